@@ -1,0 +1,13 @@
+// The data-set generator: each area of the game's data has one Generate function,
+// called in turn by the generator's main with the source and output folders.
+#pragma once
+#include <string>
+
+struct AssetContext {
+    std::string srcDir;  // assets/src: texts, palettes, layout tables (UTF-8)
+    std::string outDir;  // the data set, laid out as the game reads it
+};
+
+// Each returns false (after printing why) when it could not write its files.
+bool GenerateStartupFiles(const AssetContext& ctx);  // setup.ini, save folders, logos, mask, help button, start-up pages, names
+bool GenerateAudio(const AssetContext& ctx);         // wav/*.wav and wav/*.mp3

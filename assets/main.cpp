@@ -1,0 +1,47 @@
+// The data-set generator: writes every file the game reads into the output folder, from the
+// texts, palettes and layout tables in the source folder. Same sources, same bytes.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "assets/generator.h"
+#include "assets/out_files.h"
+
+namespace {
+
+int Usage() {
+    fprintf(stderr, "usage: varnelia-assets --src DIR --out DIR\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    AssetContext ctx;
+    for (int i = 1; i < argc; ++i) {
+        if (!strcmp(argv[i], "--src") && i + 1 < argc) ctx.srcDir = argv[++i];
+        else if (!strcmp(argv[i], "--out") && i + 1 < argc) ctx.outDir = argv[++i];
+        else return Usage();
+    }
+    if (ctx.srcDir.empty() || ctx.outDir.empty()) return Usage();
+
+    auto start = std::chrono::steady_clock::now();
+    struct Step {
+        const char* name;
+        bool (*run)(const AssetContext&);
+    };
+    const Step steps[] = {
+        {"start-up files", GenerateStartupFiles},
+        {"audio", GenerateAudio},
+    };
+    for (const Step& s : steps) {
+        if (!s.run(ctx)) {
+            fprintf(stderr, "varnelia-assets: the %s could not be generated\n", s.name);
+            return 1;
+        }
+    }
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    printf("varnelia-assets: %zu files written to %s in %.1f s\n", g_writtenFiles.size(), ctx.outDir.c_str(), seconds);
+    return 0;
+}

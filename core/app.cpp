@@ -1,0 +1,344 @@
+// The application shell: the window and its procedure, start-up in its fixed order,
+// the message loop, frame pacing at 24 ms with one frame function per Token, shutdown.
+#include "core/app.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "audio/startup.h"
+#include "core/camera.h"
+#include "core/inspect.h"
+#include "core/kit/sprite.h"
+#include "core/page_file.h"
+#include "core/transition.h"
+#include "data/characters.h"
+#include "data/items.h"
+#include "data/profile.h"
+#include "data/rosters.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/font.h"
+#include "platform/gfx.h"
+#include "platform/random.h"
+#include "platform/window.h"
+
+int32_t g_hwnd = 0;
+Device* g_device = nullptr;
+Font* g_fonts[5] = {};
+int32_t g_maxTextureWidth = 0, g_maxTextureHeight = 0;
+int32_t g_token = 0;
+int32_t g_nextToken = 0;
+uint8_t g_fading = 0;
+uint8_t g_frameDue = 0;
+float g_frameInterval = 24.0f;
+float g_frameClockMs = 0.0f, g_lastFrameMs = 0.0f;
+uint8_t g_keyDown[kKeyCount] = {};
+uint8_t g_keyArmed[kArmCount] = {};
+uint8_t g_f1Armed = 1, g_oArmed = 1, g_leftClickArmed = 1, g_rightClickArmed = 1;
+int32_t g_mouseX = 0, g_mouseY = 0;
+uint8_t g_leftButton = 0, g_rightButton = 0, g_doubleClick = 0;
+int32_t g_windowed = 0, g_developerMode = 0, g_big5FileSet = 0;
+uint8_t g_debugOverlayOn = 0;
+float g_debugXyz[3] = {};
+Sprite* g_helpButtonSprite = nullptr;
+int32_t g_prizeByTeam[20] = {};
+uint64_t g_framesRun = 0;
+
+VN_INSPECT(Var("g_hwnd", g_hwnd), Var("g_device", g_device), Var("g_fonts", g_fonts),
+           Var("g_maxTextureWidth", g_maxTextureWidth), Var("g_maxTextureHeight", g_maxTextureHeight),
+           Var("g_token", g_token), Var("g_nextToken", g_nextToken), Var("g_fading", g_fading),
+           Var("g_frameDue", g_frameDue), Var("g_frameInterval", g_frameInterval),
+           Var("g_frameClockMs", g_frameClockMs), Var("g_lastFrameMs", g_lastFrameMs),
+           Var("g_keyDown", g_keyDown), Var("g_keyArmed", g_keyArmed), Var("g_f1Armed", g_f1Armed),
+           Var("g_oArmed", g_oArmed), Var("g_leftClickArmed", g_leftClickArmed),
+           Var("g_rightClickArmed", g_rightClickArmed), Var("g_mouseX", g_mouseX),
+           Var("g_mouseY", g_mouseY), Var("g_leftButton", g_leftButton),
+           Var("g_rightButton", g_rightButton), Var("g_doubleClick", g_doubleClick),
+           Var("g_windowed", g_windowed), Var("g_developerMode", g_developerMode),
+           Var("g_big5FileSet", g_big5FileSet), Var("g_debugOverlayOn", g_debugOverlayOn),
+           Var("g_debugXyz", g_debugXyz), Var("g_helpButtonSprite", g_helpButtonSprite),
+           Var("g_prizeByTeam", g_prizeByTeam), Var("g_framesRun", g_framesRun));
+
+namespace {
+
+const char kClassName[] = "VRN";
+
+// Which g_keyDown flag a key code sets; -1 for keys the game ignores.
+int KeyIndexOf(uintptr_t vk) {
+    switch (vk) {
+    case kVkUp: return kKeyUp;
+    case kVkDown: return kKeyDown;
+    case kVkLeft: return kKeyLeft;
+    case kVkRight: return kKeyRight;
+    case kVkX: return kKeyX;
+    case kVkY: return kKeyY;
+    case kVkZ: return kKeyZ;
+    case kVkC: return kKeyC;
+    case kVkV: return kKeyV;
+    case kVkF1: return kKeyF1;
+    case kVkF2: return kKeyF2;
+    case kVkReturn: return kKeyEnter;
+    case kVkBack: return kKeyBackspace;
+    case kVkNumpad0: return kKeyNumpad0;
+    case kVkNumpad1: return kKeyNumpad1;
+    case kVkNumpad3: return kKeyNumpad3;
+    case kVkF5: return kKeyF5;
+    case kVkF6: return kKeyF6;
+    case kVkO: return kKeyO;
+    default: return -1;
+    }
+}
+
+bool IsDialogueToken(int32_t t) { return 50 < t && t < 78; }
+bool RightIsEnterToken(int32_t t) { return t == 10 || t == 12 || t == 13 || t == -10; }
+
+// The quit paths: close the LAN session first, then post the quit message.
+void QuitGame() {
+    // The LAN session is closed here once LAN play exists.
+    PostQuitMsg(0);
+}
+
+// The fonts' face in the language set: Big5 bytes of the Traditional set's face name.
+const char kTraditionalFace[] = "\xb7\x73\xb2\xd3\xa9\xfa\xc5\xe9";  // 新細明體
+
+}  // namespace
+
+// The dispatch order of RunFrame. A Token whose screen is not built yet has no function.
+FrameEntry g_frameFunctions[kFrameFunctionCount] = {
+    {0, nullptr},    {1, nullptr},   {2, nullptr},   {3, nullptr},   {11, nullptr},
+    {12, nullptr},   {13, nullptr},  {10, nullptr},  {-10, nullptr}, {30, nullptr},
+    {50, nullptr},   {49, nullptr},  {51, nullptr},  {52, nullptr},  {53, nullptr},
+    {54, nullptr},   {55, nullptr},  {56, nullptr},  {57, nullptr},  {58, nullptr},
+    {59, nullptr},   {60, nullptr},  {61, nullptr},  {62, nullptr},  {63, nullptr},
+    {64, nullptr},   {65, nullptr},  {66, nullptr},  {67, nullptr},  {68, nullptr},
+    {69, nullptr},   {70, nullptr},  {71, nullptr},  {72, nullptr},  {73, nullptr},
+    {74, nullptr},   {75, nullptr},  {76, nullptr},  {77, nullptr},  {100, nullptr},
+    {200, nullptr},  {201, nullptr}, {202, nullptr}, {203, nullptr}, {204, nullptr},
+    {205, nullptr},  {300, nullptr}, {301, nullptr}, {400, nullptr}, {401, nullptr},
+    {402, nullptr},  {999, nullptr},
+};
+
+intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    switch (message) {
+    case kMsgDestroy:
+        QuitGame();
+        return 0;
+    case kMsgKeyDown: {
+        int k = KeyIndexOf(wParam);
+        if (wParam == kVkEscape) {
+            if (g_developerMode) QuitGame();
+        } else if (k == kKeyF6) {
+            if (!g_keyDown[kKeyF6] && g_developerMode) g_debugOverlayOn = !g_debugOverlayOn;
+        }
+        if (k >= 0) g_keyDown[k] = 1;
+        return 0;
+    }
+    case kMsgKeyUp: {
+        int k = KeyIndexOf(wParam);
+        if (k >= 0) g_keyDown[k] = 0;
+        return 0;
+    }
+    case kMsgMouseMove:
+        g_mouseX = (int32_t)((uintptr_t)lParam & 0xffff);
+        g_mouseY = (int32_t)(((uintptr_t)lParam >> 16) & 0xffff);
+        break;
+    case kMsgLButtonDown:
+        g_leftButton = 1;
+        if (IsDialogueToken(g_token)) g_keyDown[kKeyEnter] = 1;
+        if (g_token == 100 && 440 < g_mouseX && g_mouseX < 744 && 65 < g_mouseY && g_mouseY < 367)
+            g_keyDown[kKeyC] = 1;
+        break;
+    case kMsgLButtonUp:
+        g_leftButton = 0;
+        if (IsDialogueToken(g_token)) g_keyDown[kKeyEnter] = 0;
+        if (g_token == 100) g_keyDown[kKeyC] = 0;
+        break;
+    case kMsgLButtonDblClk:
+        g_doubleClick = 1;
+        break;
+    case kMsgRButtonDown:
+        g_rightButton = 1;
+        if (RightIsEnterToken(g_token)) g_keyDown[kKeyEnter] = 1;
+        if (g_token == 100) g_keyDown[kKeyV] = 1;
+        break;
+    case kMsgRButtonUp:
+        g_rightButton = 0;
+        if (RightIsEnterToken(g_token)) g_keyDown[kKeyEnter] = 0;
+        if (g_token == 100) g_keyDown[kKeyV] = 0;
+        break;
+    default:
+        break;
+    }
+    return DefaultWindowProc(message, wParam, lParam);
+}
+
+void ReadSetupIni() {
+    FILE* f = OpenGameFile("ini/setup.ini", "r");
+    if (f) {
+        int32_t* targets[3] = {&g_windowed, &g_developerMode, &g_big5FileSet};
+        for (int32_t* t : targets) {
+            char word[50];
+            int value = 0;
+            // The word is ignored; its width is bounded so a long one cannot overrun the buffer.
+            if (fscanf(f, "%49s %d", word, &value) == 2) *t = value;
+        }
+        fclose(f);
+    }
+    // Every run is full screen, without developer mode, with the Simplified set.
+    g_windowed = 0;
+    g_developerMode = 0;
+    g_big5FileSet = 0;
+}
+
+int32_t InitGame() {
+    ReadSetupIni();
+    SeedRandom(TimeGetTime());
+
+    g_device = CreateDevice();
+    if (!g_device) return -1;
+    g_maxTextureWidth = g_device->MaxTextureWidth();
+    g_maxTextureHeight = g_device->MaxTextureHeight();
+
+    Device* d = g_device;
+    d->SetCullMode(CullMode::Clockwise);
+    d->SetColorOp(TexOp::Modulate);
+    d->SetAlphaOp(TexOp::SelectTexture);
+    d->SetMipFilter(TexFilter::Linear);
+    d->SetMinFilter(TexFilter::Linear);
+    d->SetMagFilter(TexFilter::Linear);
+    d->SetAddressUClamp(true);
+    d->SetSpecular(false);
+    d->SetDither(true);
+    d->SetAlphaBlend(true);
+    d->SetDepthTest(true);
+    d->SetFillMode(FillMode::Solid);
+    d->SetLighting(true);
+
+    SetTextCodePage(g_big5FileSet ? CodePage::Big5 : CodePage::Gbk);
+    const char* face = g_big5FileSet ? kTraditionalFace : "Arial";
+    g_fonts[0] = CreateGameFont(d, face, 16);
+    g_fonts[1] = CreateGameFont(d, face, 40);
+    g_fonts[2] = CreateGameFont(d, "Arial", 16);
+    g_fonts[3] = CreateGameFont(d, face, 28);
+    g_fonts[4] = CreateGameFont(d, "Arial", 40);
+
+    SetupDefaultLight();
+    LoadCurrentProfile();
+    InitItemBonusTable();
+    LoadNameTable();
+    BuildTeamRosters();
+    BuildCharacterTable();
+
+    InitSoundBank(g_hwnd);
+
+    static const int32_t kPrizes[10] = {0, 100, 1800, 200, 500, 800, 1000, 1200, 1500, 2000};
+    for (int i = 0; i < 20; ++i) g_prizeByTeam[i] = i < 10 ? kPrizes[i] : 0;
+
+    OpenMusicTracks();
+
+    LoadStartupPages();
+
+    if (!g_helpButtonSprite) {
+        g_helpButtonSprite = new Sprite();
+        g_helpButtonSprite->LoadFromText("UI\\onhelp.zef", d, 0xff090909);
+    }
+    return 0;
+}
+
+void ReleaseGraphics() {
+    if (g_device) {
+        ReleaseDevice(g_device);
+        g_device = nullptr;
+    }
+    for (Font*& f : g_fonts) {
+        if (f) ReleaseGameFont(f);
+        f = nullptr;
+    }
+}
+
+void RunFrame() {
+    g_device->SetMipFilter(g_token == 10 || g_token == -10 ? TexFilter::Linear : TexFilter::None);
+    g_frameClockMs = (float)TimeGetTime();
+    // Values stored in the interval elsewhere never change the pacing.
+    g_frameInterval = 24.0f;
+    if ((float)(int)g_frameInterval < g_frameClockMs - g_lastFrameMs) {
+        // Timed from this call, not from the deadline: frames drift later, never catch up.
+        g_lastFrameMs = g_frameClockMs;
+        g_frameDue = 1;
+        ++g_framesRun;
+    }
+    // Independent tests: a frame function clears g_frameDue, so at most one runs per call
+    // even when it switches g_token to one tested later.
+    for (const FrameEntry& e : g_frameFunctions)
+        if (g_frameDue && g_token == e.token && e.frame) e.frame();
+}
+
+void FinishFrame(uint32_t overlayColour) {
+    if (g_fading) UpdateSceneTransition();
+    DrawDebugOverlay(overlayColour);
+    g_device->EndScene();
+    g_device->Present();
+    g_frameDue = 0;
+}
+
+void DrawDebugOverlay(uint32_t colour) {
+    if (!g_debugOverlayOn) return;
+    static uint32_t countStartMs = 0;
+    static int frames = 0, shownRate = 0;
+    ++frames;
+    uint32_t now = TimeGetTime();
+    if (now - countStartMs > 1000) {
+        shownRate = frames;
+        frames = 0;
+        countStartMs = now;
+    }
+    char line[256];
+    snprintf(line, sizeof line, "FPS=%d x=%d y=%d z=%d Token=%d MouseX=%d MouseY=%d  H=%d ,W=%d",
+             shownRate, (int)g_debugXyz[0], (int)g_debugXyz[1], (int)g_debugXyz[2], g_token, g_mouseX,
+             g_mouseY, g_maxTextureHeight, g_maxTextureWidth);
+    DrawFontText(g_fonts[0], line, -1, 10, 10, 790, 60, TextAlign::Left, colour);
+    // The second line names the controlled player and the frame time; the match fills
+    // these in once it exists.
+    char utf8[256], bytes[256];
+    snprintf(utf8, sizeof utf8, "玩家控制=%d P 沒有抽格 RTime=%d", 0, 0);
+    if (Utf8ToCodePage(GetTextCodePage(), utf8, bytes, sizeof bytes))
+        DrawFontText(g_fonts[0], bytes, -1, 10, 60, 790, 120, TextAlign::Left, colour);
+}
+
+void NudgeDebugCamera(float step) {
+    if (g_keyDown[kKeyUp]) g_debugXyz[1] += step;
+    if (g_keyDown[kKeyDown]) g_debugXyz[1] -= step;
+    if (g_keyDown[kKeyRight]) g_debugXyz[0] += step;
+    if (g_keyDown[kKeyLeft]) g_debugXyz[0] -= step;
+    if (g_keyDown[kKeyZ]) g_debugXyz[2] += step;
+    if (g_keyDown[kKeyX]) g_debugXyz[2] -= step;
+}
+
+void DebugNudgeStep() { NudgeDebugCamera(1.0f); }
+
+int WinMain() {
+    RegisterWindowClass(kClassName, WndProc);
+    if (CreateGameWindow(kClassName, "Varnelia", 800, 600)) g_hwnd = 1;
+    ShowMouseCursor(true);
+    if (g_hwnd && InitGame() >= 0) {
+        ShowGameWindow();
+        Msg msg{};
+        for (;;) {
+            if (PeekMessageRemove(&msg)) {
+                if (msg.message == kMsgQuit) break;
+                TranslateMsg(&msg);
+                DispatchMsg(&msg);
+            } else {
+                RunFrame();
+                // Rather than spin, sleep until the next frame can be due (more than 24 ms
+                // after the last one) or a message arrives.
+                WaitForMessageUntil((uint32_t)g_lastFrameMs + 25);
+            }
+        }
+    }
+    ReleaseGraphics();
+    DestroyGameWindow();
+    UnregisterWindowClass(kClassName);
+    return 0;
+}

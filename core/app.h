@@ -1,0 +1,67 @@
+// The application shell: entry point, window procedure, start-up and shutdown, the
+// frame loop with its pacing and dispatch, and the developer overlay.
+#pragma once
+#include <cstdint>
+
+class Device;
+class Font;
+class Sprite;
+
+// Indices into g_keyDown.
+enum KeyIndex {
+    kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyX, kKeyY, kKeyZ, kKeyC, kKeyV, kKeyF1, kKeyF2,
+    kKeyEnter, kKeyBackspace, kKeyNumpad0, kKeyNumpad1, kKeyNumpad3, kKeyF5, kKeyF6, kKeyO,
+    kKeyCount
+};
+
+// Indices into g_keyArmed.
+enum ArmedIndex {
+    kArmUp, kArmDown, kArmEnter, kArmC, kArmV, kArmX, kArmRight, kArmLeft, kArmNumpad0,
+    kArmNumpad1, kArmNumpad3, kArmBackspace, kArmCount
+};
+
+extern int32_t g_hwnd;  // the one window; nonzero once created
+extern Device* g_device;
+extern Font* g_fonts[5];
+extern int32_t g_maxTextureWidth, g_maxTextureHeight;
+extern int32_t g_token;
+extern int32_t g_nextToken;
+extern uint8_t g_fading;
+extern uint8_t g_frameDue;
+extern float g_frameInterval;
+extern float g_frameClockMs, g_lastFrameMs;
+extern uint8_t g_keyDown[kKeyCount];
+extern uint8_t g_keyArmed[kArmCount];
+extern uint8_t g_f1Armed, g_oArmed, g_leftClickArmed, g_rightClickArmed;
+extern int32_t g_mouseX, g_mouseY;
+extern uint8_t g_leftButton, g_rightButton, g_doubleClick;
+extern int32_t g_windowed, g_developerMode, g_big5FileSet;
+extern uint8_t g_debugOverlayOn;
+extern float g_debugXyz[3];
+extern Sprite* g_helpButtonSprite;
+extern int32_t g_prizeByTeam[20];
+
+// RunFrame's dispatch table: the frame function of each Token in the order they are tested.
+struct FrameEntry {
+    int32_t token;
+    void (*frame)();
+};
+constexpr int kFrameFunctionCount = 52;
+extern FrameEntry g_frameFunctions[kFrameFunctionCount];
+
+// Due frames seen by RunFrame so far (the headless runner and the benchmarks count frames with it).
+extern uint64_t g_framesRun;
+
+int WinMain();
+intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
+int32_t InitGame();
+void ReleaseGraphics();
+void RunFrame();
+void ReadSetupIni();
+void DrawDebugOverlay(uint32_t colour);
+void NudgeDebugCamera(float step);
+void DebugNudgeStep();
+
+// Every frame function ends with this: transition, overlay, end scene, present, frame done.
+// (The common tail of the frame skeleton; the logos frame orders its own tail.)
+void FinishFrame(uint32_t overlayColour);

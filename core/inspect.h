@@ -1,0 +1,101 @@
+// Names of the game's globals for the headless runner's "print": each module lists the
+// globals it owns next to their definitions with VN_INSPECT.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+enum class VarType { I8, U8, I16, U16, I32, U32, I64, U64, F32, F64, Text, Pointer, Record };
+
+struct FieldInfo {
+    const char* name;
+    VarType type;
+    size_t offset;
+    int count;  // array length of the field (1 for a scalar)
+    int width;  // bytes of one Text element
+};
+
+struct VarInfo {
+    const char* name;
+    VarType type;
+    void* address;
+    int count;   // elements
+    int width;   // bytes per element for Text and Record
+    std::vector<FieldInfo> fields;  // Record only
+};
+
+void RegisterVars(std::initializer_list<VarInfo> vars);
+const VarInfo* FindVar(const std::string& name);
+const std::vector<VarInfo>& AllVars();
+
+struct InspectRegistrar {
+    InspectRegistrar(std::initializer_list<VarInfo> vars) { RegisterVars(vars); }
+};
+#define VN_INSPECT_CAT2(a, b) a##b
+#define VN_INSPECT_CAT(a, b) VN_INSPECT_CAT2(a, b)
+#define VN_INSPECT(...) static InspectRegistrar VN_INSPECT_CAT(vnInspect_, __LINE__)({__VA_ARGS__})
+
+template <class T>
+constexpr VarType VarTypeOf() {
+    if constexpr (std::is_pointer_v<T>) return VarType::Pointer;
+    else if constexpr (std::is_same_v<T, int8_t> || std::is_same_v<T, char>) return VarType::I8;
+    else if constexpr (std::is_same_v<T, uint8_t> || std::is_same_v<T, bool>) return VarType::U8;
+    else if constexpr (std::is_same_v<T, int16_t>) return VarType::I16;
+    else if constexpr (std::is_same_v<T, uint16_t>) return VarType::U16;
+    else if constexpr (std::is_same_v<T, int32_t>) return VarType::I32;
+    else if constexpr (std::is_same_v<T, uint32_t>) return VarType::U32;
+    else if constexpr (std::is_same_v<T, int64_t>) return VarType::I64;
+    else if constexpr (std::is_same_v<T, uint64_t>) return VarType::U64;
+    else if constexpr (std::is_same_v<T, float>) return VarType::F32;
+    else if constexpr (std::is_same_v<T, double>) return VarType::F64;
+    else if constexpr (std::is_enum_v<T>) return VarTypeOf<std::underlying_type_t<T>>();
+    else static_assert(sizeof(T) == 0, "no VarType for this type");
+}
+
+// A scalar or a one-dimensional array of scalars: Var("g_token", g_token).
+template <class T>
+VarInfo Var(const char* name, T& v) {
+    if constexpr (std::is_array_v<T>) {
+        using E = std::remove_extent_t<T>;
+        return {name, VarTypeOf<E>(), (void*)&v, (int)std::extent_v<T>, (int)sizeof(E), {}};
+    } else {
+        return {name, VarTypeOf<T>(), (void*)&v, 1, (int)sizeof(T), {}};
+    }
+}
+
+// Rows of zero-terminated text: TextVar("g_pageWords", g_pageWords, 70, 50).
+inline VarInfo TextVar(const char* name, void* rows, int rowCount, int width) {
+    return {name, VarType::Text, rows, rowCount, width, {}};
+}
+
+// A field of a record type: Field("teamAHp", &CharacterRecord::teamAHp).
+template <class R, class F>
+FieldInfo Field(const char* name, F R::*member) {
+    alignas(R) static unsigned char probe[sizeof(R)];
+    const R* r = reinterpret_cast<const R*>(probe);
+    size_t off = (size_t)((const unsigned char*)&(r->*member) - probe);
+    if constexpr (std::is_array_v<F>) {
+        using E = std::remove_extent_t<F>;
+        if constexpr (std::is_same_v<E, char>)
+            return {name, VarType::Text, off, 1, (int)std::extent_v<F>};
+        else
+            return {name, VarTypeOf<E>(), off, (int)std::extent_v<F>, (int)sizeof(E)};
+    } else {
+        return {name, VarTypeOf<F>(), off, 1, (int)sizeof(F)};
+    }
+}
+
+// A record or an array of records with their fields.
+template <class R>
+VarInfo RecordVar(const char* name, R* records, int count, std::vector<FieldInfo> fields) {
+    return {name, VarType::Record, (void*)records, count, (int)sizeof(R), std::move(fields)};
+}
+
+// Formats "NAME=VALUE" for a print request ("g_token", "g_keyDown[3]",
+// "g_characters[61].teamAHp"); false with an error text when the name is unknown.
+bool FormatVar(const std::string& request, std::string* line);
+// Parses an integer or float value and compares it with the global (runner's "until").
+bool VarEquals(const std::string& name, const std::string& value, bool* equal);

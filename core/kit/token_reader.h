@@ -1,0 +1,38 @@
+// Whitespace-separated tokens of a game text file (".zef" models and sprites, page files),
+// read the way the C library's "%s", "%d" and "%f" would, but never past the data.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class TokenReader {
+public:
+    // Takes the rest of the open file into memory; the file stays open (its owner closes it).
+    explicit TokenReader(FILE* file);
+    // Over text already in memory (tests).
+    explicit TokenReader(std::string text);
+
+    // The next token as it stands in the text; false at the end.
+    bool NextToken(const char** start, size_t* length);
+
+    // Once a read fails (end of file, or a token that is not a number where one is
+    // expected) every later read gives 0 or an empty word, so a short or damaged file
+    // loads as far as it goes and zeros fill the rest.
+    // A word keeps at most size - 1 bytes; the rest of a longer token is skipped.
+    void ReadWord(char* out, size_t size);
+    int64_t ReadInt();
+    float ReadFloat();
+
+    void Fail() { failed_ = true; }
+    bool Failed() const { return failed_; }
+    // Bytes not read yet: a count that asks for more values than these could hold is absurd.
+    size_t Remaining() const { return text_.size() - pos_; }
+
+private:
+    bool NextNumberToken(std::string* token);
+
+    std::string text_;
+    size_t pos_ = 0;
+    bool failed_ = false;
+};

@@ -1,0 +1,4 @@
+// The game's entry point: the window, the loop and everything else start in WinMain.
+#include "core/app.h"
+
+int main() { return WinMain(); }

@@ -1,0 +1,124 @@
+// The one page-file reader every screen's loader uses, and the row tables it fills.
+#include "core/page_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/app.h"
+#include "core/inspect.h"
+#include "core/kit/token_reader.h"
+#include "platform/files.h"
+
+char g_pageWords[70][50] = {};
+char g_pageLines[30][50] = {};
+char g_topicRows[50][100] = {};
+int32_t g_topicRowCount = 0;
+char g_setPieceLabels[3][20] = {};
+char g_storyCaptions[4][20] = {};
+char g_helpButtonTexts[2][20] = {};
+char g_specialShotNames[11][20] = {};
+char g_normalSkillNames[11][20] = {};
+char g_keeperSkillNames[11][20] = {};
+
+VN_INSPECT(TextVar("g_pageWords", g_pageWords, 70, 50), TextVar("g_pageLines", g_pageLines, 30, 50),
+           TextVar("g_topicRows", g_topicRows, 50, 100), Var("g_topicRowCount", g_topicRowCount),
+           TextVar("g_setPieceLabels", g_setPieceLabels, 3, 20),
+           TextVar("g_storyCaptions", g_storyCaptions, 4, 20),
+           TextVar("g_helpButtonTexts", g_helpButtonTexts, 2, 20),
+           TextVar("g_specialShotNames", g_specialShotNames, 11, 20),
+           TextVar("g_normalSkillNames", g_normalSkillNames, 11, 20),
+           TextVar("g_keeperSkillNames", g_keeperSkillNames, 11, 20));
+
+namespace {
+
+constexpr int kTopicRows = 50;
+constexpr int kTopicWidth = 100;
+
+// Lead bytes of the double-byte characters of both code pages (Big5 and GB).
+bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xfe; }
+
+// Copies a token into a row of `width` bytes; what does not fit is dropped at a
+// character boundary, so a row never ends in half a character.
+void CopyToken(char* row, int width, const char* token, size_t length) {
+    size_t limit = (size_t)width - 1, used = 0;
+    while (used < length) {
+        size_t step = IsLeadByte((unsigned char)token[used]) && used + 1 < length ? 2 : 1;
+        if (used + step > limit) break;
+        used += step;
+    }
+    memcpy(row, token, used);
+    row[used] = '\0';
+}
+
+// Each "%c" becomes the next listed character; once the list is used up, and for any
+// other "%" sequence, the row is shown as it stands.
+void FixUpRow(char* row, const char* chars) {
+    size_t next = 0, available = strlen(chars);
+    char* out = row;
+    for (const char* in = row; *in;) {
+        if (in[0] == '%' && in[1] == 'c' && next < available) {
+            *out++ = chars[next++];
+            in += 2;
+        } else {
+            *out++ = *in++;
+        }
+    }
+    *out = '\0';
+}
+
+// Reads rows 0 to count - 1; rows past the end of the file (or without one) become empty.
+void ReadRows(TokenReader* file, int count, char* table, int width) {
+    for (int i = 0; i < count; ++i) {
+        char* row = table + (size_t)i * width;
+        const char* token;
+        size_t length;
+        if (file && file->NextToken(&token, &length))
+            CopyToken(row, width, token, length);
+        else
+            row[0] = '\0';
+    }
+}
+
+}  // namespace
+
+std::string PagePath(const char* pageName) {
+    return std::string("p_help/") + pageName + (g_big5FileSet ? "" : "2") + ".vrn";
+}
+
+void ReadPageFile(const char* fileName, int count, char* table, int width,
+                  const PageFixUp* fixUps, int fixUpCount) {
+    if (count <= 0 || width <= 0) return;
+    FILE* f = OpenGameFile(fileName, "r");
+    if (f) {
+        TokenReader file(f);
+        fclose(f);
+        ReadRows(&file, count, table, width);
+    } else {
+        ReadRows(nullptr, count, table, width);
+    }
+    for (int i = 0; i < fixUpCount; ++i) {
+        const PageFixUp& fix = fixUps[i];
+        if (fix.row >= 0 && fix.row < count && fix.chars)
+            FixUpRow(table + (size_t)fix.row * width, fix.chars);
+    }
+}
+
+void ReadTopicPage(const char* fileName) {
+    FILE* f = OpenGameFile(fileName, "r");
+    if (!f) {
+        g_topicRowCount = 0;
+        return;
+    }
+    TokenReader file(f);
+    fclose(f);
+    int64_t count = file.ReadInt();
+    if (count < 0) count = 0;
+    if (count > kTopicRows) count = kTopicRows;
+    g_topicRowCount = (int32_t)count;
+    ReadRows(&file, g_topicRowCount, &g_topicRows[0][0], kTopicWidth);
+}
+
+void LoadStartupPages() {
+    ReadPageFile(PagePath("story").c_str(), 4, &g_storyCaptions[0][0], 20);
+    ReadPageFile(PagePath("onlinehelp").c_str(), 2, &g_helpButtonTexts[0][0], 20);
+}

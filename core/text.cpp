@@ -1,0 +1,57 @@
+// Text drawing and the typewriter, counted in bytes: a double-byte character completes
+// one call after its first byte is counted.
+#include "core/text.h"
+
+#include <cstring>
+
+#include "core/app.h"
+#include "core/inspect.h"
+#include "platform/font.h"
+
+uint32_t g_typewriterCount = 0;
+
+VN_INSPECT(Var("g_typewriterCount", g_typewriterCount));
+
+namespace {
+
+constexpr int kBoxHeight = 50;
+
+void DrawInBox(Font* font, const char* text, int byteCount, int x, int y, int width,
+               TextAlign align, uint32_t colour) {
+    DrawFontText(font, text, byteCount, x, y, x + width, y + kBoxHeight, align, colour);
+}
+
+// The bytes a typed text shows this call; advances the shared counter while the text grows.
+int TypedBytes(const char* text) {
+    uint32_t length = (uint32_t)strlen(text);
+    if (length < g_typewriterCount) return (int)length;
+    return (int)g_typewriterCount++;
+}
+
+}  // namespace
+
+void DrawTextArial16(const char* text, int x, int y, uint32_t colour) {
+    DrawInBox(g_fonts[2], text, (int)strlen(text), x, y, 500, TextAlign::Left, colour);
+}
+
+void DrawTextLeft(const char* text, int x, int y, uint32_t colour, Font* font) {
+    DrawInBox(font, text, (int)strlen(text), x, y, 500, TextAlign::Left, colour);
+}
+
+void DrawTextCentered(const char* text, int x, int y, uint32_t colour, Font* font) {
+    DrawInBox(font, text, (int)strlen(text), x, y, 500, TextAlign::Center, colour);
+}
+
+void DrawTextTyped(const char* text, int x, int y, uint32_t colour) {
+    int shown = TypedBytes(text);
+    DrawInBox(g_fonts[0], text, shown, x, y, 500, TextAlign::Left, colour);
+}
+
+void DrawDialogueText(const char* text, int x, int y, uint32_t colour, bool typed) {
+    int shown = typed ? TypedBytes(text) : (int)strlen(text);
+    DrawInBox(g_fonts[3], text, shown, x, y, 700, TextAlign::Left, colour);
+}
+
+void DrawCentredLine(const char* text, int x, int y, uint32_t colour) {
+    DrawInBox(g_fonts[2], text, (int)strlen(text), x, y, 800, TextAlign::Center, colour);
+}

@@ -1,0 +1,17 @@
+// The text routines of every screen over the five fonts, with the shared typewriter.
+#pragma once
+#include <cstdint>
+
+class Font;
+
+// Bytes a typed text shows; every typed draw adds one until its text is whole.
+// Screens reset it when their text changes.
+extern uint32_t g_typewriterCount;
+
+// Each draws in a box 50 high at (x, y), top-aligned, clipped, no wrap.
+void DrawTextArial16(const char* text, int x, int y, uint32_t colour);                 // 500 wide
+void DrawTextLeft(const char* text, int x, int y, uint32_t colour, Font* font);        // 500 wide
+void DrawTextCentered(const char* text, int x, int y, uint32_t colour, Font* font);    // 500 wide
+void DrawTextTyped(const char* text, int x, int y, uint32_t colour);                   // 500 wide
+void DrawDialogueText(const char* text, int x, int y, uint32_t colour, bool typed);    // 700 wide
+void DrawCentredLine(const char* text, int x, int y, uint32_t colour);                 // 800 wide

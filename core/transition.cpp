@@ -1,0 +1,134 @@
+// The fade transition's three states and its fully black frame.
+#include "core/transition.h"
+
+#include "audio/sound_bank.h"
+#include "core/app.h"
+#include "core/camera.h"
+#include "core/inspect.h"
+#include "core/kit/sprite.h"
+#include "data/rosters.h"
+#include "match/match_state.h"
+#include "platform/gfx.h"
+
+int32_t g_transitionState = 1;
+float g_fadeAlpha = 0.0f;
+Sprite* g_fadeMask = nullptr;
+
+VN_INSPECT(Var("g_transitionState", g_transitionState), Var("g_fadeAlpha", g_fadeAlpha),
+           Var("g_fadeMask", g_fadeMask));
+
+namespace {
+
+// In single precision these give 34 frames out (alpha 0 to 0.99) and 33 in (0.97 to 0.01).
+constexpr float kFadeStep = 0.03f;
+constexpr float kFadeOutEnd = 0.98f;
+constexpr float kFadeInEnd = 0.02f;
+
+constexpr int kWinJingle = 16;
+constexpr int kLoseJingle = 17;
+
+// The mask fades by its material alpha whatever texture-stage preset the screen left set.
+void DrawFadeMask() {
+    if (!g_fadeMask || !g_device) return;
+    const TexOp colorOp = g_device->GetColorOp(), alphaOp = g_device->GetAlphaOp();
+    g_device->SetColorOp(TexOp::Modulate);
+    g_device->SetAlphaOp(TexOp::Modulate);
+    g_fadeMask->SetAlpha(g_fadeAlpha);
+    g_device->SetDepthTest(false);
+    g_fadeMask->DrawBlended(g_device, false);
+    g_device->SetDepthTest(true);
+    g_device->SetColorOp(colorOp);
+    g_device->SetAlphaOp(alphaOp);
+}
+
+// Ends the caller's open scenes so the black frame and the loaders' own progress frames
+// stand alone; ReopenScenes gives them back before the caller's end-scene and present.
+int CloseScenes() {
+    if (!g_device) return 0;
+    const int open = g_device->SceneDepth();
+    for (int i = 0; i < open; ++i) g_device->EndScene();
+    return open;
+}
+
+void ReopenScenes(int count) {
+    for (int i = 0; i < count; ++i) g_device->BeginScene();
+}
+
+void PresentBlackFrame() {
+    if (!g_device) return;
+    g_device->Clear(0xff000000, 1.0f, 0);
+    g_device->BeginScene();
+    DrawFadeMask();
+    g_device->EndScene();
+    g_device->Present();
+}
+
+bool ConditionHolds(PairCondition c) {
+    switch (c) {
+    case PairCondition::None: return true;
+    case PairCondition::FriendlyMatch: return g_friendlyMatch != 0;
+    case PairCondition::RestartPending: return g_restart.pending;
+    case PairCondition::GoalScored: return g_goalScored;
+    case PairCondition::GoalClear: return !g_goalScored;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool RunScenePairs() {
+    bool matched = false;
+    for (const ScenePair& p : g_scenePairs) {
+        if (g_token != p.from || (p.to != kAnyToken && g_nextToken != p.to) ||
+            !ConditionHolds(p.condition))
+            continue;
+        if (p.before) p.before();
+        g_token = g_nextToken;
+        g_transitionState = 3;
+        if (p.after) p.after();
+        matched = true;
+    }
+    return matched;
+}
+
+void UpdateSceneTransition() {
+    if (g_device) SetOverlayCamera();
+    DrawFadeMask();
+
+    bool blackFrameDue = false;
+    if (g_transitionState == 1) {
+        if (g_fadeAlpha > kFadeOutEnd) {
+            g_transitionState = 2;
+            g_fadeAlpha = 1.0f;
+            blackFrameDue = true;
+        } else {
+            g_fadeAlpha += kFadeStep;
+        }
+    }
+    if (g_transitionState == 2) {
+        // A pair without an entry stays here, black, testing the table every frame.
+        const int open = CloseScenes();
+        if (blackFrameDue) PresentBlackFrame();
+        RunScenePairs();
+        ReopenScenes(open);
+    }
+    if (g_transitionState == 3) {
+        if (g_fadeAlpha < kFadeInEnd) {
+            g_fading = 0;
+            g_transitionState = 1;
+            g_fadeAlpha = 0.0f;
+        } else {
+            g_fadeAlpha -= kFadeStep;
+        }
+    }
+}
+
+int32_t MatchPrize(int32_t own, int32_t opp, int32_t reward) {
+    // Integer arithmetic; the product is taken before the division.
+    return (own > opp ? reward : reward / 5) + own * reward / 10;
+}
+
+void PlayJingleAndSetPrize(int32_t own, int32_t opp, int32_t reward) {
+    if (g_soundBank) g_soundBank->Play(own > opp ? kWinJingle : kLoseJingle, false);
+    g_lastPrize = MatchPrize(own, opp, reward);
+}

@@ -1,0 +1,38 @@
+// The scene change between two screens: the fade to black, one black frame, the steps of
+// the (Token, next Token) pair, the switch of g_token and the fade back.
+#pragma once
+#include <cstdint>
+
+class Sprite;
+
+extern int32_t g_transitionState;  // 1 fading out, 2 switching, 3 fading in
+extern float g_fadeAlpha;          // the mask's alpha: 0 clear, 1 black
+extern Sprite* g_fadeMask;         // "skyline\mask.zef", loaded with the logos' art
+
+// Called by every frame function while g_fading is set, inside its open scene.
+void UpdateSceneTransition();
+
+// One entry of the pair table: when g_token is `from` and g_nextToken is `to` (any, for
+// kAnyToken) and the condition holds, `before` runs, g_token := g_nextToken, the fade-in
+// starts, then `after` runs.
+enum class PairCondition : uint8_t { None, FriendlyMatch, RestartPending, GoalScored, GoalClear };
+constexpr int32_t kAnyToken = INT32_MIN;
+struct ScenePair {
+    int32_t from;
+    int32_t to;
+    PairCondition condition;
+    void (*before)();
+    void (*after)();
+};
+constexpr int kScenePairCount = 137;
+extern const ScenePair g_scenePairs[kScenePairCount];
+
+// Tests every entry in order, each against the Tokens as earlier entries left them;
+// true when one matched.
+bool RunScenePairs();
+
+// The prize of a match against a team worth `reward`: all of it for a win, a fifth
+// otherwise, plus a tenth of it per own goal.
+int32_t MatchPrize(int32_t ownGoals, int32_t oppGoals, int32_t reward);
+// The win or lose jingle (a draw plays the lose one) and g_lastPrize.
+void PlayJingleAndSetPrize(int32_t ownGoals, int32_t oppGoals, int32_t reward);

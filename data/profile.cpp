@@ -1,0 +1,326 @@
+// The profile and the four save slots: text files of "%d " values, one file for the
+// hero's six name bytes and one "par" file for the rest of the hero and the story.
+#include "data/profile.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/inspect.h"
+#include "data/characters.h"
+#include "data/items.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+
+char g_heroName[6];
+int32_t g_heroBaseStats[9];
+int16_t g_heroSpecialShot = 0;
+int16_t g_heroNormalSkill = 0;
+int16_t g_heroKeeperSkill = 0;
+int32_t g_heroPosition = 0;
+int32_t g_storyScore = 9999;
+int32_t g_equippedItemRow = 0;
+int32_t g_equippedItemColumn = 0;
+int32_t g_chapterId = 1;
+int32_t g_optionDifficulty = 1;
+int32_t g_storyDifficulty = 1;
+int32_t g_lanOwnLineup[10];
+
+uint8_t g_slotUsed[kSlotCount];
+uint8_t g_slotDamaged[kSlotCount];
+char g_slotNames[kSlotCount][10];
+int32_t g_slotScore[kSlotCount];
+int32_t g_slotChapter[kSlotCount];
+int32_t g_slotDifficulty[kSlotCount];
+SaveTime g_slotSavedAt[kSlotCount];
+
+VN_INSPECT(Var("g_heroName", g_heroName), Var("g_heroBaseStats", g_heroBaseStats),
+           Var("g_heroSpecialShot", g_heroSpecialShot), Var("g_heroNormalSkill", g_heroNormalSkill),
+           Var("g_heroKeeperSkill", g_heroKeeperSkill), Var("g_heroPosition", g_heroPosition),
+           Var("g_storyScore", g_storyScore), Var("g_equippedItemRow", g_equippedItemRow),
+           Var("g_equippedItemColumn", g_equippedItemColumn), Var("g_chapterId", g_chapterId),
+           Var("g_optionDifficulty", g_optionDifficulty), Var("g_storyDifficulty", g_storyDifficulty),
+           Var("g_lanOwnLineup", g_lanOwnLineup), Var("g_slotUsed", g_slotUsed),
+           Var("g_slotDamaged", g_slotDamaged), TextVar("g_slotNames", g_slotNames, kSlotCount, 10),
+           Var("g_slotScore", g_slotScore), Var("g_slotChapter", g_slotChapter),
+           Var("g_slotDifficulty", g_slotDifficulty),
+           RecordVar("g_slotSavedAt", g_slotSavedAt, kSlotCount,
+                     {Field("year", &SaveTime::year), Field("month", &SaveTime::month),
+                      Field("dayOfWeek", &SaveTime::dayOfWeek), Field("day", &SaveTime::day),
+                      Field("hour", &SaveTime::hour), Field("minute", &SaveTime::minute),
+                      Field("second", &SaveTime::second),
+                      Field("milliseconds", &SaveTime::milliseconds)}));
+
+namespace {
+
+const char* const kProfileNameFile = "save/ini/name.sav";
+const char* const kProfileParFile = "save/ini/par.sav";
+const char* const kSlotNameFiles[kSlotCount] = {"save/name.sav", "save/name2.sav", "save/name3.sav",
+                                                "save/name4.sav"};
+const char* const kSlotParFiles[kSlotCount] = {"save/par.sav", "save/par2.sav", "save/par3.sav",
+                                               "save/par4.sav"};
+
+constexpr int kNameValues = 6, kProfileValues = 28, kSlotValues = 24;
+
+// ---- Reading ----------------------------------------------------------------------
+
+enum class ReadResult { Missing, Damaged, Ok };
+
+// Reads up to maxCount whitespace-separated decimal integers into full 64-bit values.
+// Fewer values than asked is a short file, not a damaged one; anything that is not a
+// decimal integer (or one too long to be one of ours) makes the file damaged.
+ReadResult ReadValues(const char* name, int maxCount, std::vector<int64_t>* values) {
+    values->clear();
+    FILE* f = OpenGameFile(name, "r");
+    if (!f) return ReadResult::Missing;
+    ReadResult result = ReadResult::Ok;
+    while ((int)values->size() < maxCount) {
+        int c;
+        do c = std::fgetc(f);
+        while (c != EOF && std::isspace(c));
+        if (c == EOF) break;
+        std::string token;
+        while (c != EOF && !std::isspace(c) && token.size() <= 20) {
+            token.push_back((char)c);
+            c = std::fgetc(f);
+        }
+        size_t i = (token[0] == '-' || token[0] == '+') ? 1 : 0;
+        const size_t digits = token.size() - i;
+        if (digits == 0 || digits > 18) {
+            result = ReadResult::Damaged;
+            break;
+        }
+        int64_t v = 0;
+        for (; i < token.size(); ++i) {
+            if (!std::isdigit((unsigned char)token[i])) {
+                result = ReadResult::Damaged;
+                break;
+            }
+            v = v * 10 + (token[i] - '0');
+        }
+        if (result == ReadResult::Damaged) break;
+        values->push_back(token[0] == '-' ? -v : v);
+    }
+    std::fclose(f);
+    return result;
+}
+
+bool InRange(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
+
+// Stats bounded well below anything that overflows stamina x 400 or the match's sums.
+constexpr int64_t kMaxStoredStat = 999;
+
+// Checks the values a par file holds against the ranges the game assumes. Values 1 to 17
+// are shared by profile and slot; value 18 is the difficulty of either; the profile's 19 to
+// 28 are line-up entries, the slot's 19 to 24 time fields (kept to their low 16 bits).
+// The item row and column are one pair: a file cut between them is damaged too.
+bool ParValuesValid(const std::vector<int64_t>& v, bool profile) {
+    const size_t n = v.size();
+    for (size_t i = 0; i < n; ++i) {
+        bool ok = true;
+        if (i < 9) ok = InRange(v[i], 0, kMaxStoredStat);
+        else if (i == 9 || i == 10) ok = InRange(v[i], 0, 10);
+        else if (i == 11) ok = InRange(v[i], 0, 4);
+        else if (i == 12) ok = InRange(v[i], 0, 4);
+        else if (i == 13) ok = InRange(v[i], INT32_MIN, INT32_MAX);
+        else if (i == 14 || i == 15) ok = InRange(v[i], 0, 4);
+        else if (i == 16) ok = InRange(v[i], 1, 9);
+        else if (i == 17) ok = InRange(v[i], 0, 2);
+        else if (profile) ok = InRange(v[i], 0, kCharacterCount - 1);
+        if (!ok) return false;
+    }
+    if (n == 15 || (n >= 16 && !IsValidItemPair(v[14], v[15]))) return false;
+    return true;
+}
+
+// Values 1 to 17 of a par file into the hero and story globals (as many as there are).
+void TakeHeroValues(const std::vector<int64_t>& v) {
+    const size_t n = v.size();
+    for (size_t i = 0; i < 9 && i < n; ++i) g_heroBaseStats[i] = (int32_t)v[i];
+    if (n > 9) g_heroSpecialShot = (int16_t)v[9];
+    if (n > 10) g_heroNormalSkill = (int16_t)v[10];
+    if (n > 11) g_heroKeeperSkill = (int16_t)v[11];
+    if (n > 12) g_heroPosition = (int32_t)v[12];
+    if (n > 13) g_storyScore = (int32_t)v[13];
+    if (n > 14) g_equippedItemRow = (int32_t)v[14];
+    if (n > 15) g_equippedItemColumn = (int32_t)v[15];
+    if (n > 16) g_chapterId = (int32_t)v[16];
+}
+
+// Name bytes keep their low 8 bits; "_" (95) stands for a blank.
+void TakeNameBytes(const std::vector<int64_t>& v, char* bytes) {
+    for (size_t i = 0; i < v.size() && i < kNameValues; ++i) {
+        const uint8_t b = (uint8_t)(v[i] & 0xFF);
+        bytes[i] = (char)(b == 95 ? 32 : b);
+    }
+}
+
+// ---- Writing ----------------------------------------------------------------------
+
+void AppendValue(std::string* text, int v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d ", v);
+    *text += buf;
+}
+
+std::string NameText() {
+    std::string text;
+    for (int i = 0; i < kNameValues; ++i) AppendValue(&text, (int8_t)g_heroName[i]);
+    return text;
+}
+
+// Values 1 to 17, shared by the profile and the slots.
+void AppendHeroValues(std::string* text) {
+    for (int i = 0; i < 9; ++i) AppendValue(text, g_heroBaseStats[i]);
+    AppendValue(text, g_heroSpecialShot);
+    AppendValue(text, g_heroNormalSkill);
+    AppendValue(text, g_heroKeeperSkill);
+    AppendValue(text, g_heroPosition);
+    AppendValue(text, g_storyScore);
+    AppendValue(text, g_equippedItemRow);
+    AppendValue(text, g_equippedItemColumn);
+    AppendValue(text, g_chapterId);
+}
+
+// Writes the text to the file and checks every step, the close included.
+bool WriteWholeFile(const std::string& name, const std::string& text) {
+    FILE* f = OpenGameFile(name.c_str(), "w");
+    if (!f) return false;
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = !std::ferror(f) && ok;
+    ok = std::fclose(f) == 0 && ok;
+    return ok;
+}
+
+// Both files go to temporaries beside them first; only when both are fully written do they
+// replace the old ones, the par file last, so a failed save leaves the old pair in place.
+bool ReplaceFilePair(const char* nameFile, const std::string& nameText, const char* parFile,
+                     const std::string& parText) {
+    const std::string nameTemp = std::string(nameFile) + ".tmp";
+    const std::string parTemp = std::string(parFile) + ".tmp";
+    bool ok = WriteWholeFile(nameTemp, nameText) && WriteWholeFile(parTemp, parText) &&
+              GameFileRename(nameTemp.c_str(), nameFile) && GameFileRename(parTemp.c_str(), parFile);
+    if (!ok) {
+        GameFileRemove(nameTemp.c_str());
+        GameFileRemove(parTemp.c_str());
+    }
+    return ok;
+}
+
+// Before a file is rewritten: make it readable and writable when it is not writable (a
+// missing file simply stays missing).
+void MakeWritable(const char* name) {
+    if (!GameFileAccess(name, 2)) GameFileMakeReadWrite(name);
+}
+
+bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSlotCount; }
+
+// Reads and checks both files of a slot without taking anything.
+bool ReadSlotFiles(int32_t slot, ReadResult* nameResult, std::vector<int64_t>* name,
+                   ReadResult* parResult, std::vector<int64_t>* par) {
+    *nameResult = ReadValues(kSlotNameFiles[slot], kNameValues, name);
+    *parResult = ReadValues(kSlotParFiles[slot], kSlotValues, par);
+    if (*parResult == ReadResult::Ok && !ParValuesValid(*par, false))
+        *parResult = ReadResult::Damaged;
+    return *nameResult != ReadResult::Damaged && *parResult != ReadResult::Damaged;
+}
+
+}  // namespace
+
+bool SaveCurrentProfile() {
+    std::string par;
+    AppendHeroValues(&par);
+    AppendValue(&par, g_optionDifficulty);
+    for (int i = 0; i < 10; ++i) AppendValue(&par, g_lanOwnLineup[i]);
+    return ReplaceFilePair(kProfileNameFile, NameText(), kProfileParFile, par);
+}
+
+bool LoadCurrentProfile() {
+    MakeWritable(kProfileNameFile);
+    MakeWritable(kProfileParFile);
+    std::memset(g_heroName, '?', sizeof g_heroName);  // the profile's name is never taken back
+
+    std::vector<int64_t> v;
+    if (ReadValues(kProfileParFile, kProfileValues, &v) != ReadResult::Ok) return false;
+    if (!ParValuesValid(v, true)) return false;
+    TakeHeroValues(v);
+    if (v.size() > 17) g_optionDifficulty = (int32_t)v[17];
+    for (size_t i = 18; i < v.size(); ++i) g_lanOwnLineup[i - 18] = (int32_t)v[i];
+    return true;
+}
+
+bool SaveGameSlot(int32_t slot) {
+    if (!ValidSlot(slot)) return false;
+    MakeWritable(kSlotNameFiles[slot]);
+    MakeWritable(kSlotParFiles[slot]);
+    const std::string name = NameText();
+    const LocalTime now = GetLocalTimeNow();
+    std::string par;
+    AppendHeroValues(&par);
+    AppendValue(&par, g_storyDifficulty);
+    // The date by field name; each an unsigned 16-bit number.
+    for (int v : {now.year, now.month, now.day, now.hour, now.minute, now.second})
+        AppendValue(&par, (uint16_t)v);
+    return ReplaceFilePair(kSlotNameFiles[slot], name, kSlotParFiles[slot], par);
+}
+
+void ScanSaveSlots() {
+    for (int i = 0; i < kSlotCount; ++i) {
+        bool used = false;
+        if (FILE* f = OpenGameFile(kSlotNameFiles[i], "r")) {
+            std::fclose(f);
+            if (FILE* g = OpenGameFile(kSlotParFiles[i], "r")) {
+                std::fclose(g);
+                used = true;
+            }
+        }
+        bool damaged = false;
+        if (used) {
+            ReadResult nr, pr;
+            std::vector<int64_t> name, par;
+            damaged = !ReadSlotFiles(i, &nr, &name, &pr, &par);
+        }
+        g_slotUsed[i] = used && !damaged;
+        g_slotDamaged[i] = damaged;
+    }
+    for (int i = 0; i < kSlotCount; ++i)
+        if (g_slotUsed[i]) ReadSaveSlotSummary(i);
+}
+
+bool ReadSaveSlotSummary(int32_t slot) {
+    if (!ValidSlot(slot)) return false;
+    ReadResult nr, pr;
+    std::vector<int64_t> name, par;
+    if (!ReadSlotFiles(slot, &nr, &name, &pr, &par)) return false;
+
+    if (nr == ReadResult::Ok) TakeNameBytes(name, g_slotNames[slot]);
+    else std::memset(g_slotNames[slot], '?', kNameValues);
+    if (pr == ReadResult::Ok) {
+        const size_t n = par.size();
+        if (n > 13) g_slotScore[slot] = (int32_t)par[13];
+        if (n > 16) g_slotChapter[slot] = (int32_t)par[16];
+        if (n > 17) g_slotDifficulty[slot] = (int32_t)par[17];
+        SaveTime& t = g_slotSavedAt[slot];
+        uint16_t* fields[6] = {&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second};
+        for (size_t i = 18; i < n; ++i) *fields[i - 18] = (uint16_t)(par[i] & 0xFFFF);
+    }
+    return true;
+}
+
+bool LoadGameFromSlot(int32_t slot) {
+    if (!ValidSlot(slot)) return false;
+    ReadResult nr, pr;
+    std::vector<int64_t> name, par;
+    if (!ReadSlotFiles(slot, &nr, &name, &pr, &par)) return false;
+
+    if (nr == ReadResult::Ok) TakeNameBytes(name, g_heroName);
+    else std::memset(g_heroName, '?', sizeof g_heroName);
+    if (pr != ReadResult::Ok) return false;
+    if (par.size() > 18) par.resize(18);  // the time of saving is not read back
+    TakeHeroValues(par);
+    if (par.size() > 17) g_storyDifficulty = (int32_t)par[17];
+    return true;
+}

@@ -1,0 +1,24 @@
+// The match state shared with the screens and the scene changes around the match.
+#include "match/match_state.h"
+
+#include "core/inspect.h"
+
+int32_t g_goals[2] = {0, 0};
+bool g_goalScored = false;
+RestartState g_restart = {};
+int32_t g_goalLine = 0;
+int32_t g_goalSceneRolls[4] = {0, 0, 0, 0};
+CutInState g_cutIn = {};
+int32_t g_lastPrize = 0;
+
+VN_INSPECT(Var("g_goals", g_goals), Var("g_goalScored", g_goalScored),
+           RecordVar("g_restart", &g_restart, 1,
+                     {Field("pending", &RestartState::pending), Field("endLine", &RestartState::endLine),
+                      Field("lastToucher", &RestartState::lastToucher),
+                      Field("spotX", &RestartState::spotX), Field("spotZ", &RestartState::spotZ),
+                      Field("taker", &RestartState::taker)}),
+           Var("g_goalLine", g_goalLine), Var("g_goalSceneRolls", g_goalSceneRolls),
+           RecordVar("g_cutIn", &g_cutIn, 1,
+                     {Field("frameCounter", &CutInState::frameCounter),
+                      Field("trigger", &CutInState::trigger)}),
+           Var("g_lastPrize", g_lastPrize));

@@ -1,0 +1,29 @@
+// Match state that screens and scene changes outside the match engine read or write:
+// the score, the goal flag, the pending set piece, the goal screen's picks, the cut-in
+// banners and the prize of the last match.
+#pragma once
+#include <cstdint>
+
+// A restart after the ball went out of play.
+struct RestartState {
+    bool pending;         // the ball went out; the change from 10 to 10 places the set piece
+    bool endLine;         // it crossed an end line
+    int32_t lastToucher;  // who touched it last
+    float spotX, spotZ;   // the restart spot
+    int32_t taker;        // the footballer who takes it
+};
+
+// The special-skill banners of both sides (0 team A, 1 team B).
+constexpr int32_t kCutInIdle = 120;  // banner frame counter of a side with no banner running
+struct CutInState {
+    int32_t frameCounter[2];
+    uint8_t trigger[2];
+};
+
+extern int32_t g_goals[2];  // [0] team B, [1] team A
+extern bool g_goalScored;
+extern RestartState g_restart;
+extern int32_t g_goalLine;           // headline row of the goal screen
+extern int32_t g_goalSceneRolls[4];  // remark rows of the goal screen
+extern CutInState g_cutIn;
+extern int32_t g_lastPrize;  // shown on the result screen, added to the story score

@@ -1,0 +1,18 @@
+// The millisecond clock of frame pacing, a fake clock for scripted runs, and local time.
+#pragma once
+#include <cstdint>
+
+// Milliseconds since an arbitrary start, wrapping at 2^32 (timeGetTime semantics).
+uint32_t TimeGetTime();
+
+// Replace the real clock by a fake one starting at startMs; it moves only by AdvanceFakeClock.
+void UseFakeClock(uint32_t startMs);
+void AdvanceFakeClock(uint32_t ms);
+bool FakeClockOn();
+
+struct LocalTime {
+    int year, month, dayOfWeek, day, hour, minute, second, milliseconds;
+};
+LocalTime GetLocalTimeNow();
+// Fixes what GetLocalTimeNow returns (tests); pass nullptr to go back to the real time.
+void SetFakeLocalTime(const LocalTime* t);

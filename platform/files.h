@@ -1,0 +1,20 @@
+// Game file names: "\" is read as "/" and each path component matches regardless of case.
+#pragma once
+#include <cstdio>
+#include <string>
+
+// The path on disk for a game file name. Existing components are matched without
+// regard to case; components that do not exist yet keep the case given.
+std::string ResolveGamePath(const char* name);
+
+// fopen on the resolved path. A failed open is recorded in the trace.
+FILE* OpenGameFile(const char* name, const char* mode);
+
+bool GameFileExists(const char* name);
+// Access test as the C runtime's: mode 0 exists, 2 writable, 4 readable, 6 both.
+bool GameFileAccess(const char* name, int mode);
+// Makes the file readable and writable by its owner; false when it does not exist.
+bool GameFileMakeReadWrite(const char* name);
+// Replaces `to` by `from` in one step (both game names); false on failure.
+bool GameFileRename(const char* from, const char* to);
+bool GameFileRemove(const char* name);

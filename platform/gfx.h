@@ -1,0 +1,132 @@
+// The graphics device: a small fixed-function state machine over OpenGL with the
+// states, transforms, lights, materials, textures and triangle lists the game draws with.
+// Matrices follow math3d.h (row vectors); projections map depth to 0..1.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/math3d.h"
+
+enum class TransformKind { World, View, Projection };
+enum class TexOp { Modulate, SelectTexture, SelectDiffuse };  // stage 0: texture x diffuse, texture, diffuse
+enum class TexFilter { None, Point, Linear };
+enum class CullMode { None, Clockwise, CounterClockwise };
+enum class FillMode { Solid, Wireframe };
+enum class BlendFactor { Zero, One, SrcAlpha, InvSrcAlpha };
+enum class LightType { Point = 1, Spot = 2, Directional = 3 };
+
+struct ColorValue {
+    float r, g, b, a;
+};
+
+struct Material {
+    ColorValue diffuse, ambient, specular, emissive;
+    float power;
+};
+
+struct Light {
+    LightType type;
+    ColorValue diffuse, specular, ambient;
+    Vec3 position, direction;
+    float range, falloff, attenuation0, attenuation1, attenuation2, theta, phi;
+};
+
+// The one vertex layout of the game: position, normal, one texture coordinate (32 bytes).
+struct Vertex {
+    float x, y, z;
+    float nx, ny, nz;
+    float u, v;
+};
+static_assert(sizeof(Vertex) == 32);
+
+class Texture;
+class VertexBuffer;
+
+class Device {
+public:
+    // The back buffer is always 800 by 600.
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 600;
+
+    void Clear(uint32_t argb, float depth, uint32_t stencil);
+    void BeginScene();
+    void EndScene();
+    // Shows the back buffer in the window (no vsync) and keeps it for ReadFramePixels.
+    void Present();
+
+    void SetTransform(TransformKind kind, const Matrix& m);
+    Matrix GetTransform(TransformKind kind) const;
+
+    void SetLight(int index, const Light& light);  // 0 to 7
+    void LightEnable(int index, bool on);
+    bool IsLightEnabled(int index) const;
+    void SetMaterial(const Material& material);
+    void SetAmbient(uint32_t argb);  // global ambient light
+
+    void SetColorOp(TexOp op);
+    void SetAlphaOp(TexOp op);
+    TexOp GetColorOp() const;
+    TexOp GetAlphaOp() const;
+    void SetMinFilter(TexFilter f);
+    void SetMagFilter(TexFilter f);
+    void SetMipFilter(TexFilter f);
+    TexFilter GetMipFilter() const;
+    void SetAddressUClamp(bool clamp);
+
+    void SetCullMode(CullMode mode);
+    void SetFillMode(FillMode mode);
+    void SetDepthTest(bool on);
+    void SetAlphaBlend(bool on);
+    bool GetAlphaBlend() const;
+    void SetBlendFactors(BlendFactor src, BlendFactor dst);
+    void SetAlphaTest(bool on);
+    void SetAlphaRef(uint8_t ref);  // the test passes when alpha >= ref
+    void SetLighting(bool on);
+    void SetSpecular(bool on);
+    void SetDither(bool on);
+
+    // Stage 0 texture; nullptr draws with the lit material colour and alpha alone.
+    void SetTexture(Texture* texture);
+    Texture* GetTexture() const;
+
+    // A static buffer holding a copy of `count` vertices.
+    VertexBuffer* CreateVertexBuffer(const Vertex* vertices, uint32_t count);
+    void ReleaseVertexBuffer(VertexBuffer* vb);
+    void SetStreamSource(VertexBuffer* vb);
+    // Draws triangleCount triangles from the stream source, starting at startVertex.
+    void DrawTriangleList(uint32_t startVertex, uint32_t triangleCount);
+
+    // Loads a ".bmp" (any kind SDL reads) or ".dds" (uncompressed, DXT1, DXT3, DXT5) file by
+    // its game name. Texels whose ARGB equals colorKey become transparent black (0 disables
+    // the key). mipLevels 0 builds the full chain. nullptr when the file cannot be read.
+    Texture* CreateTextureFromFile(const char* gameName, int mipLevels, uint32_t colorKey);
+    // RGBA bytes, rows top to bottom; used by the font renderer.
+    Texture* CreateTextureFromPixels(int width, int height, const uint8_t* rgba);
+    void ReleaseTexture(Texture* texture);
+    int TextureWidth(const Texture* texture) const;
+    int TextureHeight(const Texture* texture) const;
+
+    // A textured quad in back-buffer pixels (for text), clipped to the clip rectangle,
+    // modulated by argb. Leaves every state of this class as it was.
+    void DrawScreenQuad(Texture* texture, int x, int y, int w, int h, int clipLeft, int clipTop,
+                        int clipRight, int clipBottom, uint32_t argb);
+
+    int MaxTextureWidth() const;
+    int MaxTextureHeight() const;
+
+    // The last presented frame: 800 x 600 RGB, rows top to bottom.
+    bool ReadFramePixels(std::vector<uint8_t>* rgb) const;
+
+    // Scene nesting depth (BeginScene minus EndScene), for tests.
+    int SceneDepth() const;
+
+    struct State;
+    State* state = nullptr;
+};
+
+// Creates the device for the game window (CreateGameWindow first). nullptr on failure.
+Device* CreateDevice();
+void ReleaseDevice(Device* device);
+
+// Writes an 800 x 600 (or any size) RGB picture as PNG; false on failure.
+bool WritePng(const char* path, int width, int height, const uint8_t* rgb);

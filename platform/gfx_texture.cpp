@@ -1,0 +1,217 @@
+// Texture files for the graphics device: ".bmp" through SDL, ".dds" (uncompressed with
+// channel masks, or DXT1/3/5 decoded with squish) read here, then colour key and mip chain.
+#include <SDL.h>
+#include <squish.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/files.h"
+#include "platform/gfx_internal.h"
+
+namespace {
+
+constexpr int kMaxImageSide = 16384;
+
+uint32_t ReadLe32(const uint8_t* p) {
+    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
+}
+
+bool ReadWholeFile(const char* gameName, std::vector<uint8_t>* bytes) {
+    FILE* f = OpenGameFile(gameName, "rb");
+    if (!f) return false;
+    bytes->clear();
+    uint8_t buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes->insert(bytes->end(), buf, buf + n);
+    fclose(f);
+    return true;
+}
+
+bool LoadBmp(const std::vector<uint8_t>& bytes, Image* image) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
+    if (!rw) return false;
+    SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
+    if (!loaded) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return false;
+    bool ok = rgba->w > 0 && rgba->h > 0 && rgba->w <= kMaxImageSide && rgba->h <= kMaxImageSide;
+    if (ok) {
+        image->width = rgba->w;
+        image->height = rgba->h;
+        image->rgba.resize((size_t)rgba->w * (size_t)rgba->h * 4);
+        SDL_LockSurface(rgba);
+        for (int y = 0; y < rgba->h; ++y)
+            memcpy(image->rgba.data() + (size_t)y * (size_t)rgba->w * 4,
+                   (const uint8_t*)rgba->pixels + (size_t)y * (size_t)rgba->pitch, (size_t)rgba->w * 4);
+        SDL_UnlockSurface(rgba);
+    }
+    SDL_FreeSurface(rgba);
+    return ok;
+}
+
+// One channel of an uncompressed texel by its bit mask, widened to 8 bits.
+struct MaskChannel {
+    uint32_t mask = 0;
+    int shift = 0;
+    uint32_t maxValue = 0;
+
+    explicit MaskChannel(uint32_t m) : mask(m) {
+        if (!m) return;
+        while (!((m >> shift) & 1)) ++shift;
+        maxValue = m >> shift;
+    }
+    uint8_t Get(uint32_t texel, uint8_t absent) const {
+        if (!mask) return absent;
+        uint32_t v = (texel & mask) >> shift;
+        return maxValue == 255 ? (uint8_t)v : (uint8_t)((v * 255 + maxValue / 2) / maxValue);
+    }
+};
+
+bool LoadDds(const std::vector<uint8_t>& bytes, Image* image) {
+    constexpr size_t kHeaderEnd = 4 + 124;
+    if (bytes.size() < kHeaderEnd) return false;
+    const uint8_t* h = bytes.data() + 4;
+    uint32_t height = ReadLe32(h + 8);
+    uint32_t width = ReadLe32(h + 12);
+    const uint8_t* pf = h + 72;
+    uint32_t pfFlags = ReadLe32(pf + 4);
+    uint32_t fourCc = ReadLe32(pf + 8);
+    uint32_t bitCount = ReadLe32(pf + 12);
+    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) return false;
+    const uint8_t* data = bytes.data() + kHeaderEnd;
+    size_t available = bytes.size() - kHeaderEnd;
+    size_t texels = (size_t)width * height;
+
+    constexpr uint32_t kFourCcFlag = 0x4, kAlphaPixels = 0x1, kAlphaOnly = 0x2, kRgb = 0x40,
+                       kLuminance = 0x20000;
+    if (pfFlags & kFourCcFlag) {
+        int flags;
+        if (fourCc == ReadLe32((const uint8_t*)"DXT1")) flags = squish::kDxt1;
+        else if (fourCc == ReadLe32((const uint8_t*)"DXT3")) flags = squish::kDxt3;
+        else if (fourCc == ReadLe32((const uint8_t*)"DXT5")) flags = squish::kDxt5;
+        else return false;
+        size_t blocks = (size_t)((width + 3) / 4) * ((height + 3) / 4);
+        size_t need = blocks * (flags == squish::kDxt1 ? 8 : 16);
+        if (available < need) return false;
+        image->width = (int)width;
+        image->height = (int)height;
+        image->rgba.assign(texels * 4, 0);
+        squish::DecompressImage(image->rgba.data(), (int)width, (int)height, data, flags);
+        return true;
+    }
+    if (!(pfFlags & (kRgb | kLuminance | kAlphaOnly))) return false;
+    if (bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32) return false;
+    size_t texelBytes = bitCount / 8;
+    size_t pitch = texelBytes * width;
+    if (available / pitch < height) return false;
+    MaskChannel r(ReadLe32(pf + 16)), g(ReadLe32(pf + 20)), b(ReadLe32(pf + 24));
+    MaskChannel a((pfFlags & (kAlphaPixels | kAlphaOnly)) ? ReadLe32(pf + 28) : 0);
+    bool luminance = (pfFlags & kLuminance) != 0;
+    image->width = (int)width;
+    image->height = (int)height;
+    image->rgba.resize(texels * 4);
+    uint8_t* out = image->rgba.data();
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* row = data + pitch * y;
+        for (uint32_t x = 0; x < width; ++x) {
+            uint32_t texel = 0;
+            for (size_t k = 0; k < texelBytes; ++k) texel |= (uint32_t)row[x * texelBytes + k] << (8 * k);
+            uint8_t red = r.Get(texel, 0);
+            out[0] = red;
+            out[1] = luminance ? red : g.Get(texel, 0);
+            out[2] = luminance ? red : b.Get(texel, 0);
+            out[3] = a.Get(texel, 0xff);
+            out += 4;
+        }
+    }
+    return true;
+}
+
+// The next smaller mip level: each texel the average of the (up to) four above it.
+void HalveImage(const Image& src, Image* dst) {
+    int w = std::max(1, src.width / 2), h = std::max(1, src.height / 2);
+    dst->width = w;
+    dst->height = h;
+    dst->rgba.resize((size_t)w * (size_t)h * 4);
+    for (int y = 0; y < h; ++y) {
+        int y0 = std::min(2 * y, src.height - 1), y1 = std::min(2 * y + 1, src.height - 1);
+        for (int x = 0; x < w; ++x) {
+            int x0 = std::min(2 * x, src.width - 1), x1 = std::min(2 * x + 1, src.width - 1);
+            const uint8_t* p00 = &src.rgba[((size_t)y0 * (size_t)src.width + (size_t)x0) * 4];
+            const uint8_t* p01 = &src.rgba[((size_t)y0 * (size_t)src.width + (size_t)x1) * 4];
+            const uint8_t* p10 = &src.rgba[((size_t)y1 * (size_t)src.width + (size_t)x0) * 4];
+            const uint8_t* p11 = &src.rgba[((size_t)y1 * (size_t)src.width + (size_t)x1) * 4];
+            uint8_t* o = &dst->rgba[((size_t)y * (size_t)w + (size_t)x) * 4];
+            for (int c = 0; c < 4; ++c) o[c] = (uint8_t)((p00[c] + p01[c] + p10[c] + p11[c] + 2) / 4);
+        }
+    }
+}
+
+}  // namespace
+
+bool LoadImageFile(const char* gameName, Image* image) {
+    std::vector<uint8_t> bytes;
+    if (!gameName || !ReadWholeFile(gameName, &bytes)) return false;
+    // The content decides, not the extension.
+    if (bytes.size() >= 4 && memcmp(bytes.data(), "DDS ", 4) == 0) return LoadDds(bytes, image);
+    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return LoadBmp(bytes, image);
+    return false;
+}
+
+void ApplyColorKey(Image* image, uint32_t key) {
+    if (key == 0) return;
+    uint8_t a = (uint8_t)(key >> 24), r = (uint8_t)(key >> 16), g = (uint8_t)(key >> 8), b = (uint8_t)key;
+    uint8_t* p = image->rgba.data();
+    for (size_t i = 0, n = image->rgba.size() / 4; i < n; ++i, p += 4) {
+        if (p[0] == r && p[1] == g && p[2] == b && p[3] == a) p[0] = p[1] = p[2] = p[3] = 0;
+    }
+}
+
+Texture* UploadTexture(const Image& image, int levels) {
+    if (image.width <= 0 || image.height <= 0) return nullptr;
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    // A picture larger than the hardware takes is scaled down by halves, as the original
+    // loader fits textures to the device.
+    Image shrunk;
+    const Image* base = &image;
+    while (maxSize > 0 && (base->width > maxSize || base->height > maxSize)) {
+        Image next;
+        HalveImage(*base, &next);
+        shrunk = std::move(next);
+        base = &shrunk;
+    }
+    int fullChain = 1;
+    for (int s = std::max(base->width, base->height); s > 1; s /= 2) ++fullChain;
+    if (levels <= 0 || levels > fullChain) levels = fullChain;
+
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    Texture* t = new Texture;
+    glGenTextures(1, &t->id);
+    glBindTexture(GL_TEXTURE_2D, t->id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, base->width, base->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 base->rgba.data());
+    Image level[2];
+    const Image* src = base;
+    for (int i = 1; i < levels; ++i) {
+        Image& dst = level[i % 2];
+        HalveImage(*src, &dst);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, dst.width, dst.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     dst.rgba.data());
+        src = &dst;
+    }
+    // A short chain (the meshes ask for 3 levels) stays complete for mipmapped filters.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, (GLuint)previous);
+    t->width = base->width;
+    t->height = base->height;
+    t->levels = levels;
+    return t;
+}

@@ -1,0 +1,168 @@
+// Music tracks and the per-frame selection: one track kept running across frames, a track
+// started again from its beginning after another ran, end-of-stream looping, the match
+// track by opponent, and the samples that reach SDL's disk audio driver.
+#include <gtest/gtest.h>
+
+#include "data/rosters.h"
+#include "tests/audio_test_util.h"
+
+namespace {
+
+using namespace audio_test;
+using Lines = std::vector<std::string>;
+
+class AudioMusic : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vn_audio_music_" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        WriteToneWav(dir / "tone.wav", 1.0, 440);
+        SoundShutdown();
+        SoundInit();
+        g_traceOn = true;
+        savedBank = g_soundBank;
+        g_soundBank = new SoundBank();
+        TraceTakeSounds();
+    }
+    void TearDown() override {
+        DeleteTestTracks();
+        delete g_soundBank;
+        g_soundBank = savedBank;
+        SoundShutdown();
+        TraceTakeSounds();
+        g_traceOn = false;
+        fs::remove_all(dir);
+    }
+    std::string Path(const char* name) const { return (dir / name).string(); }
+    std::string ShortTrack() const { return std::string(VN_FIXTURE_DIR) + "/audio/short.mp3"; }
+
+    fs::path dir;
+    SoundBank* savedBank = nullptr;
+};
+
+TEST_F(AudioMusic, SameTrackAcrossFramesAndScreensKeepsRunning) {
+    OpenTestTracks(Path("tone.wav"), {9});
+    PlayMusicTrack(9, true);  // controls help
+    PlayMusicTrack(9, true);
+    PlayMusicTrack(9, true);  // a help-book page: the same track
+    EXPECT_EQ(TraceTakeSounds(), (Lines{"track 9"}));
+    EXPECT_TRUE(g_music[9]->playing);
+    EXPECT_TRUE(MusicRunning(g_music[9]->stream));
+}
+
+TEST_F(AudioMusic, SwitchingTracksStopsTheOtherAndRestartsItFromTheBeginning) {
+    OpenTestTracks(Path("tone.wav"), {8, 9});
+    RunMusicFrames(9, true, 700);
+    EXPECT_EQ(TraceTakeSounds(), (Lines{"track 9"}));
+    PlayMusicTrack(8, true);  // back to the title menu
+    EXPECT_EQ(TraceTakeSounds(), (Lines{"track 8", "trackstop 9"}));
+    EXPECT_FALSE(MusicRunning(g_music[9]->stream));
+    EXPECT_FALSE(g_music[9]->playing);
+    PlayMusicTrack(9, true);
+    EXPECT_EQ(TraceTakeSounds(), (Lines{"trackstop 8", "track 9"}));
+    // Rewound: a whole second to go, where the 0.3 s left before the switch would be over.
+    SleepMs(550);
+    EXPECT_FALSE(MusicPollEnded(g_music[9]->stream));
+    SleepMs(1000);
+    EXPECT_TRUE(MusicPollEnded(g_music[9]->stream));
+}
+
+TEST_F(AudioMusic, StopAllMusicStopsOnlyWhatRuns) {
+    OpenTestTracks(Path("tone.wav"), {3});
+    PlayMusicTrack(3, true);
+    StopAllMusic();
+    StopAllMusic();
+    EXPECT_EQ(TraceTakeSounds(), (Lines{"track 3", "trackstop 3"}));
+    EXPECT_FALSE(MusicRunning(g_music[3]->stream));
+}
+
+TEST_F(AudioMusic, TrackOutsideTheTableStopsEveryTrack) {
+    OpenTestTracks("", {});
+    PlayMusicTrack(4, true);
+    PlayMusicTrack(14, true);
+    PlayMusicTrack(-1, true);
+    EXPECT_EQ(TraceTakeSounds(), (Lines{"track 4", "trackstop 4"}));
+}
+
+TEST_F(AudioMusic, MissingFileTrackIsSilentButFollowsTheSelection) {
+    OpenTestTracks("", {});
+    EXPECT_EQ(g_music[0]->stream, -1);
+    PlayMusicTrack(0, true);
+    PlayMusicTrack(1, true);
+    EXPECT_EQ(TraceTakeSounds(), (Lines{"track 0", "trackstop 0", "track 1"}));  // in index order
+}
+
+TEST_F(AudioMusic, MatchTrackByOpponent) {
+    struct Case {
+        int32_t team;
+        const char* line;  // nullptr: no track chosen
+    };
+    const Case cases[] = {{0, "track 9"},  {1, "track 6"},   {2, "track 7"},  {3, "track 11"}, {4, "track 6"},
+                          {5, "track 3"},  {6, "track 6"},   {7, "track 12"}, {8, "track 10"}, {9, "track 8"},
+                          {18, "track 10"}, {19, "track 10"}, {12, nullptr},  {-1, nullptr},   {25, nullptr}};
+    int32_t savedTeam = g_teamBId;
+    OpenTestTracks("", {});
+    for (const Case& c : cases) {
+        StopAllMusic();
+        g_soundBank->StopAll();
+        TraceTakeSounds();
+        g_teamBId = c.team;
+        PlayMatchMusic();
+        Lines want;
+        if (c.line) want.push_back(c.line);
+        want.push_back("play 11 1");
+        EXPECT_EQ(TraceTakeSounds(), want) << "team " << c.team;
+    }
+    g_teamBId = savedTeam;
+}
+
+TEST_F(AudioMusic, MatchAfterTeamSetupSwitchesTrackAndStartsTheCrowdInOneFrame) {
+    OpenTestTracks("", {});
+    int32_t savedTeam = g_teamBId;
+    g_teamBId = 8;
+    PlayMusicTrack(13, true);  // team setup
+    PlayMatchMusic();          // the match's first frame
+    EXPECT_EQ(TraceTakeSounds(), (Lines{"track 13", "track 10", "trackstop 13", "play 11 1"}));
+    StopAllMusic();  // the goal screen: the music stops, the crowd goes on
+    EXPECT_TRUE(g_soundBank->IsLooping(11));
+    EXPECT_EQ(TraceTakeSounds(), (Lines{"trackstop 10"}));
+    g_teamBId = savedTeam;
+}
+
+TEST_F(AudioMusic, ExclusiveLoopThenTrackInTheRainScene) {
+    OpenTestTracks("", {});
+    for (int frame = 0; frame < 2; ++frame) {
+        PlayExclusiveLoop(13);
+        PlayMusicTrack(5, true);
+    }
+    EXPECT_EQ(TraceTakeSounds(), (Lines{"play 13 1", "track 5"}));
+}
+
+// End of stream: a selected track with loop set starts again; without loop it stays silent.
+// The disk driver's recording shows which, long after the 0.34 s fixture has ended once.
+TEST_F(AudioMusic, EndOfStreamLoopsTheSelectedTrack) {
+    for (bool loop : {true, false}) {
+        DeleteTestTracks();
+        SoundShutdown();
+        fs::path raw = dir / (loop ? "loop.raw" : "once.raw");
+        {
+            DriverOverride disk("disk", raw.c_str());
+            if (!SoundInit()) GTEST_SKIP() << "no disk audio driver";
+            OpenTestTracks(ShortTrack(), {0});
+            ASSERT_EQ(g_music[0]->stream, 0);
+            RunMusicFrames(0, loop, 1600);
+            StopAllMusic();
+            SoundShutdown();
+        }
+        Recording r = Recording::Read(raw);
+        double start = r.FirstSound(500);
+        ASSERT_GE(start, 0) << "nothing was heard";
+        int late = r.Peak(start + 0.9, start + 1.4);
+        if (loop)
+            EXPECT_GT(late, 2000) << "the track did not start again";
+        else
+            EXPECT_LT(late, 100) << "a track without loop played on";
+    }
+}
+
+}  // namespace

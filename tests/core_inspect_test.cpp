@@ -1,0 +1,70 @@
+// Printing globals by name for the headless runner.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/inspect.h"
+
+namespace {
+
+struct Rec {
+    int32_t hp;
+    int16_t skill;
+    char name[8];
+    uint8_t stats[3];
+};
+Rec t_recs[2] = {{4000, -3, "ab", {1, 2, 3}}, {12, 5, "xyz", {9, 8, 7}}};
+int32_t t_scalar = -42;
+float t_floats[3] = {0.5f, 1.0f / 3.0f, 24.0f};
+char t_rows[3][10] = {"one", "two", ""};
+
+VN_INSPECT(Var("t_scalar", t_scalar), Var("t_floats", t_floats), TextVar("t_rows", t_rows, 3, 10),
+           RecordVar("t_recs", t_recs, 2,
+                     {Field("hp", &Rec::hp), Field("skill", &Rec::skill), Field("name", &Rec::name),
+                      Field("stats", &Rec::stats)}));
+
+TEST(Inspect, FormatsScalarsArraysElementsTextAndFields) {
+    struct {
+        const char* request;
+        const char* line;
+    } cases[] = {
+        {"t_scalar", "t_scalar=-42"},
+        {"t_floats", "t_floats=0.5 0.333333 24"},
+        {"t_floats[2]", "t_floats[2]=24"},
+        {"t_rows", "t_rows=one two "},
+        {"t_rows[1]", "t_rows[1]=two"},
+        {"t_recs[1].hp", "t_recs[1].hp=12"},
+        {"t_recs[0].skill", "t_recs[0].skill=-3"},
+        {"t_recs[1].name", "t_recs[1].name=xyz"},
+        {"t_recs[1].stats", "t_recs[1].stats=9 8 7"},
+        {"t_recs[0]", "t_recs[0]=hp:4000 skill:-3 name:ab stats:1 2 3"},
+    };
+    for (auto c : cases) {
+        std::string line;
+        EXPECT_TRUE(FormatVar(c.request, &line)) << c.request;
+        EXPECT_EQ(line, c.line);
+    }
+}
+
+TEST(Inspect, UnknownNamesFieldsAndIndicesAreErrors) {
+    const char* bad[] = {"t_nothing", "t_recs[2].hp", "t_recs[0].mp", "t_scalar.x", "t_floats[-1]", "t_floats[x]"};
+    for (const char* b : bad) {
+        std::string line;
+        EXPECT_FALSE(FormatVar(b, &line)) << b;
+    }
+}
+
+TEST(Inspect, EqualityComparesNumbersByValueAndTextAsBytes) {
+    bool eq = false;
+    ASSERT_TRUE(VarEquals("t_scalar", "-42", &eq));
+    EXPECT_TRUE(eq);
+    ASSERT_TRUE(VarEquals("t_floats[2]", "24.0", &eq));
+    EXPECT_TRUE(eq);
+    ASSERT_TRUE(VarEquals("t_rows[0]", "one", &eq));
+    EXPECT_TRUE(eq);
+    ASSERT_TRUE(VarEquals("t_recs[0].hp", "4001", &eq));
+    EXPECT_FALSE(eq);
+    EXPECT_FALSE(VarEquals("t_missing", "1", &eq));
+}
+
+}  // namespace

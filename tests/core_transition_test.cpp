@@ -1,0 +1,303 @@
+// The scene transition: its frame counts, the black frame, entries that chain within one
+// call, the match prize, and every entry of the pair table matching its own pair.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "audio/sound_bank.h"
+#include "core/app.h"
+#include "core/camera.h"
+#include "core/kit/sprite.h"
+#include "core/transition.h"
+#include "core_test_device.h"
+#include "data/rosters.h"
+#include "match/match_state.h"
+#include "platform/trace.h"
+
+namespace {
+
+class CoreTransition : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_transitionState = 1;
+        g_fadeAlpha = 0.0f;
+        g_fading = 0;
+        g_restart = {};
+        g_goalScored = false;
+        g_friendlyMatch = 0;
+        if (!g_soundBank) {
+            g_soundBank = new SoundBank();  // silent, but every call is traced
+            ownSoundBank = true;
+        }
+        g_traceOn = true;
+        TraceTakeSounds();
+    }
+    void TearDown() override {
+        g_traceOn = false;
+        g_fading = 0;
+        g_transitionState = 1;
+        g_fadeAlpha = 0.0f;
+        if (ownSoundBank) {
+            delete g_soundBank;
+            g_soundBank = nullptr;
+        }
+        if (g_device)
+            for (int i = 1; i < 8; ++i) g_device->LightEnable(i, false);  // entries 62 and 63
+    }
+    bool ownSoundBank = false;
+    // Starts a change as a screen does and runs the pair table as the black frame would.
+    static void Switch(int32_t from, int32_t to) {
+        g_token = from;
+        g_nextToken = to;
+        g_fading = 1;
+        g_transitionState = 2;
+        RunScenePairs();
+    }
+};
+
+TEST_F(CoreTransition, FadeOutTakes34FramesAndTheWholeChange67) {
+    g_token = 1;
+    g_nextToken = 2;  // an entry with no steps of its own yet
+    g_fading = 1;
+    int switchFrame = 0, doneFrame = 0;
+    std::vector<float> drawn;  // the alpha each frame draws the mask at
+    for (int frame = 1; frame <= 80 && g_fading; ++frame) {
+        drawn.push_back(g_fadeAlpha);
+        UpdateSceneTransition();
+        if (!switchFrame && g_token == 2) switchFrame = frame;
+        if (!g_fading) doneFrame = frame;
+    }
+    EXPECT_EQ(switchFrame, 34);
+    EXPECT_EQ(doneFrame, 67);
+    ASSERT_EQ(drawn.size(), 67u);
+    EXPECT_EQ(drawn[0], 0.0f) << "the requesting frame draws the mask at alpha 0";
+    EXPECT_NEAR(drawn[33], 0.99f, 1e-5f);
+    EXPECT_NEAR(drawn[34], 0.97f, 1e-5f);
+    EXPECT_NEAR(drawn[66], 0.01f, 1e-5f);
+    EXPECT_EQ(g_transitionState, 1);
+    EXPECT_EQ(g_fadeAlpha, 0.0f);
+}
+
+TEST_F(CoreTransition, APairWithoutAnEntryStaysBlackAndKeepsTesting) {
+    g_token = 1;
+    g_nextToken = 12345;
+    g_fading = 1;
+    g_fadeAlpha = 0.99f;
+    for (int i = 0; i < 5; ++i) UpdateSceneTransition();
+    EXPECT_EQ(g_transitionState, 2);
+    EXPECT_EQ(g_fadeAlpha, 1.0f);
+    EXPECT_EQ(g_token, 1);
+    EXPECT_EQ(g_fading, 1);
+    g_nextToken = 2;  // now a pair with an entry
+    UpdateSceneTransition();
+    EXPECT_EQ(g_token, 2);
+    EXPECT_EQ(g_transitionState, 3);
+    EXPECT_NEAR(g_fadeAlpha, 0.97f, 1e-6f);
+}
+
+TEST_F(CoreTransition, EqualTokenEntriesMatchAgainAfterAnEarlierEntryInTheSameCall) {
+    struct Case {
+        int32_t from;
+        bool needsDevice;
+    } cases[] = {{12, false}, {3, true}};  // entries 61 and 63, each followed by entry 64
+    for (const Case& c : cases) {
+        if (c.needsDevice && !CoreTestDevice()) continue;  // entry 63 sets the stadium lights
+        g_restart.pending = true;
+        g_restart.endLine = true;
+        g_restart.taker = 4;
+        Switch(c.from, -10);
+        EXPECT_EQ(g_token, -10) << "from " << c.from;
+        EXPECT_FALSE(g_restart.pending) << "from " << c.from;
+        EXPECT_FALSE(g_restart.endLine) << "from " << c.from;
+        EXPECT_EQ(g_restart.taker, 4) << "only the two flags are cleared";
+        EXPECT_EQ(g_transitionState, 3);
+    }
+}
+
+TEST_F(CoreTransition, BallOutPlacesTheSetPieceAndIdlesTheCutInsAfterTheSwitch) {
+    g_restart.pending = true;
+    g_cutIn.trigger[0] = g_cutIn.trigger[1] = 1;
+    g_cutIn.frameCounter[0] = 7;
+    Switch(10, 10);
+    EXPECT_EQ(g_token, 10);
+    EXPECT_FALSE(g_restart.pending);
+    EXPECT_EQ(g_cutIn.trigger[0] + g_cutIn.trigger[1], 0);
+    EXPECT_EQ(g_cutIn.frameCounter[0], kCutInIdle);
+    EXPECT_EQ(g_cutIn.frameCounter[1], kCutInIdle);
+    // Without a pending restart the change from 10 to 10 has no entry.
+    Switch(10, 10);
+    EXPECT_EQ(g_transitionState, 2);
+}
+
+TEST_F(CoreTransition, AGoalPicksTheGoalScreensRowsAndCheers) {
+    for (int32_t from : {10, -10}) {
+        g_goalScored = true;
+        g_goalLine = -1;
+        g_goalSceneRolls[0] = g_goalSceneRolls[3] = -1;
+        Switch(from, 12);
+        EXPECT_EQ(g_token, 12);
+        EXPECT_GE(g_goalLine, 0);
+        EXPECT_LE(g_goalLine, 5);
+        for (int32_t roll : g_goalSceneRolls) {
+            EXPECT_GE(roll, 0);
+            EXPECT_LE(roll, 19);
+        }
+        EXPECT_EQ(TraceTakeSounds(), std::vector<std::string>{"play 15 0"});
+    }
+    // Leaving the goal screen waits for the goal flag to be cleared.
+    Switch(12, 10);
+    EXPECT_EQ(g_transitionState, 2);
+    g_goalScored = false;
+    RunScenePairs();
+    EXPECT_EQ(g_token, 10);
+}
+
+TEST_F(CoreTransition, MatchPrizeExamples) {
+    struct Case {
+        int32_t own, opp, reward, prize;
+    } cases[] = {
+        {3, 1, 1800, 2340},  // a win: 1800 + 3 x 1800 / 10
+        {2, 2, 1800, 720},   // a draw: 1800 / 5 + 2 x 1800 / 10
+        {0, 1, 100, 20},
+        {1, 0, 0, 0},        // the LAN sides are worth nothing
+        {1, 3, 1500, 450},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MatchPrize(c.own, c.opp, c.reward), c.prize);
+}
+
+TEST_F(CoreTransition, TheChangeToTheResultScreenPlaysTheJingleAndSetsThePrize) {
+    for (int i = 0; i < 20; ++i) g_prizeByTeam[i] = 0;
+    g_prizeByTeam[2] = 1800;
+    g_prizeByTeam[5] = 800;
+    struct Case {
+        int32_t from, goalsB, goalsA, teamA, teamB;
+        const char* jingle;
+        int32_t prize;
+    } cases[] = {
+        {10, 1, 3, 0, 2, "play 16 0", 2340},
+        {10, 2, 2, 0, 2, "play 17 0", 720},   // a draw plays the lose jingle
+        {-10, 2, 2, 18, 19, "play 17 0", 0},  // the client's view of a draw
+        {-10, 3, 1, 5, 19, "play 16 0", 1040},  // the client's side is g_goals[0], worth team A's id
+    };
+    for (const Case& c : cases) {
+        g_goals[0] = c.goalsB;
+        g_goals[1] = c.goalsA;
+        g_teamAId = c.teamA;
+        g_teamBId = c.teamB;
+        Switch(c.from, 13);
+        EXPECT_EQ(g_token, 13);
+        EXPECT_EQ(TraceTakeSounds(), std::vector<std::string>{c.jingle}) << "from " << c.from;
+        EXPECT_EQ(g_lastPrize, c.prize) << "from " << c.from;
+    }
+}
+
+TEST_F(CoreTransition, EveryEntryMatchesItsOwnPairAndSwitchesTheToken) {
+    // Some steps write save files and read the names file: run them in a scratch folder.
+    char dir[] = "/tmp/vn_core_pairs_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    ScopedWorkDir work(dir);
+    ASSERT_TRUE(work.ok());
+    ASSERT_EQ(system("mkdir -p save/ini"), 0);
+    g_nameTableLoaded = 1;  // a later read keeps the table when the names file is missing
+    const bool device = CoreTestDevice() != nullptr;
+
+    std::set<std::tuple<int32_t, int32_t, int>> seen;
+    for (int i = 0; i < kScenePairCount; ++i) {
+        const ScenePair& p = g_scenePairs[i];
+        EXPECT_TRUE(seen.insert({p.from, p.to, (int)p.condition}).second) << "entry " << i << " repeats a pair";
+        if ((i == 62 || i == 63) && !device) continue;
+        g_goalScored = p.condition == PairCondition::GoalScored;
+        g_restart.pending = p.condition == PairCondition::RestartPending;
+        g_friendlyMatch = p.condition == PairCondition::FriendlyMatch;
+        const int32_t to = p.to == kAnyToken ? 1 : p.to;
+        Switch(p.from, to);
+        EXPECT_EQ(g_token, to) << "entry " << i;
+        EXPECT_EQ(g_transitionState, 3) << "entry " << i;
+    }
+    EXPECT_EQ(system((std::string("rm -rf ") + dir).c_str()), 0);
+}
+
+TEST_F(CoreTransition, ConditionalEntriesWaitForTheirFlag) {
+    Switch(13, 50);  // the story hub after a match only for a friendly match
+    EXPECT_EQ(g_transitionState, 2);
+    Switch(50, 2);
+    EXPECT_EQ(g_transitionState, 2);
+    g_friendlyMatch = 1;
+    g_teamAId = 4;
+    RunScenePairs();
+    EXPECT_EQ(g_token, 2);
+    EXPECT_EQ(g_teamAId, 0);
+}
+
+// On the device: the black frame is presented at once inside the caller's scene, and the
+// mask fades by its material alpha whatever texture-stage preset the screen left.
+class CoreTransitionDevice : public CoreTransition {
+protected:
+    void SetUp() override {
+        CoreTransition::SetUp();
+        d = CoreTestDevice();
+        if (!d) GTEST_SKIP() << "no OpenGL device in this environment";
+        if (!g_fadeMask) {
+            ownMask = true;
+            g_fadeMask = new Sprite();
+            g_fadeMask->LoadFromText((std::string(VN_FIXTURE_DIR) + "/zef/untextured.zef").c_str(), d,
+                                     0xffff0000);
+        }
+        g_fadeMask->SetScale(10.0f, 10.0f, 10.0f);  // the fixture is 10 units wide: cover the screen
+        g_fadeMask->SetPosition(0.0f, 0.0f, 40.0f);
+        g_fadeMask->SetColor(0.0f, 0.0f, 0.0f);
+        d->SetAmbient(0);
+        SetupDefaultLight();
+    }
+    void TearDown() override {
+        if (ownMask) {
+            delete g_fadeMask;
+            g_fadeMask = nullptr;
+        }
+        CoreTransition::TearDown();
+    }
+    Device* d = nullptr;
+    bool ownMask = false;
+};
+
+TEST_F(CoreTransitionDevice, TheSwitchingFramePresentsBlackAtOnceAndKeepsTheScenesBalanced) {
+    g_token = 1;
+    g_nextToken = 2;
+    g_fading = 1;
+    g_fadeAlpha = 0.99f;
+    d->Clear(0xffffffff, 1.0f, 0);
+    d->BeginScene();  // the frame function's scene, with its white screen drawn
+    UpdateSceneTransition();
+    EXPECT_EQ(d->SceneDepth(), 1) << "the caller's end-scene still follows";
+    EXPECT_EQ(g_token, 2);
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(d->ReadFramePixels(&rgb));
+    for (auto [x, y] : {std::pair{0, 0}, {400, 300}, {799, 599}})
+        EXPECT_TRUE(Near(PixelAt(rgb, x, y), {0, 0, 0}, 0)) << x << "," << y;
+    d->EndScene();
+    d->Present();
+    EXPECT_EQ(d->SceneDepth(), 0);
+}
+
+TEST_F(CoreTransitionDevice, TheMaskFadesByItsAlphaUnderTheColourModulatePreset) {
+    g_token = 1;
+    g_nextToken = 2;
+    g_fading = 1;
+    g_fadeAlpha = 0.5f;
+    SetSpriteStatesColorModulate();  // as the title menu leaves it
+    d->Clear(0xffffffff, 1.0f, 0);
+    d->BeginScene();
+    UpdateSceneTransition();
+    d->EndScene();
+    d->Present();
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(d->ReadFramePixels(&rgb));
+    EXPECT_TRUE(Near(PixelAt(rgb, 400, 300), {128, 128, 128}, 4));
+    EXPECT_EQ(d->GetColorOp(), TexOp::Modulate) << "the screen's preset is left as it was";
+    EXPECT_EQ(d->GetAlphaOp(), TexOp::SelectTexture);
+}
+
+}  // namespace

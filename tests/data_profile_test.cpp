@@ -1,0 +1,425 @@
+// The profile and the four save slots: exact bytes, round trips, damaged and short files,
+// and saves that fail part-way.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/items.h"
+#include "data/profile.h"
+#include "platform/clock.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScratchDir {
+public:
+    ScratchDir() : old_(fs::current_path()) {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("vn_data_profile_" + std::to_string(rd()));
+        fs::create_directories(dir_ / "save" / "ini");
+        fs::current_path(dir_);
+    }
+    ~ScratchDir() {
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+
+private:
+    fs::path old_, dir_;
+};
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string Fixture(const char* name) { return ReadFile(fs::path(VN_FIXTURE_DIR) / "data" / name); }
+
+// Every global the files carry, to compare states and to restore them after a test.
+struct Story {
+    char name[6];
+    int32_t stats[9];
+    int16_t special, normal, keeper;
+    int32_t position, score, row, column, chapter, optionDifficulty, storyDifficulty;
+    int32_t lan[10];
+
+    static Story Capture() {
+        Story s;
+        std::memcpy(s.name, g_heroName, 6);
+        std::memcpy(s.stats, g_heroBaseStats, sizeof s.stats);
+        s.special = g_heroSpecialShot;
+        s.normal = g_heroNormalSkill;
+        s.keeper = g_heroKeeperSkill;
+        s.position = g_heroPosition;
+        s.score = g_storyScore;
+        s.row = g_equippedItemRow;
+        s.column = g_equippedItemColumn;
+        s.chapter = g_chapterId;
+        s.optionDifficulty = g_optionDifficulty;
+        s.storyDifficulty = g_storyDifficulty;
+        std::memcpy(s.lan, g_lanOwnLineup, sizeof s.lan);
+        return s;
+    }
+    void Restore() const {
+        std::memcpy(g_heroName, name, 6);
+        std::memcpy(g_heroBaseStats, stats, sizeof stats);
+        g_heroSpecialShot = special;
+        g_heroNormalSkill = normal;
+        g_heroKeeperSkill = keeper;
+        g_heroPosition = position;
+        g_storyScore = score;
+        g_equippedItemRow = row;
+        g_equippedItemColumn = column;
+        g_chapterId = chapter;
+        g_optionDifficulty = optionDifficulty;
+        g_storyDifficulty = storyDifficulty;
+        std::memcpy(g_lanOwnLineup, lan, sizeof lan);
+    }
+    bool operator==(const Story& o) const {
+        return std::memcmp(name, o.name, 6) == 0 && std::memcmp(stats, o.stats, sizeof stats) == 0 &&
+               special == o.special && normal == o.normal && keeper == o.keeper &&
+               position == o.position && score == o.score && row == o.row && column == o.column &&
+               chapter == o.chapter && optionDifficulty == o.optionDifficulty &&
+               storyDifficulty == o.storyDifficulty && std::memcmp(lan, o.lan, sizeof lan) == 0;
+    }
+};
+
+// The story behind the fixtures slot_known_name.sav and slot_known_par.sav.
+Story KnownStory() {
+    Story s{};
+    const char name[6] = {(char)0xA4, (char)0x40, 'L', 'e', 'o', ' '};
+    std::memcpy(s.name, name, 6);
+    const int32_t stats[9] = {60, 20, 30, 40, 50, 60, 70, 80, 90};
+    std::memcpy(s.stats, stats, sizeof stats);
+    s.special = 3;
+    s.normal = 10;
+    s.keeper = 4;
+    s.position = 1;
+    s.score = 1234;
+    s.row = 0;
+    s.column = 3;
+    s.chapter = 4;
+    s.optionDifficulty = 0;
+    s.storyDifficulty = 2;
+    for (int i = 0; i < 10; ++i) s.lan[i] = 100 + i;
+    return s;
+}
+
+// Some other valid story, to see what a read changes.
+Story OtherStory() {
+    Story s{};
+    std::memcpy(s.name, "Zed   ", 6);
+    for (int i = 0; i < 9; ++i) s.stats[i] = 5 + i;
+    s.special = 1;
+    s.normal = 2;
+    s.keeper = 0;
+    s.position = 4;
+    s.score = -50;
+    s.row = 4;
+    s.column = 4;
+    s.chapter = 7;
+    s.optionDifficulty = 2;
+    s.storyDifficulty = 0;
+    for (int i = 0; i < 10; ++i) s.lan[i] = 40 + i;
+    return s;
+}
+
+class SaveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = Story::Capture();
+        LocalTime t{};
+        t.year = 2004;
+        t.month = 3;
+        t.dayOfWeek = 3;
+        t.day = 3;
+        t.hour = 9;
+        t.minute = 5;
+        t.second = 7;
+        t.milliseconds = 456;
+        SetFakeLocalTime(&t);
+    }
+    void TearDown() override {
+        SetFakeLocalTime(nullptr);
+        saved_.Restore();
+    }
+    static bool NoTemporariesLeft() {
+        for (const auto& dir : {fs::path("save"), fs::path("save/ini")})
+            for (const auto& e : fs::directory_iterator(dir))
+                if (e.path().extension() == ".tmp") return false;
+        return true;
+    }
+    Story saved_;
+    ScratchDir dir_;
+};
+
+TEST_F(SaveFileTest, KnownSlotIsWrittenByteForByte) {
+    KnownStory().Restore();
+    ASSERT_TRUE(SaveGameSlot(0));
+    EXPECT_EQ(ReadFile("save/name.sav"), Fixture("slot_known_name.sav"));  // 0xA4 as -92
+    const std::string par = ReadFile("save/par.sav");
+    EXPECT_EQ(par, Fixture("slot_known_par.sav"));
+    EXPECT_EQ(par.substr(par.size() - 15), "2004 3 3 9 5 7 ");
+    EXPECT_TRUE(NoTemporariesLeft());
+}
+
+TEST_F(SaveFileTest, SlotFileNamesByNumber) {
+    KnownStory().Restore();
+    const char* files[4][2] = {{"save/name.sav", "save/par.sav"}, {"save/name2.sav", "save/par2.sav"},
+                               {"save/name3.sav", "save/par3.sav"}, {"save/name4.sav", "save/par4.sav"}};
+    for (int slot = 0; slot < 4; ++slot) {
+        ASSERT_TRUE(SaveGameSlot(slot));
+        EXPECT_TRUE(fs::exists(files[slot][0]));
+        EXPECT_TRUE(fs::exists(files[slot][1]));
+    }
+    EXPECT_FALSE(SaveGameSlot(4));
+    EXPECT_FALSE(SaveGameSlot(-1));
+    EXPECT_FALSE(LoadGameFromSlot(4));
+    EXPECT_FALSE(ReadSaveSlotSummary(-1));
+}
+
+TEST_F(SaveFileTest, SlotRoundTripAndSummary) {
+    const Story known = KnownStory();
+    known.Restore();
+    ASSERT_TRUE(SaveGameSlot(2));
+    const Story other = OtherStory();
+    other.Restore();
+    ASSERT_TRUE(LoadGameFromSlot(2));
+    Story expect = known;  // the slot leaves the options difficulty and the LAN line-up alone
+    expect.optionDifficulty = other.optionDifficulty;
+    std::memcpy(expect.lan, other.lan, sizeof expect.lan);
+    EXPECT_TRUE(Story::Capture() == expect);
+
+    ScanSaveSlots();
+    EXPECT_EQ(g_slotUsed[2], 1);
+    EXPECT_EQ(g_slotDamaged[2], 0);
+    EXPECT_EQ(std::memcmp(g_slotNames[2], known.name, 6), 0);
+    EXPECT_EQ(g_slotScore[2], 1234);
+    EXPECT_EQ(g_slotChapter[2], 4);
+    EXPECT_EQ(g_slotDifficulty[2], 2);
+    const SaveTime& t = g_slotSavedAt[2];
+    EXPECT_EQ(t.year, 2004);
+    EXPECT_EQ(t.month, 3);
+    EXPECT_EQ(t.day, 3);
+    EXPECT_EQ(t.hour, 9);
+    EXPECT_EQ(t.minute, 5);
+    EXPECT_EQ(t.second, 7);
+    EXPECT_EQ(g_slotUsed[0] | g_slotUsed[1] | g_slotUsed[3], 0);
+}
+
+TEST_F(SaveFileTest, NameBytesKeepLowEightBitsAndUnderscoreIsABlank) {
+    WriteFile("save/name3.sav", Fixture("name_bytes.sav"));  // -92 95 65 -1 164 95
+    WriteFile("save/par3.sav", Fixture("slot_known_par.sav"));
+    const unsigned char expect[6] = {0xA4, ' ', 'A', 0xFF, 0xA4, ' '};
+    ASSERT_TRUE(LoadGameFromSlot(2));
+    EXPECT_EQ(std::memcmp(g_heroName, expect, 6), 0);
+    ScanSaveSlots();
+    ASSERT_EQ(g_slotUsed[2], 1);
+    EXPECT_EQ(std::memcmp(g_slotNames[2], expect, 6), 0);
+}
+
+TEST_F(SaveFileTest, SlotWithOnlyOneOfItsFilesIsEmpty) {
+    for (const char* only : {"save/par3.sav", "save/name3.sav"}) {
+        fs::remove("save/par3.sav");
+        fs::remove("save/name3.sav");
+        WriteFile(only, Fixture(std::string(only).find("par") != std::string::npos
+                                    ? "slot_known_par.sav"
+                                    : "slot_known_name.sav"));
+        g_slotUsed[2] = 1;
+        ScanSaveSlots();
+        EXPECT_EQ(g_slotUsed[2], 0) << only;
+        EXPECT_EQ(g_slotDamaged[2], 0) << only;
+    }
+}
+
+// Replaces value i (0-based) of a par text, or cuts the text to i values when value is null.
+std::string Edit(const std::string& text, size_t i, const char* value) {
+    std::istringstream in(text);
+    std::vector<std::string> v;
+    for (std::string t; in >> t;) v.push_back(t);
+    if (value) v[i] = value;
+    else v.resize(i);
+    std::string out;
+    for (const std::string& t : v) out += t + " ";
+    return out;
+}
+
+TEST_F(SaveFileTest, DamagedSlotIsRejectedAndTheStateKept) {
+    const struct {
+        size_t index;
+        const char* value;
+    } cases[] = {
+        {0, "1000"},  {8, "-1"},   {9, "11"},  {10, "-1"},         {11, "5"},
+        {12, "5"},    {12, "-1"},  {13, "2147483648"},             {14, "4"},   // (4, 3)
+        {15, "4"},    {14, "-1"},  {16, "0"},  {16, "10"},         {17, "3"},   {17, "-1"},
+        {3, "abc"},   {5, "12x"},  {0, "99999999999999999999999"}, {15, nullptr},  // cut inside the pair
+    };
+    const std::string good = Fixture("slot_known_par.sav");
+    const Story before = OtherStory();
+    for (const auto& c : cases) {
+        WriteFile("save/name.sav", Fixture("slot_known_name.sav"));
+        WriteFile("save/par.sav", Edit(good, c.index, c.value));
+        before.Restore();
+        g_slotScore[0] = -7;
+        EXPECT_FALSE(LoadGameFromSlot(0)) << c.index << " " << (c.value ? c.value : "cut");
+        EXPECT_TRUE(Story::Capture() == before) << c.index;
+        ScanSaveSlots();
+        EXPECT_EQ(g_slotUsed[0], 0) << c.index;
+        EXPECT_EQ(g_slotDamaged[0], 1) << c.index;
+        EXPECT_FALSE(ReadSaveSlotSummary(0));
+        EXPECT_EQ(g_slotScore[0], -7) << c.index;
+    }
+    // A damaged name file spoils the slot too.
+    WriteFile("save/par.sav", good);
+    WriteFile("save/name.sav", "65 66 x7 ");
+    before.Restore();
+    EXPECT_FALSE(LoadGameFromSlot(0));
+    EXPECT_TRUE(Story::Capture() == before);
+    ScanSaveSlots();
+    EXPECT_EQ(g_slotDamaged[0], 1);
+}
+
+TEST_F(SaveFileTest, ShortSlotFillsWhatItHas) {
+    WriteFile("save/name.sav", "65 66 ");
+    WriteFile("save/par.sav", "70 71 72 ");
+    OtherStory().Restore();
+    g_slotScore[0] = -7;
+    ASSERT_TRUE(LoadGameFromSlot(0));
+    Story expect = OtherStory();
+    expect.name[0] = 'A';
+    expect.name[1] = 'B';
+    expect.stats[0] = 70;
+    expect.stats[1] = 71;
+    expect.stats[2] = 72;
+    EXPECT_TRUE(Story::Capture() == expect);
+    ScanSaveSlots();
+    EXPECT_EQ(g_slotUsed[0], 1);
+    EXPECT_EQ(g_slotScore[0], -7);
+}
+
+TEST_F(SaveFileTest, TimeFieldsKeepTheirLowSixteenBits) {
+    WriteFile("save/name.sav", Fixture("slot_known_name.sav"));
+    WriteFile("save/par.sav", Edit(Edit(Fixture("slot_known_par.sav"), 18, "70000"), 19, "-1"));
+    ScanSaveSlots();
+    ASSERT_EQ(g_slotUsed[0], 1);
+    EXPECT_EQ(g_slotSavedAt[0].year, 70000 & 0xFFFF);
+    EXPECT_EQ(g_slotSavedAt[0].month, 0xFFFF);
+}
+
+TEST_F(SaveFileTest, ProfileIsReadWithTheNameAlwaysQuestionMarks) {
+    WriteFile("save/ini/par.sav", Fixture("profile_par.sav"));
+    WriteFile("save/ini/name.sav", "65 66 67 68 69 70 ");
+    OtherStory().Restore();
+    ASSERT_TRUE(LoadCurrentProfile());
+    EXPECT_EQ(std::memcmp(g_heroName, "??????", 6), 0);
+    EXPECT_EQ(g_heroBaseStats[0], 61);
+    EXPECT_EQ(g_heroBaseStats[8], 91);
+    EXPECT_EQ(g_heroSpecialShot, 2);
+    EXPECT_EQ(g_heroNormalSkill, 5);
+    EXPECT_EQ(g_heroKeeperSkill, 4);
+    EXPECT_EQ(g_heroPosition, 3);
+    EXPECT_EQ(g_storyScore, 4321);
+    EXPECT_EQ(g_equippedItemRow, 2);
+    EXPECT_EQ(g_equippedItemColumn, 1);
+    EXPECT_EQ(g_chapterId, 6);
+    EXPECT_EQ(g_optionDifficulty, 1);
+    EXPECT_EQ(g_storyDifficulty, OtherStory().storyDifficulty);  // not in the profile
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(g_lanOwnLineup[i], 11 + i);
+
+    // Written back: six 63s for the name and the same 28 values.
+    ASSERT_TRUE(SaveCurrentProfile());
+    EXPECT_EQ(ReadFile("save/ini/name.sav"), "63 63 63 63 63 63 ");
+    EXPECT_EQ(ReadFile("save/ini/par.sav"), Fixture("profile_par.sav"));
+    EXPECT_TRUE(NoTemporariesLeft());
+}
+
+TEST_F(SaveFileTest, MissingProfileKeepsEveryValue) {
+    OtherStory().Restore();
+    EXPECT_FALSE(LoadCurrentProfile());
+    Story expect = OtherStory();
+    std::memcpy(expect.name, "??????", 6);
+    EXPECT_TRUE(Story::Capture() == expect);
+}
+
+TEST_F(SaveFileTest, DamagedProfileIsRejected) {
+    const struct {
+        size_t index;
+        const char* value;
+    } cases[] = {{18, "121"}, {27, "-1"}, {17, "3"}, {0, "1000"}, {14, "4"}, {16, "12"}, {20, "z"}};
+    for (const auto& c : cases) {
+        WriteFile("save/ini/par.sav", Edit(Fixture("profile_par.sav"), c.index, c.value));
+        OtherStory().Restore();
+        EXPECT_FALSE(LoadCurrentProfile()) << c.index;
+        Story expect = OtherStory();
+        std::memcpy(expect.name, "??????", 6);
+        EXPECT_TRUE(Story::Capture() == expect) << c.index;
+    }
+}
+
+TEST_F(SaveFileTest, FailedWriteLeavesTheOldSlotIntact) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail writes on";
+    KnownStory().Restore();
+    ASSERT_TRUE(SaveGameSlot(1));
+    const std::string oldName = ReadFile("save/name2.sav"), oldPar = ReadFile("save/par2.sav");
+    // A temporary that cannot take its bytes: each file of the pair in turn.
+    for (const char* temp : {"save/name2.sav.tmp", "save/par2.sav.tmp"}) {
+        OtherStory().Restore();
+        fs::create_symlink("/dev/full", temp);
+        EXPECT_FALSE(SaveGameSlot(1)) << temp;
+        // A save that missed the failure would have moved the link over the slot.
+        ASSERT_FALSE(fs::is_symlink(fs::symlink_status("save/name2.sav")));
+        ASSERT_FALSE(fs::is_symlink(fs::symlink_status("save/par2.sav")));
+        EXPECT_EQ(ReadFile("save/name2.sav"), oldName) << temp;
+        EXPECT_EQ(ReadFile("save/par2.sav"), oldPar) << temp;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temp))) << "temporary left behind: " << temp;
+        EXPECT_TRUE(NoTemporariesLeft());
+    }
+    ASSERT_TRUE(LoadGameFromSlot(1));
+    EXPECT_EQ(g_storyScore, 1234);
+}
+
+TEST_F(SaveFileTest, FailedProfileWriteKeepsTheOldProfile) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fail writes on";
+    WriteFile("save/ini/name.sav", "63 63 63 63 63 63 ");
+    WriteFile("save/ini/par.sav", Fixture("profile_par.sav"));
+    OtherStory().Restore();
+    fs::create_symlink("/dev/full", "save/ini/par.sav.tmp");
+    EXPECT_FALSE(SaveCurrentProfile());
+    ASSERT_FALSE(fs::is_symlink(fs::symlink_status("save/ini/par.sav")));
+    EXPECT_EQ(ReadFile("save/ini/par.sav"), Fixture("profile_par.sav"));
+    EXPECT_TRUE(NoTemporariesLeft());
+}
+
+TEST_F(SaveFileTest, MissingSaveFolderFailsWithoutEndingTheProgram) {
+    fs::remove_all("save");
+    KnownStory().Restore();
+    EXPECT_FALSE(SaveGameSlot(0));
+    EXPECT_FALSE(SaveCurrentProfile());
+    EXPECT_FALSE(fs::exists("save"));  // the folders belong to the installation
+}
+
+TEST_F(SaveFileTest, ReadOnlySlotIsReplacedBySaving) {
+    OtherStory().Restore();
+    ASSERT_TRUE(SaveGameSlot(3));
+    fs::permissions("save/par4.sav", fs::perms::owner_read | fs::perms::group_read);
+    fs::permissions("save/name4.sav", fs::perms::owner_read | fs::perms::group_read);
+    KnownStory().Restore();
+    ASSERT_TRUE(SaveGameSlot(3));
+    EXPECT_EQ(ReadFile("save/par4.sav"), Fixture("slot_known_par.sav"));
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The real game in a real X window: it starts, fills the screen, and ends cleanly on SIGTERM.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+uint32_t Be32(const std::vector<uint8_t>& b, size_t at) {
+    return (uint32_t)b[at] << 24 | (uint32_t)b[at + 1] << 16 | (uint32_t)b[at + 2] << 8 | b[at + 3];
+}
+
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // 0xRRGGBB
+};
+
+// Reads a 24/32-bit TrueColor XWD dump as xwd writes it.
+bool ReadXwd(const std::string& path, Shot* shot) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (b.size() < 100) return false;
+    uint32_t headerSize = Be32(b, 0), width = Be32(b, 16), height = Be32(b, 20);
+    uint32_t byteOrder = Be32(b, 28), bpp = Be32(b, 44), bytesPerLine = Be32(b, 48);
+    uint32_t ncolors = Be32(b, 76);
+    size_t data = headerSize + (size_t)ncolors * 12;
+    if (bpp != 32 || b.size() < data + (size_t)bytesPerLine * height) return false;
+    shot->width = (int)width;
+    shot->height = (int)height;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint8_t* p = &b[data + (size_t)y * bytesPerLine + x * 4];
+            uint32_t v = byteOrder == 0 ? (uint32_t)p[0] | p[1] << 8 | p[2] << 16
+                                        : (uint32_t)p[1] << 16 | p[2] << 8 | p[3];
+            shot->pixels.push_back(v & 0xffffff);
+        }
+    return true;
+}
+
+TEST(GameWindow, OpensFullScreenUnderXAndEndsWithCodeZeroOnSigterm) {
+    if (std::system("command -v xvfb-run >/dev/null && command -v xwd >/dev/null") != 0)
+        GTEST_SKIP() << "xvfb-run or xwd missing";
+    std::string dir = std::string("/tmp/vn-xvfb-") + std::to_string(getpid());
+    std::string shot = dir + "/screen.xwd", status = dir + "/status";
+    std::system(("mkdir -p " + dir).c_str());
+    {
+        // The game runs a few seconds, the X screen is dumped, then the game is asked to end.
+        std::ofstream sh(dir + "/run.sh");
+        sh << "cd '" VN_DATA_DIR "' || exit 9\n"
+           << "'" VN_GAME_BIN "' & pid=$!\n"
+           << "sleep 4\n"
+           << "xwd -root -silent > '" << shot << "'\n"
+           << "kill -TERM $pid\n"
+           << "wait $pid\n"
+           << "echo $? > '" << status << "'\n";
+    }
+    std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x600x24' sh " +
+                      dir + "/run.sh >" + dir + "/log 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << dir << "/log";
+
+    std::ifstream st(status);
+    int code = -1;
+    st >> code;
+    EXPECT_EQ(code, 0) << "SIGTERM must take the destroy path and end the loop normally";
+
+    Shot s;
+    ASSERT_TRUE(ReadXwd(shot, &s));
+    ASSERT_EQ(s.width, 800);
+    ASSERT_EQ(s.height, 600);
+    // Xvfb's bare root window is a grey weave; the game's window covers all of it.
+    size_t black = 0;
+    for (uint32_t p : s.pixels) black += p == 0;
+    EXPECT_GT(black, s.pixels.size() * 99 / 100);
+    std::system(("rm -rf " + dir).c_str());
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+// The headless runner's script language, checked against the running game.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+#include <string>
+
+#include "tests/runner_util.h"
+
+namespace {
+
+TEST(HeadlessRunner, FramesAdvanceTheGameAndPrintShowsGlobals) {
+    HeadlessRun r = RunHeadless("print g_framesRun\nframes 10\nprint g_framesRun g_frameInterval g_prizeByTeam[2]\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_GE(r.lines.size(), 4u) << r.output;
+    EXPECT_EQ(r.lines[0], "g_framesRun=0");
+    EXPECT_EQ(r.lines[1], "g_framesRun=10");
+    EXPECT_EQ(r.lines[2], "g_frameInterval=24");
+    EXPECT_EQ(r.lines[3], "g_prizeByTeam[2]=1800");
+}
+
+TEST(HeadlessRunner, TheFakeClockMakesEveryPassADueFrame25MsApart) {
+    HeadlessRun r = RunHeadless("frames 40\nstats\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_NE(r.output.find("frames=40 "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("min_gap_ms=25 max_gap_ms=25"), std::string::npos) << r.output;
+}
+
+TEST(HeadlessRunner, KeysAndClicksReachTheWindowProcedure) {
+    HeadlessRun r = RunHeadless(
+        "keydown 38\nframes 1\nprint g_keyDown[0]\nkeyup 38\nframes 1\nprint g_keyDown[0]\n"
+        "mouse 123 456\nframes 1\nprint g_mouseX g_mouseY\n"
+        "ldown\nframes 1\nprint g_leftButton\nlup\nframes 1\nprint g_leftButton\n"
+        "dblclick\nframes 1\nprint g_doubleClick g_leftButton\n"
+        "press 13\nprint g_keyDown[11]\nclick 5 6\nprint g_mouseX g_leftButton\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> want = {"g_keyDown[0]=1", "g_keyDown[0]=0", "g_mouseX=123", "g_mouseY=456",
+                                     "g_leftButton=1", "g_leftButton=0", "g_doubleClick=1",
+                                     "g_leftButton=0", "g_keyDown[11]=0", "g_mouseX=5", "g_leftButton=0"};
+    EXPECT_EQ(r.lines, want);
+}
+
+TEST(HeadlessRunner, UntilStopsWhenTheValueIsReachedOrFailsWithCode3) {
+    HeadlessRun ok = RunHeadless("until g_framesRun == 30 max 100\nprint g_framesRun\n");
+    EXPECT_EQ(ok.exitCode, 0) << ok.output;
+    EXPECT_EQ(ok.Value("g_framesRun"), "30");
+
+    HeadlessRun late = RunHeadless("until g_framesRun == 500 max 20\nprint g_framesRun\n");
+    EXPECT_EQ(late.exitCode, 3) << late.output;
+    EXPECT_NE(late.output.find("g_framesRun=20"), std::string::npos) << late.output;
+}
+
+TEST(HeadlessRunner, UnknownNamesAndCommandsExitWithCode2) {
+    const char* scripts[] = {"print g_noSuchThing\n", "jump 3\n", "until g_token = 1 max 3\n",
+                             "print g_prizeByTeam[20]\n"};
+    for (const char* s : scripts) {
+        HeadlessRun r = RunHeadless(s);
+        EXPECT_EQ(r.exitCode, 2) << s << r.output;
+    }
+}
+
+TEST(HeadlessRunner, ScreenshotWritesAn800By600Png) {
+    std::string path = "/tmp/vn-runner-shot-" + std::to_string(getpid()) + ".png";
+    HeadlessRun r = RunHeadless("frames 5\nscreenshot " + path + "\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream f(path, std::ios::binary);
+    ASSERT_TRUE(f.good());
+    unsigned char head[24];
+    f.read((char*)head, sizeof head);
+    EXPECT_EQ(std::string((char*)head + 1, 3), "PNG");
+    unsigned w = head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19];
+    unsigned h = head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23];
+    EXPECT_EQ(w, 800u);
+    EXPECT_EQ(h, 600u);
+    std::remove(path.c_str());
+}
+
+TEST(HeadlessRunner, AMissingDataFolderIsAnError) {
+    HeadlessRun r = RunHeadless("frames 1\n", "--data /nonexistent/folder");
+    EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST(HeadlessRunner, AMissingHelpButtonPictureEndsTheGameWithCode1) {
+    std::string dir = CopyDataSet();
+    ASSERT_FALSE(dir.empty());
+    ASSERT_EQ(std::system(("rm -f " + dir + "/UI/onhelp.zef " + dir + "/ui/onhelp.zef").c_str()), 0);
+    HeadlessRun r = RunHeadless("frames 1\n", "--data " + dir);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    std::system(("rm -rf " + dir).c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// On the real clock the loop sleeps between frames instead of spinning, and frames still
+// come more than 24 ms apart.
+TEST(FramePacing, RealClockFramesAreMoreThan24MsApartWithoutHoldingACore) {
+    HeadlessRun r = RunHeadless("frames 40\nstats\n", "--real-clock");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    unsigned long long frames = 0;
+    unsigned elapsed = 0;
+    double cpu = 0, minGap = 0, maxGap = 0;
+    ASSERT_EQ(std::sscanf(r.lines.back().c_str(),
+                          "stats frames=%llu elapsed_ms=%u cpu_ms=%lf min_gap_ms=%lf max_gap_ms=%lf", &frames,
+                          &elapsed, &cpu, &minGap, &maxGap),
+              5)
+        << r.output;
+    EXPECT_EQ(frames, 40u);
+    EXPECT_GE(minGap, 25.0);
+    EXPECT_GE(elapsed, 40u * 25u - 25u);
+    // Start-up itself costs CPU; the 40 frames of waiting must not add a spinning core.
+    EXPECT_LT(cpu, 0.8 * elapsed) << r.output;
+}
+
+}  // namespace

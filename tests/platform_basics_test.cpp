@@ -1,0 +1,130 @@
+// Platform services under the game: file names, the random generator, the fake clock, the trace.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "platform/trace.h"
+
+namespace {
+
+class GameFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/vn-files-XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        ASSERT_EQ(getcwd(old_, sizeof old_), old_);
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
+        mkdir("GBUI", 0755);
+        mkdir("GBUI/Team", 0755);
+        FILE* f = fopen("GBUI/Team/Tk2Bg.zef", "w");
+        fputs("x", f);
+        fclose(f);
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(old_), 0);
+        std::system(("rm -rf " + dir_).c_str());
+    }
+    std::string dir_;
+    char old_[4096];
+};
+
+TEST_F(GameFiles, BackslashesAndCaseResolveToTheFileOnDisk) {
+    const char* names[] = {"GBUI/Team/Tk2Bg.zef", "gbui\\team\\tk2bg.zef", "GBui/TEAM\\TK2BG.ZEF",
+                           "./gbui/team/tk2bg.zef"};
+    for (const char* n : names) {
+        FILE* f = OpenGameFile(n, "r");
+        EXPECT_NE(f, nullptr) << n;
+        if (f) fclose(f);
+    }
+}
+
+TEST_F(GameFiles, AFailedOpenIsTracedByTheNameTheGameGave) {
+    g_traceOn = true;
+    TraceTakeMissingFiles();
+    EXPECT_EQ(OpenGameFile("UI\\nothere.zef", "r"), nullptr);
+    auto missing = TraceTakeMissingFiles();
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0], "missing UI\\nothere.zef");
+    EXPECT_TRUE(TraceTakeMissingFiles().empty());
+    g_traceOn = false;
+}
+
+TEST_F(GameFiles, NewFilesGoIntoTheExistingFolderWhateverItsCase) {
+    FILE* f = OpenGameFile("gbui\\new.sav", "w");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    struct stat st;
+    EXPECT_EQ(stat("GBUI/new.sav", &st), 0);
+    EXPECT_TRUE(GameFileRename("gbui/new.sav", "GBUI/renamed.sav"));
+    EXPECT_TRUE(GameFileExists("gbui/RENAMED.sav"));
+}
+
+TEST_F(GameFiles, PermissionStepMakesAReadOnlyFileWritable) {
+    chmod("GBUI/Team/Tk2Bg.zef", 0444);
+    if (getuid() != 0) {
+        EXPECT_FALSE(GameFileAccess("gbui/team/tk2bg.zef", 2));
+    }
+    EXPECT_TRUE(GameFileMakeReadWrite("gbui/team/tk2bg.zef"));
+    struct stat st;
+    ASSERT_EQ(stat("GBUI/Team/Tk2Bg.zef", &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IWUSR);
+    EXPECT_FALSE(GameFileMakeReadWrite("gbui/none.sav"));
+}
+
+TEST(Random15, FollowsTheClassicSequenceAndStaysIn15Bits) {
+    SeedRandom(1);
+    const int expected[] = {41, 18467, 6334, 26500, 19169};
+    for (int e : expected) EXPECT_EQ(Random15(), e);
+    SeedRandom(12345);
+    int lo = kRandomMax, hi = 0;
+    for (int i = 0; i < 200000; ++i) {
+        int v = Random15();
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 32767);
+}
+
+TEST(Random15, ALockedSeedSurvivesTheStartUpSeeding) {
+    LockRandomSeed(7);
+    int first = Random15();
+    LockRandomSeed(7);
+    SeedRandom(999);  // start-up seeds from the clock; a scripted run keeps its own seed
+    EXPECT_EQ(Random15(), first);
+}
+
+TEST(FakeClock, MovesOnlyWhenAdvanced) {
+    UseFakeClock(500);
+    EXPECT_TRUE(FakeClockOn());
+    EXPECT_EQ(TimeGetTime(), 500u);
+    AdvanceFakeClock(25);
+    EXPECT_EQ(TimeGetTime(), 525u);
+    LocalTime t{2004, 3, 3, 3, 9, 5, 7, 0};
+    SetFakeLocalTime(&t);
+    EXPECT_EQ(GetLocalTimeNow().year, 2004);
+    SetFakeLocalTime(nullptr);
+    EXPECT_GT(GetLocalTimeNow().year, 2020);
+}
+
+TEST(Trace, DrawsBecomeTheLastFrameOnlyWhenPresented) {
+    g_traceOn = true;
+    TraceFramePresented();
+    TraceDraw("UI\\a.zef", -1, 1, 2, 3, 0.5f);
+    EXPECT_TRUE(TraceLastFrameDraws().empty());
+    TraceFramePresented();
+    ASSERT_EQ(TraceLastFrameDraws().size(), 1u);
+    EXPECT_EQ(TraceLastFrameDraws()[0], "sprite UI\\a.zef slot -1 pos 1 2 3 alpha 0.5");
+    TraceFramePresented();
+    EXPECT_TRUE(TraceLastFrameDraws().empty());
+    g_traceOn = false;
+}
+
+}  // namespace

@@ -1,0 +1,1016 @@
+// The graphics device drawn into and read back (clear, colour key, blending, alpha test,
+// texture files, lights, culling, depth, screen quads), the window messages, and the PNG writer.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/gfx.h"
+#include "platform/gl_window.h"
+#include "platform/math3d.h"
+#include "platform/window.h"
+
+namespace {
+
+// ---- Small files written at run time -------------------------------------------------
+
+void PutLe16(std::vector<uint8_t>* b, uint32_t v) {
+    b->push_back((uint8_t)v);
+    b->push_back((uint8_t)(v >> 8));
+}
+void PutLe32(std::vector<uint8_t>* b, uint32_t v) {
+    PutLe16(b, v & 0xffff);
+    PutLe16(b, v >> 16);
+}
+
+// A 24-bit BMP; texels are 0xRRGGBB, top row first.
+std::vector<uint8_t> Bmp24(int w, int h, const std::vector<uint32_t>& texels) {
+    int rowBytes = (w * 3 + 3) & ~3;
+    std::vector<uint8_t> b;
+    b.push_back('B');
+    b.push_back('M');
+    PutLe32(&b, (uint32_t)(54 + rowBytes * h));
+    PutLe32(&b, 0);
+    PutLe32(&b, 54);
+    PutLe32(&b, 40);
+    PutLe32(&b, (uint32_t)w);
+    PutLe32(&b, (uint32_t)h);
+    PutLe16(&b, 1);
+    PutLe16(&b, 24);
+    for (int i = 0; i < 6; ++i) PutLe32(&b, 0);
+    for (int y = h - 1; y >= 0; --y) {  // bottom row first
+        for (int x = 0; x < w; ++x) {
+            uint32_t t = texels[(size_t)(y * w + x)];
+            b.push_back((uint8_t)t);
+            b.push_back((uint8_t)(t >> 8));
+            b.push_back((uint8_t)(t >> 16));
+        }
+        for (int p = w * 3; p < rowBytes; ++p) b.push_back(0);
+    }
+    return b;
+}
+
+// A DDS header followed by `data`: fourCc nonzero for DXT, else masks for uncompressed.
+std::vector<uint8_t> Dds(int w, int h, const char* fourCc, uint32_t bitCount, uint32_t rMask,
+                         uint32_t gMask, uint32_t bMask, uint32_t aMask,
+                         const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> b = {'D', 'D', 'S', ' '};
+    PutLe32(&b, 124);
+    PutLe32(&b, 0x1 | 0x2 | 0x4 | 0x1000);
+    PutLe32(&b, (uint32_t)h);
+    PutLe32(&b, (uint32_t)w);
+    PutLe32(&b, fourCc ? (uint32_t)data.size() : (uint32_t)w * bitCount / 8);
+    PutLe32(&b, 0);
+    PutLe32(&b, 1);
+    for (int i = 0; i < 11; ++i) PutLe32(&b, 0);
+    PutLe32(&b, 32);
+    uint32_t flags = fourCc ? 0x4 : (0x40 | (aMask ? 0x1 : 0));
+    PutLe32(&b, flags);
+    PutLe32(&b, fourCc ? (uint32_t)fourCc[0] | (uint32_t)fourCc[1] << 8 | (uint32_t)fourCc[2] << 16 |
+                             (uint32_t)fourCc[3] << 24
+                       : 0);
+    PutLe32(&b, fourCc ? 0 : bitCount);
+    PutLe32(&b, rMask);
+    PutLe32(&b, gMask);
+    PutLe32(&b, bMask);
+    PutLe32(&b, aMask);
+    PutLe32(&b, 0x1000);
+    for (int i = 0; i < 4; ++i) PutLe32(&b, 0);
+    b.insert(b.end(), data.begin(), data.end());
+    return b;
+}
+
+// A DXT1 block: two RGB565 end points and sixteen 2-bit indices, rows top first.
+void PutDxt1Block(std::vector<uint8_t>* b, uint16_t c0, uint16_t c1, const uint8_t idx[16]) {
+    PutLe16(b, c0);
+    PutLe16(b, c1);
+    for (int row = 0; row < 4; ++row) {
+        uint8_t v = 0;
+        for (int col = 0; col < 4; ++col) v |= (uint8_t)(idx[row * 4 + col] << (2 * col));
+        b->push_back(v);
+    }
+}
+
+class TempDir {
+public:
+    TempDir() {
+        char tmpl[] = "/tmp/vn-gfx-XXXXXX";
+        path = mkdtemp(tmpl);
+        char cwd[4096];
+        old = getcwd(cwd, sizeof cwd) ? cwd : "/";
+        if (chdir(path.c_str()) != 0) ADD_FAILURE() << "cannot enter " << path;
+    }
+    ~TempDir() {
+        if (chdir(old.c_str()) != 0) ADD_FAILURE() << "cannot return to " << old;
+        Run("rm -rf " + path);
+    }
+    static void Run(const std::string& command) {
+        if (std::system(command.c_str()) != 0) ADD_FAILURE() << command;
+    }
+    void Write(const std::string& rel, const std::vector<uint8_t>& bytes) {
+        std::string dir = rel.substr(0, rel.rfind('/'));
+        if (dir != rel) Run("mkdir -p " + path + "/" + dir);
+        FILE* f = fopen((path + "/" + rel).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+    }
+    std::string path, old;
+};
+
+// ---- The device, shared by the drawing tests -------------------------------------------
+
+Device* g_testDevice = nullptr;
+std::string g_noDeviceReason;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class GfxDevice : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SetHeadless(true);
+        // Another suite's window is shared, and left to it.
+        ownWindow = GameSdlWindow() == nullptr;
+        if (!CreateGameWindow("VRN", "gfx test", 800, 600)) {
+            g_noDeviceReason = "no window or OpenGL context (the reason is logged above)";
+            return;
+        }
+        g_testDevice = CreateDevice();
+        if (!g_testDevice) g_noDeviceReason = "the OpenGL context lacks framebuffer objects";
+    }
+    static void TearDownTestSuite() {
+        ReleaseDevice(g_testDevice);
+        g_testDevice = nullptr;
+        if (ownWindow) DestroyGameWindow();
+    }
+    void SetUp() override {
+        if (!g_testDevice) GTEST_SKIP() << g_noDeviceReason;
+        d = g_testDevice;
+        // Identity transforms put the quads straight into clip space.
+        d->SetTransform(TransformKind::World, MatrixIdentity());
+        d->SetTransform(TransformKind::View, MatrixIdentity());
+        d->SetTransform(TransformKind::Projection, MatrixIdentity());
+        d->SetLighting(false);
+        d->SetCullMode(CullMode::None);
+        d->SetDepthTest(false);
+        d->SetAlphaBlend(false);
+        d->SetAlphaTest(false);
+        d->SetColorOp(TexOp::SelectTexture);
+        d->SetAlphaOp(TexOp::SelectTexture);
+        d->SetMinFilter(TexFilter::Point);
+        d->SetMagFilter(TexFilter::Point);
+        d->SetMipFilter(TexFilter::None);
+        d->SetTexture(nullptr);
+        for (int i = 0; i < 8; ++i) d->LightEnable(i, false);
+    }
+    void TearDown() override {
+        for (VertexBuffer* vb : buffers) d->ReleaseVertexBuffer(vb);
+        for (Texture* t : textures) d->ReleaseTexture(t);
+    }
+
+    // A rectangle in clip space (y up), u across and v down, wound clockwise on screen.
+    void DrawRect(float x0, float y0, float x1, float y1, float z, Vec3 n = {0, 0, -1}) {
+        Vertex tl{x0, y1, z, n.x, n.y, n.z, 0, 0}, tr{x1, y1, z, n.x, n.y, n.z, 1, 0};
+        Vertex br{x1, y0, z, n.x, n.y, n.z, 1, 1}, bl{x0, y0, z, n.x, n.y, n.z, 0, 1};
+        Vertex v[6] = {tl, tr, br, tl, br, bl};
+        VertexBuffer* vb = d->CreateVertexBuffer(v, 6);
+        buffers.push_back(vb);
+        d->SetStreamSource(vb);
+        d->DrawTriangleList(0, 2);
+    }
+    void DrawFull(float z = 0.5f) { DrawRect(-1, -1, 1, 1, z); }
+
+    void Frame() {
+        d->Present();
+        ASSERT_TRUE(d->ReadFramePixels(&pixels));
+        ASSERT_EQ(pixels.size(), 800u * 600u * 3u);
+    }
+    Rgb At(int x, int y) const {
+        const uint8_t* p = &pixels[((size_t)y * 800 + (size_t)x) * 3];
+        return {p[0], p[1], p[2]};
+    }
+    void ExpectAt(int x, int y, int r, int g, int b, int tol = 2) const {
+        Rgb c = At(x, y);
+        EXPECT_NEAR(c.r, r, tol) << "at " << x << "," << y;
+        EXPECT_NEAR(c.g, g, tol) << "at " << x << "," << y;
+        EXPECT_NEAR(c.b, b, tol) << "at " << x << "," << y;
+    }
+    Texture* Keep(Texture* t) {
+        if (t) textures.push_back(t);
+        return t;
+    }
+    Texture* Pixels(int w, int h, const std::vector<uint8_t>& rgba) {
+        return Keep(d->CreateTextureFromPixels(w, h, rgba.data()));
+    }
+
+    static inline bool ownWindow = false;
+    Device* d = nullptr;
+    std::vector<uint8_t> pixels;
+    std::vector<VertexBuffer*> buffers;
+    std::vector<Texture*> textures;
+};
+
+TEST_F(GfxDevice, ClearColourReadsBackTopRowFirst) {
+    d->Clear(0xff336699, 1.0f, 0);
+    // The upper half of the clip square is the top of the picture.
+    d->SetLighting(false);
+    DrawRect(-1, 0, 1, 1, 0.5f);  // white
+    Frame();
+    ExpectAt(400, 100, 255, 255, 255, 0);
+    ExpectAt(0, 0, 255, 255, 255, 0);
+    ExpectAt(400, 500, 0x33, 0x66, 0x99, 0);
+    ExpectAt(799, 599, 0x33, 0x66, 0x99, 0);
+}
+
+TEST_F(GfxDevice, ColourKeyedBmpIsTransparentWhereTheKeyMatches) {
+    TempDir dir;
+    dir.Write("Gfx/Key.bmp", Bmp24(2, 2, {0x090909, 0xff0000, 0x00ff00, 0x090909}));
+    Texture* keyed = Keep(d->CreateTextureFromFile("gfx\\KEY.bmp", 0, 0xff090909));
+    Texture* unkeyed = Keep(d->CreateTextureFromFile("gfx/key.bmp", 1, 0));
+    ASSERT_NE(keyed, nullptr);
+    ASSERT_NE(unkeyed, nullptr);
+    EXPECT_EQ(d->TextureWidth(keyed), 2);
+    EXPECT_EQ(d->TextureHeight(keyed), 2);
+
+    d->SetAlphaBlend(true);
+    d->SetBlendFactors(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
+    d->Clear(0xff0000ff, 1.0f, 0);
+    d->SetTexture(keyed);
+    DrawFull();
+    Frame();
+    ExpectAt(200, 150, 0, 0, 255, 0);  // keyed: the blue behind shows
+    ExpectAt(600, 150, 255, 0, 0, 0);
+    ExpectAt(200, 450, 0, 255, 0, 0);
+    ExpectAt(600, 450, 0, 0, 255, 0);
+
+    // Key 0 keeps every texel.
+    d->Clear(0xff0000ff, 1.0f, 0);
+    d->SetTexture(unkeyed);
+    DrawFull();
+    Frame();
+    ExpectAt(200, 150, 9, 9, 9, 0);
+}
+
+TEST_F(GfxDevice, KeyMatchesTheFullArgbOnly) {
+    TempDir dir;
+    dir.Write("k.bmp", Bmp24(2, 1, {0x090909, 0x0a0909}));
+    // Opaque texels of a 24-bit file have alpha ff: a key with alpha 0 matches none.
+    Texture* t = Keep(d->CreateTextureFromFile("k.bmp", 1, 0x00090909));
+    ASSERT_NE(t, nullptr);
+    d->SetAlphaBlend(true);
+    d->SetBlendFactors(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
+    d->Clear(0xff0000ff, 1.0f, 0);
+    d->SetTexture(t);
+    DrawFull();
+    Frame();
+    ExpectAt(200, 300, 9, 9, 9, 0);
+    ExpectAt(600, 300, 10, 9, 9, 0);
+}
+
+TEST_F(GfxDevice, AlphaBlendingHalvesTheColour) {
+    // Lit, untextured: emissive red, the material's diffuse alpha one half.
+    d->SetLighting(true);
+    d->SetAmbient(0);
+    Material m{};
+    m.emissive = {1, 0, 0, 1};
+    m.diffuse = {0, 0, 0, 0.5f};
+    d->SetMaterial(m);
+    d->SetAlphaBlend(true);
+    d->SetBlendFactors(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
+    d->Clear(0xffffffff, 1.0f, 0);
+    DrawFull();
+    Frame();
+    ExpectAt(400, 300, 255, 128, 128);
+    // One and one adds.
+    d->SetBlendFactors(BlendFactor::One, BlendFactor::One);
+    d->Clear(0xff004000, 1.0f, 0);
+    DrawFull();
+    Frame();
+    ExpectAt(400, 300, 255, 0x40, 0);
+    EXPECT_TRUE(d->GetAlphaBlend());
+}
+
+TEST_F(GfxDevice, AlphaTestPassesAtTheReferenceAndCutsBelowIt) {
+    Texture* t = Pixels(2, 1, {255, 255, 255, 7, 255, 255, 255, 8});
+    ASSERT_NE(t, nullptr);
+    d->SetAlphaTest(true);
+    d->SetAlphaRef(8);
+    d->Clear(0xff000000, 1.0f, 0);
+    d->SetTexture(t);
+    DrawFull();
+    Frame();
+    ExpectAt(200, 300, 0, 0, 0, 0);
+    ExpectAt(600, 300, 255, 255, 255, 0);
+}
+
+TEST_F(GfxDevice, TextureOperationsOfStageZero) {
+    Texture* t = Pixels(1, 1, {255, 128, 0, 255});
+    d->SetTexture(t);
+    d->SetLighting(true);
+    Material m{};
+    m.emissive = {0.5f, 1, 1, 1};
+    m.diffuse = {0, 0, 0, 1};
+    d->SetMaterial(m);
+    struct Case {
+        TexOp op;
+        Rgb expected;
+    } cases[] = {
+        {TexOp::SelectTexture, {255, 128, 0}},
+        {TexOp::SelectDiffuse, {128, 255, 255}},
+        {TexOp::Modulate, {128, 128, 0}},
+    };
+    for (const Case& c : cases) {
+        d->SetColorOp(c.op);
+        EXPECT_EQ(d->GetColorOp(), c.op);
+        d->Clear(0xff000000, 1.0f, 0);
+        DrawFull();
+        Frame();
+        ExpectAt(400, 300, c.expected.r, c.expected.g, c.expected.b);
+    }
+    // Without a texture the lit colour is drawn whatever the operation says.
+    d->SetColorOp(TexOp::SelectTexture);
+    d->SetTexture(nullptr);
+    d->Clear(0xff000000, 1.0f, 0);
+    DrawFull();
+    Frame();
+    ExpectAt(400, 300, 128, 255, 255);
+}
+
+TEST_F(GfxDevice, Dxt1DecodesBothBlockModes) {
+    // Block 1: red above blue (four-colour mode); block 2: blue below red, so index 3 is
+    // transparent black (three-colour mode).
+    const uint8_t first[16] = {0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const uint8_t second[16] = {3, 3, 3, 3, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2};
+    std::vector<uint8_t> blocks;
+    PutDxt1Block(&blocks, 0xf800, 0x001f, first);
+    PutDxt1Block(&blocks, 0x001f, 0xf800, second);
+    TempDir dir;
+    dir.Write("t.dds", Dds(8, 4, "DXT1", 0, 0, 0, 0, 0, blocks));
+    Texture* t = Keep(d->CreateTextureFromFile("t.dds", 1, 0));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(d->TextureWidth(t), 8);
+    d->SetAlphaBlend(true);
+    d->SetBlendFactors(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
+    d->Clear(0xff00ff00, 1.0f, 0);
+    d->SetTexture(t);
+    DrawFull();
+    Frame();
+    // Each texel covers 100 by 150 pixels.
+    ExpectAt(50, 75, 255, 0, 0, 0);
+    ExpectAt(150, 75, 0, 0, 255, 0);
+    ExpectAt(250, 75, 170, 0, 85, 4);  // two thirds red
+    ExpectAt(350, 75, 85, 0, 170, 4);
+    ExpectAt(450, 75, 0, 255, 0, 0);   // transparent: the green behind
+    ExpectAt(450, 225, 0, 0, 255, 0);
+    ExpectAt(450, 375, 255, 0, 0, 0);
+    ExpectAt(450, 525, 128, 0, 128, 4);  // the midpoint of three-colour mode
+}
+
+TEST_F(GfxDevice, UncompressedDdsWithChannelMasks) {
+    struct Case {
+        const char* name;
+        uint32_t bits, r, g, b, a;
+        std::vector<uint8_t> texels;  // red, then the key colour 0x090909
+        bool keyApplies;
+    } cases[] = {
+        {"a8r8g8b8", 32, 0xff0000, 0xff00, 0xff, 0xff000000, {0, 0, 255, 255, 9, 9, 9, 255}, true},
+        {"x8r8g8b8", 32, 0xff0000, 0xff00, 0xff, 0, {0, 0, 255, 0, 9, 9, 9, 0}, true},
+        {"r8g8b8", 24, 0xff0000, 0xff00, 0xff, 0, {0, 0, 255, 9, 9, 9}, true},
+        {"r5g6b5", 16, 0xf800, 0x07e0, 0x1f, 0, {0x00, 0xf8, 0x41, 0x08}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("u.dds", Dds(2, 1, nullptr, c.bits, c.r, c.g, c.b, c.a, c.texels));
+        Texture* t = Keep(d->CreateTextureFromFile("u.dds", 0, 0xff090909));
+        ASSERT_NE(t, nullptr);
+        d->SetAlphaBlend(true);
+        d->SetBlendFactors(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
+        d->Clear(0xff0000ff, 1.0f, 0);
+        d->SetTexture(t);
+        DrawFull();
+        Frame();
+        ExpectAt(200, 300, 255, 0, 0, 0);
+        if (c.keyApplies) ExpectAt(600, 300, 0, 0, 255, 0);
+        else ExpectAt(600, 300, 8, 8, 8, 0);  // 0x0841: 1, 2, 1 widened to 8 bits
+    }
+}
+
+TEST_F(GfxDevice, UnreadableTextureFilesGiveNull) {
+    TempDir dir;
+    std::vector<uint8_t> shortDxt(8, 0);
+    dir.Write("short.dds", Dds(64, 64, "DXT5", 0, 0, 0, 0, 0, shortDxt));
+    dir.Write("zero.dds", Dds(0, 4, "DXT1", 0, 0, 0, 0, 0, std::vector<uint8_t>(8, 0)));
+    dir.Write("huge.dds", Dds(1 << 20, 1 << 20, nullptr, 32, 0xff0000, 0xff00, 0xff, 0, {}));
+    dir.Write("odd.dds", Dds(2, 2, "ATI2", 0, 0, 0, 0, 0, std::vector<uint8_t>(16, 0)));
+    dir.Write("garbage.bmp", {'B', 'M', 1, 2, 3});
+    dir.Write("header.dds", {'D', 'D', 'S', ' ', 124, 0});
+    std::vector<uint8_t> bmp = Bmp24(16, 16, std::vector<uint32_t>(256, 0xffffff));
+    bmp.resize(60);
+    dir.Write("cut.bmp", bmp);
+    for (const char* name : {"missing.bmp", "short.dds", "zero.dds", "huge.dds", "odd.dds",
+                             "garbage.bmp", "header.dds", "cut.bmp"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(d->CreateTextureFromFile(name, 0, 0xff090909), nullptr);
+    }
+}
+
+TEST_F(GfxDevice, MipLevelsFollowTheRequestedCount) {
+    // Red and blue columns, drawn into a single pixel: the full chain's last level is the
+    // average; a one-level texture shows one of the two.
+    std::vector<uint32_t> texels;
+    for (int i = 0; i < 16; ++i) texels.push_back((i % 4) < 2 ? 0xff0000 : 0x0000ff);
+    TempDir dir;
+    dir.Write("m.bmp", Bmp24(4, 4, texels));
+    Texture* full = Keep(d->CreateTextureFromFile("m.bmp", 0, 0));
+    Texture* single = Keep(d->CreateTextureFromFile("m.bmp", 1, 0));
+    ASSERT_NE(full, nullptr);
+    ASSERT_NE(single, nullptr);
+    d->SetMipFilter(TexFilter::Point);
+    EXPECT_EQ(d->GetMipFilter(), TexFilter::Point);
+    const float px = 2.0f / 800, py = 2.0f / 600;
+    d->Clear(0xff000000, 1.0f, 0);
+    d->SetTexture(full);
+    DrawRect(-1, 1 - py, -1 + px, 1, 0.5f);
+    d->SetTexture(single);
+    DrawRect(-1 + 2 * px, 1 - py, -1 + 3 * px, 1, 0.5f);
+    Frame();
+    ExpectAt(0, 0, 128, 0, 128, 2);
+    Rgb one = At(2, 0);
+    EXPECT_TRUE((one.r == 255 && one.b == 0) || (one.r == 0 && one.b == 255)) << one.r << "," << one.b;
+}
+
+TEST_F(GfxDevice, DirectionalLightsTravelAlongTheirDirectionInWorldSpace) {
+    d->SetLighting(true);
+    d->SetAmbient(0);
+    Material m{};
+    m.diffuse = {1, 0, 0, 1};
+    d->SetMaterial(m);
+    Light l{};
+    l.type = LightType::Directional;
+    l.diffuse = {1, 1, 1, 1};
+    l.direction = {0, 0, -1};  // travels toward -z: lights surfaces facing +z
+    l.range = 10000;
+    l.attenuation0 = 1;
+    d->SetLight(3, l);
+    d->LightEnable(3, true);
+    EXPECT_TRUE(d->IsLightEnabled(3));
+    d->Clear(0xff000000, 1.0f, 0);
+    DrawRect(-1, -1, 0, 1, 0.5f, {0, 0, 1});
+    DrawRect(0, -1, 1, 1, 0.5f, {0, 0, -1});
+    Frame();
+    ExpectAt(200, 300, 255, 0, 0);
+    ExpectAt(600, 300, 0, 0, 0);
+
+    // A half turn of the world undone by a half turn of the view: the same picture, but in
+    // the world the normals are flipped, so the lit side swaps.
+    d->SetTransform(TransformKind::World, MatrixRotationY(3.14159265f));
+    d->SetTransform(TransformKind::View, MatrixRotationY(3.14159265f));
+    d->Clear(0xff000000, 1.0f, 0);
+    DrawRect(-1, -1, 0, 1, 0.5f, {0, 0, 1});
+    DrawRect(0, -1, 1, 1, 0.5f, {0, 0, -1});
+    Frame();
+    ExpectAt(200, 300, 0, 0, 0);
+    ExpectAt(600, 300, 255, 0, 0);
+
+    // Half-strength light plus a quarter of global ambient on a white material.
+    d->SetTransform(TransformKind::World, MatrixIdentity());
+    d->SetTransform(TransformKind::View, MatrixIdentity());
+    l.diffuse = {0.5f, 0.5f, 0.5f, 0};
+    d->SetLight(3, l);
+    m.diffuse = {1, 1, 1, 1};
+    m.ambient = {1, 1, 1, 1};
+    d->SetMaterial(m);
+    d->SetAmbient(0xff404040);
+    d->Clear(0xff000000, 1.0f, 0);
+    DrawRect(-1, -1, 1, 1, 0.5f, {0, 0, 1});
+    Frame();
+    ExpectAt(400, 300, 128 + 64, 128 + 64, 128 + 64, 3);
+    d->LightEnable(3, false);
+}
+
+TEST_F(GfxDevice, SpecularAddsOnlyWhenSwitchedOn) {
+    d->SetLighting(true);
+    d->SetAmbient(0);
+    Material m{};
+    m.diffuse = {0, 0, 0, 1};
+    m.specular = {1, 1, 1, 1};
+    m.power = 1;
+    d->SetMaterial(m);
+    Light l{};
+    l.type = LightType::Directional;
+    l.specular = {1, 1, 1, 1};
+    l.direction = {0, 0, 1};  // toward the viewer side's normal below
+    d->SetLight(0, l);
+    d->LightEnable(0, true);
+    d->SetSpecular(false);
+    d->Clear(0xff000000, 1.0f, 0);
+    DrawRect(-1, -1, 1, 1, 0.5f, {0, 0, -1});
+    Frame();
+    ExpectAt(400, 300, 0, 0, 0, 0);
+    d->SetSpecular(true);
+    d->Clear(0xff000000, 1.0f, 0);
+    DrawRect(-1, -1, 1, 1, 0.5f, {0, 0, -1});
+    Frame();
+    EXPECT_GT(At(400, 300).r, 100);
+    d->SetSpecular(false);
+    d->LightEnable(0, false);
+}
+
+TEST_F(GfxDevice, CullModesJudgeWindingAsSeenOnScreen) {
+    struct Case {
+        CullMode mode;
+        bool clockwiseShown, counterShown;
+    } cases[] = {
+        {CullMode::None, true, true},
+        {CullMode::Clockwise, false, true},
+        {CullMode::CounterClockwise, true, false},
+    };
+    for (const Case& c : cases) {
+        d->SetCullMode(c.mode);
+        d->Clear(0xff000000, 1.0f, 0);
+        // Left: clockwise on screen (top, right, left); right: the same reversed.
+        Vertex cw[3] = {{-0.5f, 0.5f, 0.5f, 0, 0, -1, 0, 0}, {-0.1f, -0.5f, 0.5f, 0, 0, -1, 0, 0},
+                        {-0.9f, -0.5f, 0.5f, 0, 0, -1, 0, 0}};
+        Vertex ccw[3] = {{0.5f, 0.5f, 0.5f, 0, 0, -1, 0, 0}, {0.1f, -0.5f, 0.5f, 0, 0, -1, 0, 0},
+                         {0.9f, -0.5f, 0.5f, 0, 0, -1, 0, 0}};
+        VertexBuffer* a = d->CreateVertexBuffer(cw, 3);
+        VertexBuffer* b = d->CreateVertexBuffer(ccw, 3);
+        buffers.push_back(a);
+        buffers.push_back(b);
+        d->SetStreamSource(a);
+        d->DrawTriangleList(0, 1);
+        d->SetStreamSource(b);
+        d->DrawTriangleList(0, 1);
+        Frame();
+        EXPECT_EQ(At(200, 350).r, c.clockwiseShown ? 255 : 0) << (int)c.mode;
+        EXPECT_EQ(At(600, 350).r, c.counterShown ? 255 : 0) << (int)c.mode;
+    }
+}
+
+TEST_F(GfxDevice, ClipDepthRunsFromZeroToOneAndTestsLessOrEqual) {
+    struct Case {
+        float z;
+        bool shown;
+    } cases[] = {{-0.1f, false}, {0.05f, true}, {0.95f, true}, {1.1f, false}};
+    for (const Case& c : cases) {
+        d->Clear(0xff000000, 1.0f, 0);
+        DrawFull(c.z);
+        Frame();
+        EXPECT_EQ(At(400, 300).r, c.shown ? 255 : 0) << "z " << c.z;
+    }
+    Texture* red = Pixels(1, 1, {255, 0, 0, 255});
+    Texture* blue = Pixels(1, 1, {0, 0, 255, 255});
+    Texture* green = Pixels(1, 1, {0, 255, 0, 255});
+    for (bool depthOn : {true, false}) {
+        d->SetDepthTest(depthOn);
+        d->Clear(0xff000000, 1.0f, 0);
+        d->SetTexture(red);
+        DrawFull(0.2f);
+        d->SetTexture(blue);
+        DrawFull(0.8f);
+        d->SetTexture(green);
+        DrawRect(-1, -1, 0, 1, 0.2f);  // equal depth passes
+        Frame();
+        if (depthOn) {
+            ExpectAt(600, 300, 255, 0, 0, 0);
+        } else {
+            ExpectAt(600, 300, 0, 0, 255, 0);
+        }
+        ExpectAt(200, 300, 0, 255, 0, 0);
+    }
+}
+
+TEST_F(GfxDevice, ProjectionFromTheCameraHelpersDrawsInFront) {
+    // A right-handed camera from +z: a quad at the origin fills the middle of the picture.
+    d->SetTransform(TransformKind::View, MatrixLookAtRH({0, 0, 10}, {0, 0, 0}, {0, 1, 0}));
+    d->SetTransform(TransformKind::Projection,
+                    MatrixPerspectiveFovRH(0.7853982f, 1.3333334f, 1.0f, 100.0f));
+    d->SetDepthTest(true);
+    d->Clear(0xff000000, 1.0f, 0);
+    DrawRect(-1, -1, 1, 1, 0.0f);
+    // Behind the near plane of the camera: not drawn.
+    DrawRect(-3, -3, 3, 3, 9.5f);
+    Frame();
+    ExpectAt(400, 300, 255, 255, 255, 0);
+    ExpectAt(10, 10, 0, 0, 0, 0);
+    Matrix p = d->GetTransform(TransformKind::Projection);
+    EXPECT_FLOAT_EQ(p.m[2][3], -1.0f);
+}
+
+TEST_F(GfxDevice, ScreenQuadIsClippedModulatedAndLeavesTheStatesAlone) {
+    Texture* white = Pixels(1, 1, {255, 255, 255, 255});
+    Texture* halfRed = Pixels(1, 1, {255, 0, 0, 128});
+    d->SetDepthTest(true);
+    d->SetCullMode(CullMode::Clockwise);
+    d->Clear(0xff000000, 1.0f, 0);
+    // Near green on the right half fills the depth buffer there.
+    Texture* green = Pixels(1, 1, {0, 255, 0, 255});
+    d->SetTexture(green);
+    Vertex right[6] = {{0, 1, 0.2f, 0, 0, -1, 0, 0}, {0, -1, 0.2f, 0, 0, -1, 0, 0},
+                       {1, 1, 0.2f, 0, 0, -1, 0, 0}, {1, 1, 0.2f, 0, 0, -1, 0, 0},
+                       {0, -1, 0.2f, 0, 0, -1, 0, 0}, {1, -1, 0.2f, 0, 0, -1, 0, 0}};
+    VertexBuffer* vb = d->CreateVertexBuffer(right, 6);
+    buffers.push_back(vb);
+    d->SetStreamSource(vb);
+    d->DrawTriangleList(0, 2);  // counter-clockwise, so drawn under clockwise culling
+    d->SetTexture(halfRed);
+
+    d->DrawScreenQuad(white, 100, 100, 100, 100, 100, 100, 150, 200, 0x80ffff00);
+    EXPECT_EQ(d->GetTexture(), halfRed);
+    Frame();
+    ExpectAt(120, 150, 128, 128, 0);  // yellow at half alpha over black
+    ExpectAt(160, 150, 0, 0, 0, 0);   // outside the clip rectangle
+    ExpectAt(120, 90, 0, 0, 0, 0);
+
+    // The device's states hold: no blending, depth test on, its texture bound, and a
+    // counter-clockwise quad still passes clockwise culling while a clockwise one does not.
+    DrawRect(-1, -1, 1, 1, 0.5f);  // clockwise: culled
+    Frame();
+    ExpectAt(120, 150, 128, 128, 0);
+    d->SetCullMode(CullMode::None);
+    DrawRect(-1, -1, 1, 1, 0.5f);
+    Frame();
+    ExpectAt(200, 300, 255, 0, 0, 0);  // opaque: blending stays off
+    ExpectAt(600, 300, 0, 255, 0, 0);  // behind the green: depth test stays on
+
+    // Lighting stays on across a quad: the lit colour is the blue emissive, not white.
+    d->SetLighting(true);
+    Material m{};
+    m.emissive = {0, 0, 1, 1};
+    m.diffuse = {0, 0, 0, 1};
+    d->SetMaterial(m);
+    d->SetColorOp(TexOp::SelectDiffuse);
+    d->DrawScreenQuad(nullptr, 0, 0, 10, 10, 0, 0, 800, 600, 0xffffffff);
+    DrawRect(-1, -1, 0, 1, 0.1f);
+    Frame();
+    ExpectAt(200, 300, 0, 0, 255, 0);
+    ExpectAt(5, 5, 0, 0, 255, 0);
+}
+
+TEST_F(GfxDevice, ScenesNestAndToleratePresentInside) {
+    EXPECT_EQ(d->SceneDepth(), 0);
+    d->BeginScene();
+    d->Clear(0xff000000, 1.0f, 0);
+    d->BeginScene();  // the transition's black frame inside the frame's own scene
+    EXPECT_EQ(d->SceneDepth(), 2);
+    d->EndScene();
+    d->Present();
+    d->EndScene();
+    d->Present();
+    d->EndScene();
+    EXPECT_EQ(d->SceneDepth(), 0);
+}
+
+TEST_F(GfxDevice, DrawsPastTheBufferEndDrawNothing) {
+    d->Clear(0xff000000, 1.0f, 0);
+    Vertex v[6] = {};
+    VertexBuffer* vb = d->CreateVertexBuffer(v, 6);
+    buffers.push_back(vb);
+    d->SetStreamSource(vb);
+    d->DrawTriangleList(3, 2);
+    d->DrawTriangleList(0xfffffff0u, 0x10000000u);
+    d->SetStreamSource(nullptr);
+    d->DrawTriangleList(0, 1);
+    Frame();
+    ExpectAt(400, 300, 0, 0, 0, 0);
+    EXPECT_GE(d->MaxTextureWidth(), 1024);
+    EXPECT_GE(d->MaxTextureHeight(), 1024);
+}
+
+TEST_F(GfxDevice, TwoDevicesOnOneContextKeepTheirOwnFramesAndStates) {
+    // Suites that each make a device share the one window: neither may see the other's
+    // framebuffer or states.
+    Device* other = CreateDevice();
+    ASSERT_NE(other, nullptr);
+    other->SetLighting(false);
+    other->SetCullMode(CullMode::None);
+    other->SetDepthTest(false);
+    other->Clear(0xff00ff00, 1.0f, 0);
+    d->SetAlphaBlend(true);
+    d->SetBlendFactors(BlendFactor::One, BlendFactor::One);
+    d->Clear(0xff800000, 1.0f, 0);
+    Vertex v[6] = {{-1, 1, 0.5f, 0, 0, -1, 0, 0}, {1, 1, 0.5f, 0, 0, -1, 0, 0},
+                   {1, -1, 0.5f, 0, 0, -1, 0, 0}, {-1, 1, 0.5f, 0, 0, -1, 0, 0},
+                   {1, -1, 0.5f, 0, 0, -1, 0, 0}, {-1, -1, 0.5f, 0, 0, -1, 0, 0}};
+    VertexBuffer* vb = other->CreateVertexBuffer(v, 6);
+    other->SetStreamSource(vb);
+    Texture* blue = other->CreateTextureFromPixels(1, 1, std::vector<uint8_t>{0, 0, 255, 255}.data());
+    other->SetTexture(blue);
+    other->SetColorOp(TexOp::SelectTexture);
+    other->DrawTriangleList(0, 2);  // opaque blue: blending is d's, not other's
+    Texture* dark = Pixels(1, 1, {0, 0, 64, 255});
+    d->SetTexture(dark);
+    DrawFull();  // adds to d's red
+    std::vector<uint8_t> otherPixels;
+    other->Present();
+    ASSERT_TRUE(other->ReadFramePixels(&otherPixels));
+    EXPECT_EQ(otherPixels[0], 0);
+    EXPECT_EQ(otherPixels[1], 0);
+    EXPECT_EQ(otherPixels[2], 255);
+    other->ReleaseTexture(blue);
+    other->ReleaseVertexBuffer(vb);
+    ReleaseDevice(other);
+    Frame();
+    ExpectAt(400, 300, 0x80, 0, 64, 0);
+}
+
+// ---- Window messages ---------------------------------------------------------------------
+
+std::vector<Msg> g_dispatched;
+intptr_t RecordingProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    g_dispatched.push_back({message, wParam, lParam});
+    return 7;
+}
+
+class WindowMessages : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        SetHeadless(true);
+        ownWindow = GameSdlWindow() == nullptr;
+        ok = CreateGameWindow("VRN", "messages", 800, 600);
+    }
+    static void TearDownTestSuite() {
+        SetIdleHook(nullptr);
+        if (ownWindow) DestroyGameWindow();
+    }
+    void SetUp() override {
+        if (!ok) GTEST_SKIP() << "no window (the reason is logged above)";
+        RegisterWindowClass("VRN", RecordingProc);
+        g_dispatched.clear();
+        SetIdleHook(nullptr);
+        UseFakeClock(1000);
+        Msg m;
+        while (PeekMessageRemove(&m)) {
+        }
+        UseFakeClock(1000);
+    }
+    void TearDown() override { UnregisterWindowClass("VRN"); }
+
+    static std::vector<Msg> Drain() {
+        std::vector<Msg> out;
+        Msg m;
+        while (PeekMessageRemove(&m)) out.push_back(m);
+        return out;
+    }
+    static inline bool ok = false;
+    static inline bool ownWindow = false;
+};
+
+TEST_F(WindowMessages, KeysArriveWithTheOriginalKeyCodes) {
+    struct Case {
+        const char* position;
+        const char* key;
+        uint32_t code;
+    } cases[] = {
+        {"Up", "Up", 38},           {"Down", "Down", 40},         {"Left", "Left", 37},
+        {"Right", "Right", 39},     {"X", "X", 88},               {"Y", "Y", 89},
+        {"Z", "Z", 90},             {"C", "C", 67},               {"V", "V", 86},
+        {"F1", "F1", 112},          {"F2", "F2", 113},            {"Return", "Return", 13},
+        {"Keypad Enter", "Keypad Enter", 13},                     {"Backspace", "Backspace", 8},
+        {"Keypad 0", "Keypad 0", 96}, {"Keypad 1", "Keypad 1", 97}, {"Keypad 3", "Keypad 3", 99},
+        {"F5", "F5", 116},          {"F6", "F6", 117},            {"O", "O", 79},
+        {"Escape", "Escape", 27},
+        // A German layout's Z sits where QWERTY has Y: the layout's letter counts.
+        {"Y", "Z", 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        PushTestKeyEvent(c.position, c.key, true, false);
+        PushTestKeyEvent(c.position, c.key, false, false);
+        std::vector<Msg> msgs = Drain();
+        ASSERT_EQ(msgs.size(), 2u);
+        EXPECT_EQ(msgs[0].message, kMsgKeyDown);
+        EXPECT_EQ(msgs[0].wParam, c.code);
+        EXPECT_EQ(msgs[1].message, kMsgKeyUp);
+        EXPECT_EQ(msgs[1].wParam, c.code);
+    }
+}
+
+TEST_F(WindowMessages, HeldKeyRepeatsKeyDown) {
+    PushTestKeyEvent("Left", "Left", true, false);
+    PushTestKeyEvent("Left", "Left", true, true);
+    PushTestKeyEvent("Left", "Left", true, true);
+    std::vector<Msg> msgs = Drain();
+    ASSERT_EQ(msgs.size(), 3u);
+    for (const Msg& m : msgs) {
+        EXPECT_EQ(m.message, kMsgKeyDown);
+        EXPECT_EQ(m.wParam, (uintptr_t)kVkLeft);
+    }
+}
+
+TEST_F(WindowMessages, SecondPressOfADoubleClickIsOnlyADoubleClick) {
+    const int left = 1, middle = 2, right = 3;
+    PushTestMouseButton(left, true, 1, 10, 20);
+    PushTestMouseButton(left, false, 1, 10, 20);
+    PushTestMouseButton(left, true, 2, 10, 20);
+    PushTestMouseButton(left, false, 2, 10, 20);
+    PushTestMouseButton(left, true, 3, 10, 20);  // a third press starts over
+    PushTestMouseButton(left, false, 3, 10, 20);
+    PushTestMouseButton(right, true, 1, 10, 20);
+    PushTestMouseButton(right, false, 1, 10, 20);
+    PushTestMouseButton(middle, true, 1, 10, 20);
+    std::vector<Msg> msgs = Drain();
+    std::vector<uint32_t> ids;
+    for (const Msg& m : msgs) ids.push_back(m.message);
+    std::vector<uint32_t> expected = {kMsgLButtonDown, kMsgLButtonUp,   kMsgLButtonDblClk,
+                                      kMsgLButtonUp,   kMsgLButtonDown, kMsgLButtonUp,
+                                      kMsgRButtonDown, kMsgRButtonUp};
+    EXPECT_EQ(ids, expected);
+}
+
+TEST_F(WindowMessages, MouseMovesCarryClientPixelsInLParam) {
+    PushTestMouseMove(123, 456);
+    std::vector<Msg> msgs = Drain();
+    ASSERT_EQ(msgs.size(), 1u);
+    EXPECT_EQ(msgs[0].message, kMsgMouseMove);
+    EXPECT_EQ(msgs[0].lParam & 0xffff, 123);
+    EXPECT_EQ((msgs[0].lParam >> 16) & 0xffff, 456);
+    // In headless runs the cursor is where the script's last move put it.
+    PostInputMsg({kMsgMouseMove, 0, (intptr_t)((300 << 16) | 250)});
+    int x = 0, y = 0;
+    EXPECT_TRUE(GetCursorClientPos(&x, &y));
+    EXPECT_EQ(x, 250);
+    EXPECT_EQ(y, 300);
+    Drain();
+}
+
+TEST_F(WindowMessages, ClosingTheWindowDispatchesDestroyAndQuitIsNotDispatched) {
+    PushTestCloseRequest();
+    Msg m;
+    ASSERT_TRUE(PeekMessageRemove(&m));
+    EXPECT_EQ(m.message, kMsgDestroy);
+    TranslateMsg(&m);
+    EXPECT_EQ(DispatchMsg(&m), 7);
+    ASSERT_EQ(g_dispatched.size(), 1u);
+    EXPECT_EQ(g_dispatched[0].message, kMsgDestroy);
+
+    PostQuitMsg(3);
+    ASSERT_TRUE(PeekMessageRemove(&m));
+    EXPECT_EQ(m.message, kMsgQuit);
+    EXPECT_EQ(m.wParam, 3u);
+    DispatchMsg(&m);
+    EXPECT_EQ(g_dispatched.size(), 1u);
+}
+
+TEST_F(WindowMessages, PostedMessagesComeBeforeSdlEvents) {
+    PushTestKeyEvent("Up", "Up", true, false);
+    PostInputMsg({kMsgKeyDown, kVkDown, 0});
+    PostQuitMsg(0);
+    std::vector<Msg> msgs = Drain();
+    ASSERT_EQ(msgs.size(), 3u);
+    EXPECT_EQ(msgs[0].wParam, (uintptr_t)kVkDown);
+    EXPECT_EQ(msgs[1].message, kMsgQuit);
+    EXPECT_EQ(msgs[2].wParam, (uintptr_t)kVkUp);
+}
+
+TEST(Letterbox, FitsTheFourByThreePictureCentred) {
+    struct Case {
+        int w, h, x, y, lw, lh;
+    } cases[] = {
+        {800, 600, 0, 0, 800, 600},      {1280, 720, 160, 0, 960, 720},
+        {1920, 1080, 240, 0, 1440, 1080}, {1024, 1024, 0, 128, 1024, 768},
+        {1600, 1200, 0, 0, 1600, 1200},
+    };
+    for (const Case& c : cases) {
+        int x, y, w, h;
+        LetterboxRect(c.w, c.h, &x, &y, &w, &h);
+        EXPECT_EQ(x, c.x) << c.w << "x" << c.h;
+        EXPECT_EQ(y, c.y) << c.w << "x" << c.h;
+        EXPECT_EQ(w, c.lw) << c.w << "x" << c.h;
+        EXPECT_EQ(h, c.lh) << c.w << "x" << c.h;
+    }
+}
+
+int g_hookCalls = 0;
+void PostOnceHook() {
+    if (g_hookCalls++ == 0) PostInputMsg({kMsgKeyDown, kVkReturn, 0});
+}
+
+TEST_F(WindowMessages, HeadlessIdleHookRunsOnEmptyQueueThenTheFakeClockAdvances) {
+    g_hookCalls = 0;
+    SetIdleHook(PostOnceHook);
+    Msg m;
+    ASSERT_TRUE(PeekMessageRemove(&m));
+    EXPECT_EQ(m.wParam, (uintptr_t)kVkReturn);
+    EXPECT_EQ(g_hookCalls, 1);
+    EXPECT_EQ(TimeGetTime(), 1000u);
+    EXPECT_FALSE(PeekMessageRemove(&m));
+    EXPECT_EQ(g_hookCalls, 2);
+    EXPECT_EQ(TimeGetTime(), 1025u);
+    EXPECT_FALSE(PeekMessageRemove(&m));
+    EXPECT_EQ(TimeGetTime(), 1050u);
+    // On a fake clock nothing waits.
+    WaitForMessageUntil(TimeGetTime() + 60000);
+    SetIdleHook(nullptr);
+}
+
+// ---- PNG ---------------------------------------------------------------------------------
+
+uint32_t Be32(const uint8_t* p) {
+    return (uint32_t)p[0] << 24 | (uint32_t)p[1] << 16 | (uint32_t)p[2] << 8 | p[3];
+}
+
+uint32_t BitwiseCrc(const uint8_t* p, size_t n) {
+    uint32_t c = 0xffffffffu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
+    }
+    return ~c;
+}
+
+TEST(PngWriter, WritesAFileThatDecodesToTheSamePixels) {
+    const int w = 300, h = 200;  // more than one stored block
+    std::vector<uint8_t> rgb((size_t)w * h * 3);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = (uint8_t)(i * 7 + i / 900);
+    char path[] = "/tmp/vn-png-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ASSERT_TRUE(WritePng(path, w, h, rgb.data()));
+    FILE* f = fopen(path, "rb");
+    ASSERT_NE(f, nullptr);
+    std::vector<uint8_t> b;
+    int ch;
+    while ((ch = fgetc(f)) != EOF) b.push_back((uint8_t)ch);
+    fclose(f);
+    unlink(path);
+
+    const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    ASSERT_GE(b.size(), 8u);
+    ASSERT_EQ(memcmp(b.data(), sig, 8), 0);
+    std::vector<std::string> order;
+    std::vector<uint8_t> idat;
+    size_t at = 8;
+    while (at + 12 <= b.size()) {
+        uint32_t len = Be32(&b[at]);
+        ASSERT_LE(at + 12 + len, b.size());
+        std::string type(b.begin() + (long)at + 4, b.begin() + (long)at + 8);
+        EXPECT_EQ(Be32(&b[at + 8 + len]), BitwiseCrc(&b[at + 4], len + 4)) << type;
+        if (type == "IHDR") {
+            ASSERT_EQ(len, 13u);
+            EXPECT_EQ(Be32(&b[at + 8]), (uint32_t)w);
+            EXPECT_EQ(Be32(&b[at + 12]), (uint32_t)h);
+            EXPECT_EQ(b[at + 16], 8);  // bit depth
+            EXPECT_EQ(b[at + 17], 2);  // RGB
+        }
+        if (type == "IDAT") idat.insert(idat.end(), b.begin() + (long)at + 8, b.begin() + (long)(at + 8 + len));
+        order.push_back(type);
+        at += 12 + len;
+    }
+    EXPECT_EQ(at, b.size());
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(order.front(), "IHDR");
+    EXPECT_EQ(order.back(), "IEND");
+
+    // zlib: header, stored deflate blocks, Adler-32.
+    ASSERT_GE(idat.size(), 6u);
+    EXPECT_EQ(idat[0] & 0x0f, 8);
+    EXPECT_EQ((idat[0] * 256 + idat[1]) % 31, 0);
+    std::vector<uint8_t> raw;
+    size_t p = 2;
+    bool last = false;
+    while (!last) {
+        ASSERT_LE(p + 5, idat.size());
+        last = idat[p] & 1;
+        ASSERT_EQ((idat[p] >> 1) & 3, 0);  // stored
+        uint32_t len = idat[p + 1] | idat[p + 2] << 8, nlen = idat[p + 3] | idat[p + 4] << 8;
+        ASSERT_EQ(len ^ 0xffffu, nlen);
+        p += 5;
+        ASSERT_LE(p + len, idat.size());
+        raw.insert(raw.end(), idat.begin() + (long)p, idat.begin() + (long)(p + len));
+        p += len;
+    }
+    ASSERT_EQ(p + 4, idat.size());
+    uint32_t a = 1, s = 0;
+    for (uint8_t v : raw) {
+        a = (a + v) % 65521;
+        s = (s + a) % 65521;
+    }
+    EXPECT_EQ(Be32(&idat[p]), s << 16 | a);
+    ASSERT_EQ(raw.size(), (size_t)(w * 3 + 1) * h);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = &raw[(size_t)y * (w * 3 + 1)];
+        ASSERT_EQ(row[0], 0);
+        ASSERT_EQ(memcmp(row + 1, &rgb[(size_t)y * w * 3], (size_t)w * 3), 0) << "row " << y;
+    }
+}
+
+TEST(PngWriter, RefusesBadArguments) {
+    uint8_t px[3] = {1, 2, 3};
+    EXPECT_FALSE(WritePng("/nonexistent-dir/x.png", 1, 1, px));
+    EXPECT_FALSE(WritePng("/tmp/vn-never.png", 0, 1, px));
+    EXPECT_FALSE(WritePng("/tmp/vn-never.png", 1, 1, nullptr));
+}
+
+}  // namespace
