@@ -11,3 +11,5 @@ struct AssetContext {
 // Each returns false (after printing why) when it could not write its files.
 bool GenerateStartupFiles(const AssetContext& ctx);  // setup.ini, save folders, logos, mask, help button, start-up pages, names
 bool GenerateAudio(const AssetContext& ctx);         // wav/*.wav and wav/*.mp3
+bool GenerateTitleMenu(const AssetContext& ctx);     // the title menu's sheets, items and help page
+bool GenerateTeamScreens(const AssetContext& ctx);   // team select and team setup, team marks, portraits

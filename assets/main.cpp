@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assets/generator.h"
+#include "assets/look.h"
 #include "assets/out_files.h"
 
 namespace {
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     if (ctx.srcDir.empty() || ctx.outDir.empty()) return Usage();
 
     auto start = std::chrono::steady_clock::now();
+    // Every area's art takes its colours from the one palette.
+    if (!LoadPalette(ctx)) return 1;
     struct Step {
         const char* name;
         bool (*run)(const AssetContext&);
@@ -34,6 +37,8 @@ int main(int argc, char** argv) {
     const Step steps[] = {
         {"start-up files", GenerateStartupFiles},
         {"audio", GenerateAudio},
+        {"title menu", GenerateTitleMenu},
+        {"team screens", GenerateTeamScreens},
     };
     for (const Step& s : steps) {
         if (!s.run(ctx)) {

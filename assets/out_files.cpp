@@ -20,20 +20,21 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// Preferred folder spellings by lower-case path ("ui/option" -> "UI/option"), read once.
+// Preferred folder spellings by lower-case path ("ui/option" -> "UI/option"), read once
+// per source folder; a source folder without the list keeps every spelling as given.
 const std::map<std::string, std::string>& PreferredFolders(const AssetContext& ctx) {
-    static std::map<std::string, std::string> table;
-    static bool read = false;
-    if (!read) {
-        read = true;
+    static std::map<std::string, std::map<std::string, std::string>> tables;
+    auto it = tables.find(ctx.srcDir);
+    if (it == tables.end()) {
+        std::map<std::string, std::string> table;
         std::vector<std::string> lines;
-        if (ReadSourceLines(ctx, "folders.txt", &lines))
-            for (const std::string& l : lines) {
-                if (l.empty() || l[0] == '#') continue;
-                table[Lower(l)] = l;
-            }
+        std::error_code ec;
+        if (fs::exists(fs::path(ctx.srcDir) / "folders.txt", ec) && ReadSourceLines(ctx, "folders.txt", &lines))
+            for (const std::string& l : lines)
+                if (!l.empty() && l[0] != '#') table[Lower(l)] = l;
+        it = tables.emplace(ctx.srcDir, std::move(table)).first;
     }
-    return table;
+    return it->second;
 }
 
 // The entry of `dir` whose name matches `name` without regard to case; empty when none.

@@ -16,12 +16,17 @@
 #include "data/items.h"
 #include "data/profile.h"
 #include "data/rosters.h"
+#include "frontend/logos.h"
+#include "frontend/team_select.h"
+#include "frontend/team_setup.h"
+#include "frontend/title_menu.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/font.h"
 #include "platform/gfx.h"
 #include "platform/random.h"
 #include "platform/window.h"
+#include "story/player_creation.h"
 
 int32_t g_hwnd = 0;
 Device* g_device = nullptr;
@@ -106,7 +111,7 @@ const char kTraditionalFace[] = "\xb7\x73\xb2\xd3\xa9\xfa\xc5\xe9";  // 新細�
 
 // The dispatch order of RunFrame. A Token whose screen is not built yet has no function.
 FrameEntry g_frameFunctions[kFrameFunctionCount] = {
-    {0, nullptr},    {1, nullptr},   {2, nullptr},   {3, nullptr},   {11, nullptr},
+    {0, FrameIntro}, {1, FrameTitleMenu}, {2, FrameTeamSelect}, {3, FrameTeamSetup},   {11, nullptr},
     {12, nullptr},   {13, nullptr},  {10, nullptr},  {-10, nullptr}, {30, nullptr},
     {50, nullptr},   {49, nullptr},  {51, nullptr},  {52, nullptr},  {53, nullptr},
     {54, nullptr},   {55, nullptr},  {56, nullptr},  {57, nullptr},  {58, nullptr},
@@ -224,7 +229,9 @@ int32_t InitGame() {
     g_fonts[4] = CreateGameFont(d, "Arial", 40);
 
     SetupDefaultLight();
+    LoadIntroArt();
     LoadCurrentProfile();
+    LoadSkillNames();
     InitItemBonusTable();
     LoadNameTable();
     BuildTeamRosters();

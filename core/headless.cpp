@@ -47,6 +47,7 @@ Command g_untilCmd;
 
 // Frame pacing statistics for "stats".
 uint64_t g_statFrames = 0;
+uint64_t g_statIdlePasses = 0;  // times the loop found no message (one RunFrame each)
 float g_statLastMs = -1.0f;
 double g_statMinGap = 1e9, g_statMaxGap = 0.0;
 uint32_t g_statStartMs = 0;
@@ -177,8 +178,10 @@ bool Execute(const Command& c) {
                        ru.ru_stime.tv_sec * 1000.0 + ru.ru_stime.tv_usec / 1000.0;
         char buf[256];
         std::snprintf(buf, sizeof buf,
-                      "stats frames=%llu elapsed_ms=%u cpu_ms=%.0f min_gap_ms=%.0f max_gap_ms=%.0f",
-                      (unsigned long long)g_statFrames, TimeGetTime() - g_statStartMs, cpuMs,
+                      "stats frames=%llu idle_passes=%llu elapsed_ms=%u cpu_ms=%.0f min_gap_ms=%.0f "
+                      "max_gap_ms=%.0f",
+                      (unsigned long long)g_statFrames, (unsigned long long)g_statIdlePasses,
+                      TimeGetTime() - g_statStartMs, cpuMs,
                       g_statFrames > 1 ? g_statMinGap : 0.0, g_statMaxGap);
         Out(buf);
     } else if (v == "quit") {
@@ -203,6 +206,7 @@ void NoteFrameTiming() {
 
 // Called by the platform each time the message queue is found empty.
 void ScriptStep() {
+    ++g_statIdlePasses;
     if (g_framesRun) NoteFrameTiming();
     while (!g_finished) {
         if (g_wait == Wait::Frames) {

@@ -10,6 +10,9 @@ int32_t g_goalLine = 0;
 int32_t g_goalSceneRolls[4] = {0, 0, 0, 0};
 CutInState g_cutIn = {};
 int32_t g_lastPrize = 0;
+int32_t g_clock[3] = {0, 0, 0};
+bool g_firstHalf = true;
+bool g_halfFlags[2] = {false, false};
 
 VN_INSPECT(Var("g_goals", g_goals), Var("g_goalScored", g_goalScored),
            RecordVar("g_restart", &g_restart, 1,
@@ -21,4 +24,5 @@ VN_INSPECT(Var("g_goals", g_goals), Var("g_goalScored", g_goalScored),
            RecordVar("g_cutIn", &g_cutIn, 1,
                      {Field("frameCounter", &CutInState::frameCounter),
                       Field("trigger", &CutInState::trigger)}),
-           Var("g_lastPrize", g_lastPrize));
+           Var("g_lastPrize", g_lastPrize), Var("g_clock", g_clock), Var("g_firstHalf", g_firstHalf),
+           Var("g_halfFlags", g_halfFlags));

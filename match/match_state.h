@@ -27,3 +27,7 @@ extern int32_t g_goalLine;           // headline row of the goal screen
 extern int32_t g_goalSceneRolls[4];  // remark rows of the goal screen
 extern CutInState g_cutIn;
 extern int32_t g_lastPrize;  // shown on the result screen, added to the story score
+// The match clock: [0] frame sub-counter 0 to 2, [1] seconds 0 to 59, [2] minutes.
+extern int32_t g_clock[3];
+extern bool g_firstHalf;    // the first half is being played (true at start)
+extern bool g_halfFlags[2]; // half time reached, full time reached

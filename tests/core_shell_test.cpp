@@ -174,6 +174,11 @@ protected:
     }
     void SetUp() override {
         if (!g_device) GTEST_SKIP() << "no OpenGL device in this environment";
+        // Pacing is tested without the screens: each test plugs in what it needs.
+        for (int i = 0; i < kFrameFunctionCount; ++i) {
+            saved_[i] = g_frameFunctions[i];
+            g_frameFunctions[i].frame = nullptr;
+        }
         UseFakeClock(1000);
         g_lastFrameMs = 0;
         g_frameDue = 0;
@@ -181,9 +186,10 @@ protected:
         g_frameDue = 0;
     }
     void TearDown() override {
-        for (FrameEntry& e : g_frameFunctions) e.frame = nullptr;
+        for (int i = 0; i < kFrameFunctionCount; ++i) g_frameFunctions[i] = saved_[i];
         g_token = 0;
     }
+    FrameEntry saved_[kFrameFunctionCount];
 };
 
 int g_calls10 = 0, g_calls11 = 0;

@@ -16,6 +16,7 @@
 #include "data/rosters.h"
 #include "match/match_state.h"
 #include "platform/trace.h"
+#include "tests/runner_util.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ protected:
             for (int i = 1; i < 8; ++i) g_device->LightEnable(i, false);  // entries 62 and 63
     }
     bool ownSoundBank = false;
+    // The entries' loaders read the screens' art: run every change in the data set.
+    ScopedWorkDir dataSet_{VN_DATA_DIR};
     // Starts a change as a screen does and runs the pair table as the black frame would.
     static void Switch(int32_t from, int32_t to) {
         g_token = from;
@@ -60,7 +63,7 @@ protected:
 
 TEST_F(CoreTransition, FadeOutTakes34FramesAndTheWholeChange67) {
     g_token = 1;
-    g_nextToken = 2;  // an entry with no steps of its own yet
+    g_nextToken = 2;
     g_fading = 1;
     int switchFrame = 0, doneFrame = 0;
     std::vector<float> drawn;  // the alpha each frame draws the mask at
@@ -195,9 +198,9 @@ TEST_F(CoreTransition, TheChangeToTheResultScreenPlaysTheJingleAndSetsThePrize) 
 }
 
 TEST_F(CoreTransition, EveryEntryMatchesItsOwnPairAndSwitchesTheToken) {
-    // Some steps write save files and read the names file: run them in a scratch folder.
-    char dir[] = "/tmp/vn_core_pairs_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
+    // Some steps write save files: run them in a copy of the data set.
+    const std::string dir = CopyDataSet();
+    ASSERT_FALSE(dir.empty());
     ScopedWorkDir work(dir);
     ASSERT_TRUE(work.ok());
     ASSERT_EQ(system("mkdir -p save/ini"), 0);

@@ -1,6 +1,7 @@
 // The real game in a real X window: it starts, fills the screen, and ends cleanly on SIGTERM.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -42,19 +43,33 @@ bool ReadXwd(const std::string& path, Shot* shot) {
     return true;
 }
 
-TEST(GameWindow, OpensFullScreenUnderXAndEndsWithCodeZeroOnSigterm) {
+// The studio emblem of the first logo has a gold ring; sampled on a 10-pixel grid.
+int GoldSamples(const Shot& s) {
+    int gold = 0;
+    for (int y = 0; y < s.height; y += 10)
+        for (int x = 0; x < s.width; x += 10) {
+            uint32_t p = s.pixels[(size_t)y * s.width + x];
+            int r = p >> 16 & 0xff, g = p >> 8 & 0xff, b = p & 0xff;
+            gold += r > 120 && g > 90 && b < 110;
+        }
+    return gold;
+}
+
+TEST(GameWindow, ShowsTheLogosFullScreenUnderXAndEndsWithCodeZeroOnSigterm) {
     if (std::system("command -v xvfb-run >/dev/null && command -v xwd >/dev/null") != 0)
         GTEST_SKIP() << "xvfb-run or xwd missing";
     std::string dir = std::string("/tmp/vn-xvfb-") + std::to_string(getpid());
-    std::string shot = dir + "/screen.xwd", status = dir + "/status";
+    std::string status = dir + "/status";
+    const int kShots = 24;
     std::system(("mkdir -p " + dir).c_str());
     {
-        // The game runs a few seconds, the X screen is dumped, then the game is asked to end.
+        // The X screen is dumped twice a second while the logos run, then the game is asked
+        // to end as a session manager would.
         std::ofstream sh(dir + "/run.sh");
         sh << "cd '" VN_DATA_DIR "' || exit 9\n"
            << "'" VN_GAME_BIN "' & pid=$!\n"
-           << "sleep 4\n"
-           << "xwd -root -silent > '" << shot << "'\n"
+           << "for i in $(seq 1 " << kShots << "); do sleep 0.5; xwd -root -silent > '" << dir
+           << "'/shot$i.xwd; done\n"
            << "kill -TERM $pid\n"
            << "wait $pid\n"
            << "echo $? > '" << status << "'\n";
@@ -68,14 +83,19 @@ TEST(GameWindow, OpensFullScreenUnderXAndEndsWithCodeZeroOnSigterm) {
     st >> code;
     EXPECT_EQ(code, 0) << "SIGTERM must take the destroy path and end the loop normally";
 
-    Shot s;
-    ASSERT_TRUE(ReadXwd(shot, &s));
-    ASSERT_EQ(s.width, 800);
-    ASSERT_EQ(s.height, 600);
-    // Xvfb's bare root window is a grey weave; the game's window covers all of it.
-    size_t black = 0;
-    for (uint32_t p : s.pixels) black += p == 0;
-    EXPECT_GT(black, s.pixels.size() * 99 / 100);
+    int bestGold = 0;
+    for (int i = 1; i <= kShots; ++i) {
+        Shot s;
+        ASSERT_TRUE(ReadXwd(dir + "/shot" + std::to_string(i) + ".xwd", &s)) << i;
+        ASSERT_EQ(s.width, 800);
+        ASSERT_EQ(s.height, 600);
+        // Xvfb's bare root window is a black and white weave; the game's picture covers it.
+        size_t white = 0;
+        for (uint32_t p : s.pixels) white += p == 0xffffff;
+        EXPECT_LT(white, s.pixels.size() / 10) << "shot " << i << " shows the bare root window";
+        bestGold = std::max(bestGold, GoldSamples(s));
+    }
+    EXPECT_GT(bestGold, 40) << "the emblem never showed";
     std::system(("rm -rf " + dir).c_str());
 }
 

@@ -97,22 +97,23 @@ namespace {
 
 // On the real clock the loop sleeps between frames instead of spinning, and frames still
 // come more than 24 ms apart.
-TEST(FramePacing, RealClockFramesAreMoreThan24MsApartWithoutHoldingACore) {
+TEST(FramePacing, RealClockFramesAreMoreThan24MsApartWithoutSpinning) {
     HeadlessRun r = RunHeadless("frames 40\nstats\n", "--real-clock");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    unsigned long long frames = 0;
+    unsigned long long frames = 0, passes = 0;
     unsigned elapsed = 0;
     double cpu = 0, minGap = 0, maxGap = 0;
     ASSERT_EQ(std::sscanf(r.lines.back().c_str(),
-                          "stats frames=%llu elapsed_ms=%u cpu_ms=%lf min_gap_ms=%lf max_gap_ms=%lf", &frames,
-                          &elapsed, &cpu, &minGap, &maxGap),
-              5)
+                          "stats frames=%llu idle_passes=%llu elapsed_ms=%u cpu_ms=%lf min_gap_ms=%lf "
+                          "max_gap_ms=%lf",
+                          &frames, &passes, &elapsed, &cpu, &minGap, &maxGap),
+              6)
         << r.output;
     EXPECT_EQ(frames, 40u);
     EXPECT_GE(minGap, 25.0);
     EXPECT_GE(elapsed, 40u * 25u - 25u);
-    // Start-up itself costs CPU; the 40 frames of waiting must not add a spinning core.
-    EXPECT_LT(cpu, 0.8 * elapsed) << r.output;
+    // A spinning loop passes thousands of times per frame; a waiting one about once or twice.
+    EXPECT_LT(passes, frames * 4) << r.output;
 }
 
 }  // namespace

@@ -1,0 +1,415 @@
+// Team select (Token 2): the grid of ten teams, the two picks with their cursors, the
+// captain panels and grade lines, and the rotating box behind the grid.
+#include "frontend/team_select.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "audio/music.h"
+#include "audio/sound_bank.h"
+#include "core/app.h"
+#include "core/camera.h"
+#include "core/helpers.h"
+#include "core/inspect.h"
+#include "core/kit/sprite.h"
+#include "core/page_file.h"
+#include "core/text.h"
+#include "data/profile.h"
+#include "data/rosters.h"
+#include "frontend/title_menu.h"
+#include "platform/clock.h"
+#include "platform/gfx.h"
+
+uint8_t g_teamAvailable[kSelectableTeams] = {};
+uint8_t g_pickingFirstTeam = 1;
+int16_t g_teamCursor[2] = {0, 0};
+int16_t g_teamCursorBRow = 1;
+int16_t g_teamCursorBColumn = 0;
+int32_t g_teamCursorFrame = 0;
+float g_boxPulse = 0.0f;
+uint8_t g_boxPulseRising = 1;
+
+Sprite* g_teamSelectBg = nullptr;
+Sprite* g_teamBoxSprite = nullptr;
+Sprite* g_teamTileSprite = nullptr;
+Sprite* g_teamMarkSprites[2] = {};
+Sprite* g_captainSprites[2] = {};
+Sprite* g_firstCursorSprite = nullptr;
+Sprite* g_secondCursorSprite = nullptr;
+
+const char g_teamGrades[3][kSelectableTeams] = {
+#include "frontend/team_grades.inc"
+};
+
+VN_INSPECT(Var("g_teamAvailable", g_teamAvailable), Var("g_pickingFirstTeam", g_pickingFirstTeam),
+           Var("g_teamCursor", g_teamCursor), Var("g_teamCursorBRow", g_teamCursorBRow),
+           Var("g_teamCursorBColumn", g_teamCursorBColumn),
+           Var("g_teamCursorFrame", g_teamCursorFrame), Var("g_boxPulse", g_boxPulse),
+           Var("g_boxPulseRising", g_boxPulseRising), Var("g_teamSelectBg", g_teamSelectBg),
+           Var("g_teamBoxSprite", g_teamBoxSprite), Var("g_teamTileSprite", g_teamTileSprite),
+           Var("g_teamMarkSprites", g_teamMarkSprites), Var("g_captainSprites", g_captainSprites),
+           Var("g_firstCursorSprite", g_firstCursorSprite),
+           Var("g_secondCursorSprite", g_secondCursorSprite));
+
+namespace {
+
+struct FriendlyTeams {
+    int32_t chapterId;
+    uint8_t open[7];  // teams 2, 4, 5, 6, 7, 8, 9
+};
+const FriendlyTeams kFriendlyTeams[] = {
+#include "frontend/friendly_teams.inc"
+};
+const int kFriendlyTeamIds[7] = {2, 4, 5, 6, 7, 8, 9};
+
+const char* const kMarkFiles[2][kGridColumns] = {
+    {"ui/team1.dds", "ui/team2.dds", "ui/team3.dds", "ui/team4.dds", "ui/team5.dds"},
+    {"ui/team6.dds", "ui/team7.dds", "ui/team8.dds", "ui/team9.dds", "ui/team10.dds"},
+};
+const char* const kCaptainFiles[2][kGridColumns] = {
+    {"dlg/host/host1.bmp", "dlg/leo/leo1.bmp", "dlg/k/k4.bmp", "dlg/venus/venus4.bmp",
+     "dlg/boss/boss2.bmp"},
+    {"dlg/jack/jack1.bmp", "dlg/satan/satan1.bmp", "dlg/snake/snake1.bmp", "dlg/adam/adam1.bmp",
+     "dlg/hollimb/hollimb1.bmp"},
+};
+
+constexpr uint32_t kGreenKey = 0xFF00FF00;
+constexpr uint32_t kSheetKey = 0xFF090909;
+constexpr uint32_t kMarkKey = 0xFF191919;
+constexpr uint32_t kBlackKey = 0xFF000000;
+
+// The grid's hit bands, strict on both sides.
+struct Band {
+    int low, high;
+};
+const Band kRowBands[2] = {{371, 467}, {474, 569}};
+const Band kColumnBands[kGridColumns] = {{130, 227}, {230, 327}, {331, 426}, {431, 527}, {533, 628}};
+
+constexpr float kBoxPulseStep = 0.0125f;  // 80 frames each way
+
+void PlaySound(int slot) {
+    if (g_soundBank) g_soundBank->Play(slot, false);
+}
+
+void RequestToken(int32_t token) {
+    g_nextToken = token;
+    g_fading = 1;
+}
+
+bool InBand(int v, const Band& b) { return b.low < v && v < b.high; }
+
+bool TeamAvailable(int id) { return id >= 0 && id < kSelectableTeams && g_teamAvailable[id]; }
+
+Sprite* MakeSheet(const char* file, uint32_t key) {
+    Sprite* s = new Sprite();
+    s->LoadFromText(file, g_device, key);
+    return s;
+}
+
+// Hover over the grid on the given cursor; true when the mouse is on a team this frame.
+bool HoverGrid(int16_t* row, int16_t* column) {
+    bool onTeam = false;
+    for (int r = 0; r < 2; ++r) {
+        if (!InBand(g_mouseY, kRowBands[r])) continue;
+        if (*row != r) {
+            *row = (int16_t)r;
+            PlaySound(8);
+        }
+        for (int c = 0; c < kGridColumns; ++c) {
+            if (!InBand(g_mouseX, kColumnBands[c])) continue;
+            if (*column != c) {
+                *column = (int16_t)c;
+                PlaySound(8);
+            }
+            onTeam = true;
+        }
+    }
+    return onTeam;
+}
+
+// The grid place of a team id at the given depth.
+void PlaceOnGrid(Sprite* s, int id, float z) {
+    if (id < kGridColumns)
+        s->SetPosition(5.0f * (float)id - 11.0f, -6.0f, z);
+    else
+        s->SetPosition(5.0f * (float)(id - kGridColumns) - 11.0f, -11.0f, z);
+}
+
+// A sheet showing slot `slot` when the team is available, else its own texture.
+void DrawTeamSheet(Sprite* s, float x, float y, float z, int teamId, int slot) {
+    if (!s) return;
+    s->SetPosition(x, y, z);
+    if (TeamAvailable(teamId))
+        s->DrawBlendedFrame(g_device, false, slot);
+    else
+        s->DrawBlended(g_device, false);
+}
+
+// The running pick's cursor: two animation steps from its slots, then four frames of its own
+// texture.
+void AnimateCursor(Sprite* s) {
+    if (++g_teamCursorFrame > 9) g_teamCursorFrame = 0;
+    s->DrawBlendedFrame(g_device, false, g_teamCursorFrame / 3);
+}
+
+void DrawGradeLines(int teamId, int shadowX, int x) {
+    if (teamId < 0 || teamId >= kSelectableTeams) return;
+    static const uint32_t kColours[3] = {0xFFFFFFFF, 0xFF78FFF8, 0xFFF0F000};
+    char lines[3][20];
+    for (int r = 0; r < 3; ++r)
+        FormatGradeLine(lines[r], sizeof lines[r], g_pageWords[r], g_teamGrades[r][teamId]);
+    for (int r = 0; r < 3; ++r) DrawTextTyped(lines[r], shadowX, 269 + 30 * r, 0xFF000000);
+    for (int r = 0; r < 3; ++r) DrawTextTyped(lines[r], x, 268 + 30 * r, kColours[r]);
+}
+
+bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xfe; }
+
+}  // namespace
+
+void FormatGradeLine(char* line, int size, const char* label, char grade) {
+    if (size <= 0) return;
+    static const char kTail[] = "   ? ";  // three blanks, the grade, one blank
+    const int tail = (int)sizeof kTail - 1;
+    int room = size - 1 - tail;
+    if (room < 0) room = 0;
+    // Whole characters of the label that fit: a double-byte character goes in whole or not at all.
+    int used = 0;
+    const int length = (int)strlen(label);
+    while (used < length) {
+        int step = IsLeadByte((unsigned char)label[used]) && used + 1 < length ? 2 : 1;
+        if (used + step > room) break;
+        used += step;
+    }
+    snprintf(line, (size_t)size, "%.*s   %c ", used, label, grade);
+}
+
+void SetAvailableTeams() {
+    if (g_exhibitionMatch) {
+        for (uint8_t& a : g_teamAvailable) a = 1;
+    } else if (g_friendlyMatch) {
+        g_teamAvailable[0] = g_teamAvailable[1] = g_teamAvailable[3] = 1;
+        // Chapters 1 and 3 offer no friendly match: their entries stay as they were.
+        for (const FriendlyTeams& f : kFriendlyTeams) {
+            if (f.chapterId != g_chapterId) continue;
+            for (int k = 0; k < 7; ++k) g_teamAvailable[kFriendlyTeamIds[k]] = f.open[k];
+        }
+        g_teamAvailable[9] = 0;
+    }
+}
+
+void LoadTeamSelect() {
+    if (!g_teamSelectBg) g_teamSelectBg = MakeSheet("ui\\tk2bg.zef", kGreenKey);
+    g_teamSelectBg->SetPosition(0.0f, 0.0f, -94.0f);
+    if (!g_teamBoxSprite) g_teamBoxSprite = MakeSheet("ui\\tk2box1.zef", kGreenKey);
+    if (!g_teamTileSprite) g_teamTileSprite = MakeSheet("ui\\teambg.zef", kSheetKey);
+    for (int sheet = 0; sheet < 2; ++sheet) {
+        if (!g_teamMarkSprites[sheet]) {
+            g_teamMarkSprites[sheet] = MakeSheet("ui\\teammark.zef", kSheetKey);
+            for (int slot = 0; slot < kGridColumns; ++slot)
+                g_teamMarkSprites[sheet]->LoadExtraTexture(g_device, kMarkFiles[sheet][slot], slot, kMarkKey);
+        }
+        if (!g_captainSprites[sheet]) {
+            g_captainSprites[sheet] = MakeSheet("ui\\tface.zef", kSheetKey);
+            for (int slot = 0; slot < kGridColumns; ++slot)
+                g_captainSprites[sheet]->LoadExtraTexture(g_device, kCaptainFiles[sheet][slot], slot, kSheetKey);
+        }
+    }
+    if (!g_firstCursorSprite) {
+        g_firstCursorSprite = MakeSheet("ui\\teamse.zef", kSheetKey);
+        g_firstCursorSprite->LoadExtraTexture(g_device, "ui/teamse2.bmp", 0, kSheetKey);
+        g_firstCursorSprite->LoadExtraTexture(g_device, "ui/teamse3.bmp", 1, kSheetKey);
+    }
+    if (!g_secondCursorSprite) {
+        g_secondCursorSprite = MakeSheet("ui\\teamse2.zef", kSheetKey);
+        g_secondCursorSprite->LoadExtraTexture(g_device, "ui/teamse5.bmp", 0, kSheetKey);
+        g_secondCursorSprite->LoadExtraTexture(g_device, "ui/teamse6.bmp", 1, kSheetKey);
+    }
+    if (!g_menuSprites[kMenuSheetStrips]) g_menuSprites[kMenuSheetStrips] = MakeSheet("UI\\ht.zef", kBlackKey);
+    // The three grade labels; a missing page leaves them empty and the letters still show.
+    ReadPageFile(PagePath("tk2_help").c_str(), 3, &g_pageWords[0][0], 50);
+}
+
+void UnloadTeamSelect() {
+    Sprite** sheets[] = {&g_teamSelectBg,       &g_teamBoxSprite,      &g_teamTileSprite,
+                         &g_teamMarkSprites[0], &g_teamMarkSprites[1], &g_captainSprites[0],
+                         &g_captainSprites[1],  &g_firstCursorSprite,  &g_secondCursorSprite};
+    for (Sprite** s : sheets) {
+        delete *s;
+        *s = nullptr;
+    }
+}
+
+void UpdateTeamSelectFirst() {
+    const bool onTeam = HoverGrid(&g_teamCursor[0], &g_teamCursor[1]);
+    if (g_rightButton && g_rightClickArmed) {
+        g_rightClickArmed = 0;
+        RequestToken(1);
+    } else if (!g_rightButton) {
+        g_rightClickArmed = 1;
+    }
+    if (g_leftButton && g_leftClickArmed) {
+        g_leftClickArmed = 0;
+        if (onTeam && TeamAvailable(g_teamCursor[0] * kGridColumns + g_teamCursor[1])) {
+            g_pickingFirstTeam = 0;
+            PlaySound(9);
+        }
+        if (IsMouseInRect(704, 753, 33, 80)) RequestToken(201);
+    } else if (!g_leftButton) {
+        g_leftClickArmed = 1;
+    }
+}
+
+void UpdateTeamSelectSecond() {
+    const bool onTeam = HoverGrid(&g_teamCursorBRow, &g_teamCursorBColumn);
+    if (g_rightButton && g_rightClickArmed) {
+        if (g_exhibitionMatch) {
+            g_pickingFirstTeam = 1;
+            g_rightClickArmed = 0;
+        } else if (g_friendlyMatch) {
+            RequestToken(50);
+        }
+    } else if (!g_rightButton) {
+        g_rightClickArmed = 1;
+    }
+    if (g_leftButton && g_leftClickArmed) {
+        // Only a press on an available team is taken: a held button moved onto one picks it.
+        if (onTeam && TeamAvailable(g_teamCursorBRow * kGridColumns + g_teamCursorBColumn)) {
+            RequestToken(3);
+            PlaySound(9);
+            g_leftClickArmed = 0;
+        }
+    } else if (!g_leftButton) {
+        g_leftClickArmed = 1;
+    }
+}
+
+void DrawWireframeBox() {
+    if (g_boxPulseRising) {
+        g_boxPulse += kBoxPulseStep;
+        if (g_boxPulse > 1.0f) {
+            g_boxPulse = 1.0f;
+            g_boxPulseRising = 0;
+        }
+    } else {
+        g_boxPulse -= kBoxPulseStep;
+        if (g_boxPulse < 0.0f) {
+            g_boxPulse = 0.0f;
+            g_boxPulseRising = 1;
+        }
+    }
+    if (!g_teamBoxSprite) return;
+    g_device->SetFillMode(FillMode::Wireframe);
+    g_teamBoxSprite->SetRotation(0.0f, (float)TimeGetTime() / 1500.0f, 0.0f);
+    g_teamBoxSprite->SetEmissive(g_boxPulse, g_boxPulse, 1.0f - g_boxPulse);
+    g_teamBoxSprite->SetPosition(0.0f, -19.0f, -58.0f);
+    g_teamBoxSprite->DrawBlended(g_device, false);
+    g_device->SetFillMode(FillMode::Solid);
+}
+
+void DrawTeamMarks() {
+    for (int i = 0; i < kGridColumns; ++i) {
+        const float x = 5.0f * (float)i - 11.0f;
+        DrawTeamSheet(g_teamMarkSprites[0], x, -6.0f, 14.0f, i, i);
+        DrawTeamSheet(g_teamMarkSprites[1], x, -11.0f, 14.0f, kGridColumns + i, i);
+        if (g_teamTileSprite) {
+            g_teamTileSprite->SetPosition(x, -6.0f, 13.9f);
+            g_teamTileSprite->DrawBlended(g_device, false);
+            g_teamTileSprite->SetPosition(x, -11.0f, 13.9f);
+            g_teamTileSprite->DrawBlended(g_device, false);
+        }
+    }
+}
+
+void DrawFirstTeamCursor() {
+    if (!g_firstCursorSprite) return;
+    if (g_pickingFirstTeam) {
+        g_teamAId = g_teamCursor[0] * kGridColumns + g_teamCursor[1];
+        PlaceOnGrid(g_firstCursorSprite, g_teamAId, 14.1f);
+        AnimateCursor(g_firstCursorSprite);
+    } else {
+        PlaceOnGrid(g_firstCursorSprite, g_teamAId, 14.1f);
+        g_firstCursorSprite->DrawBlended(g_device, false);
+    }
+}
+
+void DrawSecondTeamCursor() {
+    if (g_pickingFirstTeam || !g_secondCursorSprite) return;
+    g_teamBId = g_teamCursorBRow * kGridColumns + g_teamCursorBColumn;
+    PlaceOnGrid(g_secondCursorSprite, g_teamBId, 14.2f);
+    if (!g_fading)
+        AnimateCursor(g_secondCursorSprite);
+    else
+        g_secondCursorSprite->DrawBlended(g_device, false);
+}
+
+void DrawCaptainPortraits() {
+    const int rowA = g_teamCursor[0] == 1 ? 1 : 0;
+    const int idA = g_teamCursor[0] * kGridColumns + g_teamCursor[1];
+    DrawTeamSheet(g_teamMarkSprites[rowA], -4.0f, 3.0f, 36.0f, idA, g_teamCursor[1]);
+    DrawTeamSheet(g_captainSprites[rowA], -1.5f, 0.5f, 40.0f, idA, g_teamCursor[1]);
+    if (g_pickingFirstTeam) {
+        // Placeholders until team B is being picked.
+        DrawTeamSheet(g_teamMarkSprites[0], 3.0f, 3.0f, 36.0f, -1, 0);
+        DrawTeamSheet(g_captainSprites[0], 0.5f, 0.5f, 40.0f, -1, 0);
+    } else {
+        const int rowB = g_teamCursorBRow == 1 ? 1 : 0;
+        const int idB = g_teamCursorBRow * kGridColumns + g_teamCursorBColumn;
+        DrawTeamSheet(g_teamMarkSprites[rowB], 3.0f, 3.0f, 36.0f, idB, g_teamCursorBColumn);
+        DrawTeamSheet(g_captainSprites[rowB], 0.5f, 0.5f, 40.0f, idB, g_teamCursorBColumn);
+    }
+}
+
+void DrawTeamGrades() {
+    DrawGradeLines(g_teamAId, 84, 83);
+    if (!g_pickingFirstTeam) DrawGradeLines(g_teamBId, 518, 517);
+}
+
+void FrameTeamSelect() {
+    PlayMusicTrack(1, true);
+    if (!g_fading) {
+        if (g_pickingFirstTeam)
+            UpdateTeamSelectFirst();
+        else
+            UpdateTeamSelectSecond();
+    }
+
+    Device* d = g_device;
+    d->Clear(0xFF000000, 1.0f, 0);
+    d->BeginScene();
+    d->SetMipFilter(TexFilter::None);
+    SetOverlayCamera();
+    if (g_teamSelectBg) {
+        d->SetDepthTest(false);
+        g_teamSelectBg->DrawBlended(d, false);
+        d->SetDepthTest(true);
+    }
+
+    DrawWireframeBox();
+    DrawTeamMarks();
+    // The side strips, as on the title menu.
+    if (Sprite* strip = g_menuSprites[kMenuSheetStrips]) {
+        for (int i = 0; i < 5; ++i) {
+            strip->SetPosition(28.0f, 16.0f * (float)i - 29.0f + g_stripOffset, -2.0f);
+            strip->DrawBlended(d, true);
+            strip->SetPosition(-28.0f, 16.0f * (float)i - 29.0f - g_stripOffset, -2.0f);
+            strip->DrawBlended(d, true);
+        }
+    }
+    g_stripOffset += 0.25f;
+    if (g_stripOffset > 15.75f) g_stripOffset = 0.0f;
+
+    DrawFirstTeamCursor();
+    DrawSecondTeamCursor();
+    DrawCaptainPortraits();
+    DrawTeamGrades();
+
+    if (g_pickingFirstTeam && g_helpButtonSprite) {
+        g_helpButtonSprite->SetPosition(28.0f, 21.0f, -12.0f);
+        g_helpButtonSprite->DrawBlended(d, false);
+        if (IsMouseInRect(704, 753, 33, 80)) {
+            DrawTextLeft(g_helpButtonTexts[0], 696, 84, 0xFF000000, g_fonts[0]);
+            DrawTextLeft(g_helpButtonTexts[0], 695, 83, 0xFFFFFFFF, g_fonts[0]);
+        }
+    }
+    FinishFrame(0xFF00FFFF);
+}

@@ -1,0 +1,41 @@
+// The title menu (Token 1): the six roads of the game (exhibition, new story, load, LAN,
+// options, quit) over a small 3D scene, with the help button and two help lines per item.
+#pragma once
+#include <cstdint>
+
+class Sprite;
+
+// g_titleMenuItem: the selected item. Kept between visits.
+enum TitleMenuItem {
+    kTitleExhibition, kTitleNewStory, kTitleLoadGame, kTitleLanGame, kTitleOptions, kTitleQuit,
+    kTitleItemCount
+};
+
+// Slots of g_menuSprites. Strips and emblem are shared with the other menu screens and stay
+// loaded when the title is left; the LAN menu also draws the frame, logo, background and items.
+enum MenuSheet {
+    kMenuSheetFrame = 0,       // "tk1io", drawn over the items
+    kMenuSheetStrips = 1,      // "UI\ht.zef"
+    kMenuSheetEmblem = 2,      // "UI\cr.zef"
+    kMenuSheetLogo = 4,        // "UI\mm_t.zef"
+    kMenuSheetBackground = 5,  // "UI\mm_bg.zef"
+    kMenuSheetSelected = 6,    // "mms1": the selected item's picture in slot = item
+    kMenuSheetOthers = 7,      // "mms2": the other items' pictures
+    kMenuSheetCount = 8
+};
+
+extern int32_t g_titleMenuItem;
+extern uint8_t g_titleIntro;  // the logo slides in; no input until it has arrived
+extern Sprite* g_menuSprites[kMenuSheetCount];
+extern float g_stripOffset;   // scroll of the side strips, shared by the menu screens
+// The logos' mask alpha while Token 0 runs (1 at start), then a free-running angle that the
+// title menu and the match advance by 0.01 a frame.
+extern float g_spinAngle;
+
+void LoadTitleMenu();
+void UnloadTitleMenu();
+void FrameTitleMenu();
+void UpdateTitleMenuMouse();
+void HandleTitleMenuEnter();
+void SlideTitleLogo();
+void DrawTitleMenuHelp();

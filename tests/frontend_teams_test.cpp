@@ -1,0 +1,819 @@
+// Team select and team setup: the picks, hover bands, latches and sounds, the grade line,
+// the swaps, formation cycling, exits and help hover, driven through the screens' input
+// steps; and the skill-name pages read at start-up.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "audio/sound_bank.h"
+#include "core/app.h"
+#include "core/page_file.h"
+#include "data/characters.h"
+#include "data/profile.h"
+#include "data/rosters.h"
+#include "frontend/team_select.h"
+#include "frontend/team_setup.h"
+#include "lan/lan_state.h"
+#include "match/match_state.h"
+#include "core/text.h"
+#include "platform/font.h"
+#include "platform/trace.h"
+#include "story/player_creation.h"
+#include "tests/core_test_device.h"
+#include "tests/runner_util.h"
+
+namespace {
+
+// A silent bank whose calls land in the trace, so the tests can hear what the screens play.
+class ScreenInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedBank_ = g_soundBank;
+        g_soundBank = &bank_;
+        savedTrace_ = g_traceOn;
+        g_traceOn = true;
+        Reset();
+    }
+    // The screens' input state as a fresh frame finds it; a test may call it again.
+    virtual void Reset() {
+        TraceTakeSounds();
+        std::memset(g_keyDown, 0, sizeof g_keyDown);
+        std::memset(g_keyArmed, 1, sizeof g_keyArmed);
+        g_leftClickArmed = g_rightClickArmed = g_f1Armed = g_oArmed = 1;
+        g_leftButton = g_rightButton = 0;
+        g_mouseX = g_mouseY = 0;
+        g_fading = 0;
+        g_nextToken = 0;
+        g_exhibitionMatch = g_friendlyMatch = g_chapterMatch = 0;
+        g_lanHost = g_lanClient = false;
+        g_halfFlags[0] = g_halfFlags[1] = false;
+        g_firstHalf = true;
+    }
+    void TearDown() override {
+        g_soundBank = savedBank_;
+        g_traceOn = savedTrace_;
+    }
+    std::vector<std::string> Heard() { return TraceTakeSounds(); }
+    void Mouse(int x, int y) {
+        g_mouseX = x;
+        g_mouseY = y;
+    }
+
+    SoundBank bank_;
+    SoundBank* savedBank_ = nullptr;
+    bool savedTrace_ = false;
+};
+
+using Sounds = std::vector<std::string>;
+
+// ---- Team select ----
+
+class TeamSelectInput : public ScreenInputTest {
+protected:
+    void Reset() override {
+        ScreenInputTest::Reset();
+        g_exhibitionMatch = 1;
+        SetAvailableTeams();
+        g_pickingFirstTeam = 1;
+        g_teamCursor[0] = g_teamCursor[1] = 0;
+        g_teamCursorBRow = 1;
+        g_teamCursorBColumn = 0;
+    }
+};
+
+TEST(TeamSelectGrades, GradeLineKeepsTheLetterAndCutsLongLabelsAtWholeCharacters) {
+    const std::string gbk2 = "\xcb\xd9\xb6\xc8";  // two GBK characters, 4 bytes
+    struct Case {
+        std::string label;
+        char grade;
+        std::string expected;
+    } cases[] = {
+        {gbk2, 'S', gbk2 + "   S "},
+        {"", '?', "   ? "},
+        {"ABCDEFGHIJKLMN", 'A', "ABCDEFGHIJKLMN   A "},           // 14 bytes: exactly fits
+        {"ABCDEFGHIJKLMNOPQRS", 'B', "ABCDEFGHIJKLMN   B "},      // cut to 14
+        {"ABCDEFGHIJKLM" + gbk2, 'C', "ABCDEFGHIJKLM   C "},      // a character never split
+        {gbk2 + gbk2 + gbk2 + gbk2, 'D', gbk2 + gbk2 + gbk2 + "\xcb\xd9   D "},
+    };
+    for (const Case& c : cases) {
+        char line[20];
+        std::memset(line, 'x', sizeof line);
+        FormatGradeLine(line, sizeof line, c.label.c_str(), c.grade);
+        EXPECT_EQ(std::string(line), c.expected) << "label " << c.label;
+        EXPECT_LT(std::strlen(line), sizeof line);
+    }
+}
+
+TEST(TeamSelectGrades, TeamZeroIsUngraded) {
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(g_teamGrades[r][0], '?');
+    EXPECT_EQ(g_teamGrades[0][2], 'S');
+    EXPECT_EQ(g_teamGrades[1][2], 'A');
+    EXPECT_EQ(g_teamGrades[2][8], 'S');
+}
+
+TEST(TeamSelectAvailability, FriendlyMatchOpensTeamsByChapter) {
+    struct Case {
+        int chapter;
+        const char* open;  // teams 0 to 9
+    } cases[] = {
+        {4, "1101000000"}, {5, "1101100000"}, {6, "1101110000"}, {7, "1101111000"},
+        {8, "1101111100"}, {2, "1101111110"}, {9, "1111111110"},
+    };
+    const int32_t savedChapter = g_chapterId;
+    g_exhibitionMatch = 0;
+    g_friendlyMatch = 1;
+    for (const Case& c : cases) {
+        std::memset(g_teamAvailable, 1, sizeof g_teamAvailable);
+        g_chapterId = c.chapter;
+        SetAvailableTeams();
+        std::string got;
+        for (uint8_t a : g_teamAvailable) got += a ? '1' : '0';
+        EXPECT_EQ(got, c.open) << "chapter " << c.chapter;
+    }
+    // Chapters 1 and 3 have no friendly match: the other teams keep what they had, but team 9
+    // is never open.
+    std::memset(g_teamAvailable, 0, sizeof g_teamAvailable);
+    g_teamAvailable[5] = 1;
+    g_chapterId = 3;
+    SetAvailableTeams();
+    EXPECT_EQ(g_teamAvailable[5], 1);
+    EXPECT_EQ(g_teamAvailable[2], 0);
+    EXPECT_EQ(g_teamAvailable[3], 1);
+    g_chapterId = savedChapter;
+    g_friendlyMatch = 0;
+}
+
+TEST(TeamSelectAvailability, ExhibitionOpensAllAndNoKindLeavesTheTable) {
+    g_friendlyMatch = 0;
+    g_exhibitionMatch = 1;
+    std::memset(g_teamAvailable, 0, sizeof g_teamAvailable);
+    SetAvailableTeams();
+    for (uint8_t a : g_teamAvailable) EXPECT_EQ(a, 1);
+    g_exhibitionMatch = 0;
+    g_teamAvailable[4] = 0;
+    SetAvailableTeams();
+    EXPECT_EQ(g_teamAvailable[4], 0);
+}
+
+TEST_F(TeamSelectInput, HoverFollowsStrictBandsAndSoundsEachChange) {
+    struct Case {
+        int x, y;
+        int row, column;
+        Sounds sounds;
+    } steps[] = {
+        {180, 420, 0, 0, {}},                           // already there
+        {280, 420, 0, 1, {"play 8 0"}},                 // next column
+        {228, 420, 0, 1, {}},                           // column gap 227 to 230
+        {227, 420, 0, 1, {}},                           // the edge is outside
+        {228, 520, 1, 1, {"play 8 0"}},                 // row band with x in a gap: row only
+        {380, 470, 1, 1, {}},                           // row gap 467 to 474
+        {380, 371, 1, 1, {}},                           // edge of row 0
+        {580, 372, 0, 4, {"play 8 0", "play 8 0"}},     // row and column in one frame
+        {629, 500, 1, 4, {"play 8 0"}},                 // x past the last column
+        {100, 300, 1, 4, {}},                           // above the grid
+    };
+    for (const Case& s : steps) {
+        Mouse(s.x, s.y);
+        UpdateTeamSelectFirst();
+        EXPECT_EQ(g_teamCursor[0], s.row) << s.x << "," << s.y;
+        EXPECT_EQ(g_teamCursor[1], s.column) << s.x << "," << s.y;
+        EXPECT_EQ(Heard(), s.sounds) << s.x << "," << s.y;
+    }
+    EXPECT_EQ(g_fading, 0);
+}
+
+TEST_F(TeamSelectInput, FirstPickTakesAnAvailableTeamOnlyWhenTheMouseIsOnIt) {
+    // A click in a gap consumes the press and picks nothing.
+    Mouse(228, 420);
+    g_leftButton = 1;
+    UpdateTeamSelectFirst();
+    EXPECT_EQ(g_pickingFirstTeam, 1);
+    EXPECT_EQ(g_leftClickArmed, 0);
+    // Held and moved onto a team: the first pick does not take it.
+    Mouse(380, 420);
+    UpdateTeamSelectFirst();
+    EXPECT_EQ(g_pickingFirstTeam, 1);
+    Heard();
+    g_leftButton = 0;
+    UpdateTeamSelectFirst();
+    EXPECT_EQ(g_leftClickArmed, 1);
+    // An unavailable team consumes the press too.
+    g_teamAvailable[2] = 0;
+    g_leftButton = 1;
+    UpdateTeamSelectFirst();
+    EXPECT_EQ(g_pickingFirstTeam, 1);
+    EXPECT_EQ(g_leftClickArmed, 0);
+    EXPECT_EQ(Heard(), Sounds{});
+    g_leftButton = 0;
+    UpdateTeamSelectFirst();
+    g_teamAvailable[2] = 1;
+    g_leftButton = 1;
+    UpdateTeamSelectFirst();
+    EXPECT_EQ(g_pickingFirstTeam, 0);
+    EXPECT_EQ(Heard(), Sounds{"play 9 0"});
+    EXPECT_EQ(g_fading, 0);
+}
+
+TEST_F(TeamSelectInput, RightButtonInTheFirstPickGoesBackToTheTitle) {
+    g_rightButton = 1;
+    UpdateTeamSelectFirst();
+    EXPECT_EQ(g_fading, 1);
+    EXPECT_EQ(g_nextToken, 1);
+    EXPECT_EQ(g_rightClickArmed, 0);
+    EXPECT_EQ(Heard(), Sounds{});
+}
+
+TEST_F(TeamSelectInput, HelpButtonOpensTheControlsHelpWithoutASound) {
+    Mouse(728, 56);
+    g_leftButton = 1;
+    UpdateTeamSelectFirst();
+    EXPECT_EQ(g_nextToken, 201);
+    EXPECT_EQ(g_fading, 1);
+    EXPECT_EQ(Heard(), Sounds{});
+    // Its rectangle is strict.
+    Reset();
+    Mouse(704, 56);
+    g_leftButton = 1;
+    UpdateTeamSelectFirst();
+    EXPECT_EQ(g_fading, 0);
+}
+
+TEST_F(TeamSelectInput, SecondPickHeldButtonPicksOnReachingAnAvailableTeam) {
+    g_pickingFirstTeam = 0;
+    g_teamAvailable[6] = 0;
+    Mouse(300, 470);  // row gap
+    g_leftButton = 1;
+    UpdateTeamSelectSecond();
+    EXPECT_EQ(g_fading, 0);
+    EXPECT_EQ(g_leftClickArmed, 1);  // a press elsewhere leaves the latch set
+    Mouse(280, 520);                 // team 6, not available
+    UpdateTeamSelectSecond();
+    EXPECT_EQ(g_fading, 0);
+    Heard();
+    Mouse(380, 520);  // team 7
+    UpdateTeamSelectSecond();
+    EXPECT_EQ(g_fading, 1);
+    EXPECT_EQ(g_nextToken, 3);
+    EXPECT_EQ(g_leftClickArmed, 0);
+    EXPECT_EQ(Heard(), (Sounds{"play 8 0", "play 9 0"}));
+    EXPECT_EQ(g_teamCursorBRow * 5 + g_teamCursorBColumn, 7);
+}
+
+TEST_F(TeamSelectInput, RightButtonInTheSecondPickReturnsToTheFirstInAnExhibition) {
+    g_pickingFirstTeam = 0;
+    g_teamCursor[0] = 0;
+    g_teamCursor[1] = 3;
+    g_teamAId = 3;
+    Mouse(480, 520);
+    g_rightButton = 1;
+    UpdateTeamSelectSecond();
+    EXPECT_EQ(g_pickingFirstTeam, 1);
+    EXPECT_EQ(g_fading, 0);
+    EXPECT_EQ(g_rightClickArmed, 0);
+    EXPECT_EQ(g_teamCursor[0], 0);
+    EXPECT_EQ(g_teamCursor[1], 3);
+    EXPECT_EQ(g_teamAId, 3);
+    // The same held press is not seen again by the first pick.
+    UpdateTeamSelectFirst();
+    EXPECT_EQ(g_fading, 0);
+}
+
+TEST_F(TeamSelectInput, RightButtonInAFriendlyMatchReturnsToTheHub) {
+    g_exhibitionMatch = 0;
+    g_friendlyMatch = 1;
+    g_pickingFirstTeam = 0;
+    g_rightButton = 1;
+    UpdateTeamSelectSecond();
+    EXPECT_EQ(g_nextToken, 50);
+    EXPECT_EQ(g_fading, 1);
+    EXPECT_EQ(g_rightClickArmed, 1);
+    EXPECT_EQ(Heard(), Sounds{});
+}
+
+// ---- Team setup ----
+
+class TeamSetupInput : public ScreenInputTest {
+protected:
+    void Reset() override {
+        ScreenInputTest::Reset();
+        for (int i = 0; i < 10; ++i) g_lineupA[i] = 20 + i;
+        g_rosterCursor = 0;
+        g_swapPending = 0;
+        g_formationA = 1;
+        g_setupHelpShown = 0;
+    }
+    // One frame of the screen's input with the mouse at a row of the roster.
+    void HoverRow(int row) { Mouse(100, 144 + 40 * row); }
+    void Frame() {
+        UpdateTeamSetupInput();
+        UpdateTeamSetupHelpHover();
+    }
+    void Click() {
+        g_leftButton = 1;
+        Frame();
+        g_leftButton = 0;
+        Frame();
+    }
+    void Press(int key) {
+        g_keyDown[key] = 1;
+        Frame();
+        g_keyDown[key] = 0;
+        Frame();
+    }
+};
+
+TEST_F(TeamSetupInput, MarkingRowTwoAndChoosingRowSevenSwapsThem) {
+    HoverRow(2);
+    Click();
+    EXPECT_EQ(g_swapPending, 1);
+    EXPECT_EQ(g_swapRow, 2);
+    EXPECT_EQ(g_swapCharacter, 22);
+    HoverRow(7);
+    Click();
+    EXPECT_EQ(g_swapPending, 0);
+    EXPECT_EQ(g_lineupA[2], 27);
+    EXPECT_EQ(g_lineupA[7], 22);
+    const Sounds expected = {"play 8 0", "play 9 0", "play 8 0", "play 9 0"};
+    EXPECT_EQ(Heard(), expected);
+}
+
+TEST_F(TeamSetupInput, ChoosingTheMarkedRowAgainChangesNothing) {
+    HoverRow(4);
+    Click();
+    g_keyDown[kKeyEnter] = 1;  // a click's mark completed by Enter
+    Frame();
+    EXPECT_EQ(g_swapPending, 0);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(g_lineupA[i], 20 + i);
+    g_keyDown[kKeyEnter] = 0;
+    Frame();
+    // Enter marks, a click completes.
+    Press(kKeyEnter);
+    EXPECT_EQ(g_swapPending, 1);
+    HoverRow(9);
+    Click();
+    EXPECT_EQ(g_lineupA[4], 29);
+    EXPECT_EQ(g_lineupA[9], 24);
+}
+
+TEST_F(TeamSetupInput, FormationCyclesByButtonAndF1AlsoWithAMarkPending) {
+    std::vector<int> seen;
+    Mouse(500, 30);
+    for (int i = 0; i < 3; ++i) {
+        Click();
+        seen.push_back(g_formationA);
+    }
+    g_swapPending = 1;
+    for (int i = 0; i < 4; ++i) {
+        Press(kKeyF1);
+        seen.push_back(g_formationA);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{2, 3, 4, 5, 6, 1, 2}));
+    // Held F1 steps once.
+    g_keyDown[kKeyF1] = 1;
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(g_formationA, 3);
+    EXPECT_EQ(g_fading, 0);
+}
+
+TEST_F(TeamSetupInput, BackspaceAndRightButtonGoBack) {
+    struct Case {
+        uint8_t chapterMatch;
+        bool right;
+        int token;
+    } cases[] = {{0, false, 2}, {1, false, 50}, {0, true, 2}, {1, true, 50}};
+    for (const Case& c : cases) {
+        Reset();
+        g_chapterMatch = c.chapterMatch;
+        if (c.right)
+            g_rightButton = 1;
+        else
+            g_keyDown[kKeyBackspace] = 1;
+        Frame();
+        EXPECT_EQ(g_fading, 1);
+        EXPECT_EQ(g_nextToken, c.token);
+        EXPECT_EQ(Heard(), Sounds{"play 6 0"});
+        g_rightButton = 0;
+    }
+}
+
+TEST_F(TeamSetupInput, GoingBackIsBlockedAtHalfTimeWithAMarkAndInALanGame) {
+    enum Block { kHalfTime, kMark, kLan };
+    for (Block b : {kHalfTime, kMark, kLan}) {
+        Reset();
+        if (b == kHalfTime) g_halfFlags[0] = true;
+        if (b == kMark) g_swapPending = 1;
+        if (b == kLan) g_lanHost = true;
+        g_keyDown[kKeyBackspace] = 1;
+        g_rightButton = 1;
+        for (int i = 0; i < 3; ++i) Frame();
+        EXPECT_EQ(g_fading, 0) << b;
+        EXPECT_EQ(Heard(), Sounds{}) << b;
+        g_rightButton = 0;
+    }
+}
+
+TEST_F(TeamSetupInput, ABlockedBackspaceHeldActsOnceTheMarkIsDone) {
+    g_swapPending = 1;
+    g_swapRow = 0;
+    g_swapCharacter = 20;
+    g_keyDown[kKeyBackspace] = 1;
+    Frame();
+    EXPECT_EQ(g_fading, 0);
+    g_swapPending = 0;
+    Frame();
+    EXPECT_EQ(g_fading, 1);
+    EXPECT_EQ(g_nextToken, 2);
+}
+
+TEST_F(TeamSetupInput, StartLeadsToTheMatchAndEndsAHalfTimeStop) {
+    struct Case {
+        bool halfTime, lanClient, byO;
+        int token;
+    } cases[] = {
+        {false, false, false, 10}, {true, false, false, 10}, {false, true, false, -10}, {true, false, true, 10},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        g_halfFlags[0] = c.halfTime;
+        g_lanClient = c.lanClient;
+        if (c.byO) {
+            g_keyDown[kKeyO] = 1;
+            Frame();
+        } else {
+            Mouse(300, 30);
+            Heard();
+            g_leftButton = 1;
+            Frame();
+        }
+        EXPECT_EQ(g_fading, 1);
+        EXPECT_EQ(g_nextToken, c.token);
+        EXPECT_FALSE(g_halfFlags[0]);
+        EXPECT_EQ(g_firstHalf, !c.halfTime);
+        EXPECT_EQ(Heard(), Sounds{"play 10 0"});
+        g_keyDown[kKeyO] = 0;
+    }
+}
+
+TEST_F(TeamSetupInput, AMarkPendingBlocksStartingButNotHelpOrLan) {
+    g_swapPending = 1;
+    Mouse(300, 30);
+    Click();
+    g_keyDown[kKeyO] = 1;
+    Frame();
+    EXPECT_EQ(g_fading, 0);
+    g_keyDown[kKeyO] = 0;
+    Frame();
+    g_lanHost = true;
+    Mouse(140, 560);
+    Click();
+    EXPECT_EQ(g_nextToken, 400);
+    EXPECT_EQ(Heard(), Sounds{});
+    g_fading = 0;
+    Mouse(728, 56);
+    Click();
+    EXPECT_EQ(g_nextToken, 201);
+    EXPECT_EQ(Heard(), Sounds{"play 12 0"});
+}
+
+TEST_F(TeamSetupInput, LanButtonDoesNothingOutsideALanGame) {
+    Mouse(140, 560);
+    Click();
+    EXPECT_EQ(g_fading, 0);
+}
+
+TEST_F(TeamSetupInput, HelpHoverPlacesThePanelOverEachStatLabel) {
+    struct Case {
+        int x, y;
+        int row, px, py;
+    } cases[] = {
+        {380, 130, 0, 55, 70},   {380, 160, 3, 55, 56},   {380, 190, 6, 55, 42},
+        {380, 220, 9, 55, 27},   {380, 250, 12, 55, 13},  {530, 130, 15, 125, 70},
+        {530, 160, 18, 125, 56}, {530, 190, 21, 125, 42}, {530, 220, 24, 125, 27},
+    };
+    for (const Case& c : cases) {
+        Mouse(c.x, c.y);
+        UpdateTeamSetupHelpHover();
+        EXPECT_EQ(g_setupHelpShown, 1);
+        EXPECT_EQ(g_setupHelpRow, c.row);
+        EXPECT_EQ(g_setupHelpX, c.px);
+        EXPECT_EQ(g_setupHelpY, c.py);
+    }
+    // Outside the areas (the right column has no fifth band) the panel goes.
+    for (auto [x, y] : {std::pair{530, 250}, {405, 130}, {380, 140}}) {
+        Mouse(x, y);
+        UpdateTeamSetupHelpHover();
+        EXPECT_EQ(g_setupHelpShown, 0) << x << "," << y;
+    }
+}
+
+TEST_F(TeamSetupInput, HelpPanelFadesInFromZeroOnlyWhenItAppears) {
+    Mouse(380, 130);
+    g_setupHelpAlpha = 0.7f;
+    UpdateTeamSetupHelpHover();
+    EXPECT_EQ(g_setupHelpAlpha, 0.0f);
+    g_setupHelpAlpha = 0.5f;
+    Mouse(530, 160);  // moving to another label keeps the fade
+    UpdateTeamSetupHelpHover();
+    EXPECT_EQ(g_setupHelpAlpha, 0.5f);
+}
+
+TEST(TeamSetupDiagram, LabelsGlideFourPixelsAFrameAndRestTwoBelowAnOddTarget) {
+    g_formationA = 1;
+    for (int i = 0; i < 6; ++i) {
+        g_formationLabelX[i] = 570;
+        g_formationLabelY[i] = 496;
+    }
+    DrawFormationDiagram();
+    EXPECT_EQ(g_formationLabelX[0], 574);
+    EXPECT_EQ(g_formationLabelY[0], 492);
+    EXPECT_EQ(g_formationLabelX[2], 570);
+    for (int f = 0; f < 100; ++f) DrawFormationDiagram();
+    // Formation 1: slots 0 and 1 at x 670 (a multiple of 4 away), the outer rows 446 and 546
+    // and the keeper's 380 are not.
+    const int32_t wantX[6] = {670, 670, 570, 470, 470, 378};
+    const int32_t wantY[6] = {444, 544, 496, 444, 544, 496};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(g_formationLabelX[i], wantX[i]) << i;
+        EXPECT_EQ(g_formationLabelY[i], wantY[i]) << i;
+    }
+}
+
+TEST(TeamSetupDiagram, SelectedLabelBlinksInStepsOf25) {
+    g_labelBlink = 225;
+    DrawFormationDiagram();
+    EXPECT_EQ(g_labelBlink, 250);
+    DrawFormationDiagram();
+    EXPECT_EQ(g_labelBlink, 0);
+}
+
+// A skill id read from a damaged save names no row of the tables: the member shows the
+// "none" row instead of text from past the table.
+TEST(TeamSetupStats, SkillIdsOutsideTheTablesShowTheNoSkillRows) {
+    if (!CoreTestDevice()) GTEST_SKIP() << "no OpenGL here";
+    Font* saved[5];
+    std::memcpy(saved, g_fonts, sizeof saved);
+    Font* font = CreateGameFont(g_device, "Arial", 16);
+    ASSERT_NE(font, nullptr);
+    g_fonts[0] = g_fonts[2] = font;
+    const bool trace = g_traceOn;
+    g_traceOn = true;
+    std::strcpy(g_specialShotNames[10], "NoShot");
+    std::strcpy(g_normalSkillNames[10], "NoSkill");
+    std::strcpy(g_keeperSkillNames[4], "NoKeeper");
+    const int32_t savedLineup = g_lineupA[0];
+    CharacterRecord savedHero = g_characters[0];
+    g_lineupA[0] = 0;
+    g_rosterCursor = 0;
+    g_characters[0].specialShot = 500;
+    g_characters[0].normalSkill = -3;
+    g_characters[0].keeperSkill = 11;
+    g_typewriterCount = 1000;  // every typed text whole
+    g_device->Clear(0xff000000, 1.0f, 0);
+    g_device->BeginScene();
+    DrawStatPanel();
+    g_device->EndScene();
+    g_device->Present();
+    const std::vector<std::string>& draws = TraceLastFrameDraws();
+    auto drawn = [&](const std::string& text) {
+        for (const std::string& d : draws)
+            if (d.rfind("text " + text + " at ", 0) == 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(drawn("NoShot"));
+    EXPECT_TRUE(drawn("NoSkill"));
+    EXPECT_TRUE(drawn("NoKeeper"));
+    g_characters[0] = savedHero;
+    g_lineupA[0] = savedLineup;
+    g_traceOn = trace;
+    std::memcpy(g_fonts, saved, sizeof saved);
+    ReleaseGameFont(font);
+}
+
+// ---- The skill-name pages ----
+
+TEST(SkillNames, PagesAreReadWithTheirBlanks) {
+    ScopedWorkDir dir(std::string(VN_FIXTURE_DIR) + "/frontend_teams");
+    ASSERT_TRUE(dir.ok());
+    LoadSkillNames();
+    EXPECT_STREQ(g_specialShotNames[0], "Shot%c0");  // special shots keep their "%c"
+    EXPECT_STREQ(g_specialShotNames[10], "none");
+    for (int r = 0; r < 10; ++r)
+        EXPECT_EQ(std::string(g_normalSkillNames[r]), "N " + std::to_string(r) + " x") << r;
+    EXPECT_STREQ(g_normalSkillNames[10], "N%c10%cx");
+    EXPECT_STREQ(g_keeperSkillNames[0], "K 0 x");
+    EXPECT_STREQ(g_keeperSkillNames[1], "K 1 x");
+    EXPECT_STREQ(g_keeperSkillNames[2], "K%c2%cx");
+    EXPECT_STREQ(g_keeperSkillNames[3], "K 3 x");
+    EXPECT_STREQ(g_keeperSkillNames[4], "Knone");
+}
+
+TEST(SkillNames, MissingPagesLeaveEmptyRows) {
+    ScopedWorkDir dir(std::string(VN_FIXTURE_DIR) + "/zef");
+    ASSERT_TRUE(dir.ok());
+    LoadSkillNames();
+    for (int r = 0; r < 11; ++r) {
+        EXPECT_STREQ(g_specialShotNames[r], "");
+        EXPECT_STREQ(g_keeperSkillNames[r], "");
+    }
+}
+
+}  // namespace
+
+// ---- The road through the running game (the headless runner) ----
+
+namespace {
+
+// The runner's screenshots are stored-deflate PNGs with unfiltered rows: read them back.
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    bool Load(const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        if (b.size() < 8) return false;
+        std::vector<uint8_t> z;
+        for (size_t p = 8; p + 12 <= b.size();) {
+            const uint32_t len = (uint32_t)b[p] << 24 | b[p + 1] << 16 | b[p + 2] << 8 | b[p + 3];
+            const std::string type((const char*)&b[p + 4], 4);
+            if (p + 12 + len > b.size()) return false;
+            if (type == "IHDR") {
+                width = (int)((uint32_t)b[p + 8] << 24 | b[p + 9] << 16 | b[p + 10] << 8 | b[p + 11]);
+                height = (int)((uint32_t)b[p + 12] << 24 | b[p + 13] << 16 | b[p + 14] << 8 | b[p + 15]);
+            } else if (type == "IDAT") {
+                z.insert(z.end(), b.begin() + (ptrdiff_t)p + 8, b.begin() + (ptrdiff_t)(p + 8 + len));
+            }
+            p += 12 + len;
+        }
+        std::vector<uint8_t> raw;
+        for (size_t p = 2; p + 5 <= z.size();) {  // stored blocks after the zlib header
+            const bool last = z[p] & 1;
+            const size_t len = z[p + 1] | z[p + 2] << 8;
+            raw.insert(raw.end(), z.begin() + (ptrdiff_t)p + 5, z.begin() + (ptrdiff_t)(p + 5 + len));
+            p += 5 + len;
+            if (last) break;
+        }
+        const size_t row = (size_t)width * 3 + 1;
+        if (width <= 0 || raw.size() < row * (size_t)height) return false;
+        for (int y = 0; y < height; ++y) rgb.insert(rgb.end(), raw.begin() + (ptrdiff_t)(row * y + 1),
+                                                    raw.begin() + (ptrdiff_t)(row * (y + 1)));
+        return true;
+    }
+    Rgb At(int x, int y) const { return PixelAt(rgb, x, y); }
+};
+
+std::string ShotPath(const std::string& name) {
+    return "/tmp/vn-teams-" + std::to_string(getpid()) + "-" + name + ".png";
+}
+
+// From start-up through the logos and the title's exhibition item to team select's first pick.
+const std::string kToTeamSelect =
+    "until g_token == 1 max 1200\n"
+    "until g_titleIntro == 0 max 300\n"
+    "until g_fading == 0 max 100\n"
+    "click 400 150\n"
+    "until g_token == 2 max 100\n"
+    "until g_fading == 0 max 100\n"
+    "frames 1\n"  // the title's press is released to this screen's latch
+    "sounds\n";
+
+// On to team setup with team 3 against team 9. Team A is the team the cursor showed on the
+// frame before the click, so the mouse rests on it first.
+const std::string kToTeamSetup = kToTeamSelect +
+    "mouse 480 420\nframes 1\nclick 480 420\n"
+    "click 580 520\n"
+    "until g_token == 3 max 100\n"
+    "until g_fading == 0 max 100\n"
+    "frames 1\n"
+    "sounds\n";
+
+// A marked block of the sound trace: the script prints g_framesRun, then its sounds.
+const std::string kSoundBlock = "print g_framesRun\nsounds\n";
+
+// The sounds played in the k-th marked block (music calls left out).
+Sounds SoundBlock(const HeadlessRun& r, int k) {
+    Sounds out;
+    int block = -1;
+    bool on = false;
+    for (const std::string& l : r.lines) {
+        if (l.rfind("g_framesRun=", 0) == 0) {
+            on = ++block == k;
+            continue;
+        }
+        if (!on) continue;
+        const bool sound = l.rfind("play ", 0) == 0 || l.rfind("stop", 0) == 0 || l.rfind("track", 0) == 0 ||
+                           l.rfind("load ", 0) == 0;
+        if (!sound) break;
+        if (l.rfind("play ", 0) == 0) out.push_back(l);
+    }
+    return out;
+}
+
+bool Pinkish(Rgb c) { return c.r > 150 && c.b > c.g + 20; }
+bool Greenish(Rgb c) { return c.g > c.r + 30 && c.g > c.b + 30; }
+bool Goldish(Rgb c) { return c.r > 180 && c.g > 130 && c.b < 120; }
+
+}  // namespace
+
+TEST(TeamSelectRun, FirstPickFollowsTheBandsPicksATeamAndTheRightButtonComesBack) {
+    const std::string first = ShotPath("first"), second = ShotPath("second");
+    HeadlessRun r = RunHeadless(kToTeamSelect +
+                                "mouse 480 420\nframes 1\nprint g_teamCursor[1]\n" + kSoundBlock +
+                                "mouse 480 470\nframes 1\nmouse 428 520\nframes 1\n"
+                                "print g_teamCursor[0] g_teamCursor[1]\n" + kSoundBlock +
+                                "mouse 480 420\nframes 20\nscreenshot " + first + "\n"
+                                "click 480 420\nprint g_pickingFirstTeam g_teamAId\n" + kSoundBlock +
+                                "print g_teamBId\nmouse 180 520\nframes 20\nscreenshot " + second + "\n"
+                                "sounds\nrclick 300 300\nprint g_pickingFirstTeam g_teamAId g_token g_fading\n"
+                                "click 728 56\nprint g_nextToken g_fading\n" + kSoundBlock);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.Value("g_teamCursor[1]"), "3") << r.output;
+    EXPECT_EQ(SoundBlock(r, 0), (Sounds{"play 8 0"}));
+    EXPECT_EQ(r.Value("g_teamCursor[0]"), "1");  // the row band moved the row with x in a gap
+    EXPECT_EQ(SoundBlock(r, 1), (Sounds{"play 8 0"}));
+    // The second pick's cursor takes over the hover at once: from team 5 onto team 3.
+    EXPECT_EQ(SoundBlock(r, 2), (Sounds{"play 8 0", "play 9 0", "play 8 0", "play 8 0"}));
+    EXPECT_EQ(r.Value("g_teamBId"), "3");
+    EXPECT_EQ(r.Value("g_pickingFirstTeam"), "1");
+    EXPECT_EQ(r.Value("g_teamAId"), "3");
+    EXPECT_EQ(r.Value("g_token"), "2");
+    EXPECT_EQ(r.Value("g_nextToken"), "201");
+    EXPECT_EQ(SoundBlock(r, 3), Sounds{});
+
+    // The first pick: team 3's mark in its cell, its mark large in team A's panel, team B's
+    // panel still the locked placeholder.
+    Shot a, b;
+    ASSERT_TRUE(a.Load(first)) << first;
+    ASSERT_TRUE(b.Load(second)) << second;
+    EXPECT_TRUE(Pinkish(a.At(480, 446))) << "team 3's mark in the grid";
+    EXPECT_TRUE(Pinkish(a.At(193, 211))) << "team 3's mark in team A's panel";
+    EXPECT_FALSE(Pinkish(a.At(555, 211)) || Greenish(a.At(555, 211))) << "team B's panel before the second pick";
+    // The second pick: team B's panel shows team 5 under the cursor.
+    EXPECT_TRUE(Greenish(b.At(555, 211))) << "team 5's mark in team B's panel";
+    EXPECT_TRUE(Pinkish(b.At(193, 211)));
+    std::remove(first.c_str());
+    std::remove(second.c_str());
+}
+
+TEST(TeamSelectRun, HoldingTheButtonOntoATeamPicksTheOpponentAndTeamSetupBuildsTheLineUps) {
+    HeadlessRun r = RunHeadless(kToTeamSelect +
+                                "mouse 480 420\nframes 1\nclick 480 420\n"
+                                "mouse 580 470\nldown\nframes 3\nprint g_fading\n"
+                                "mouse 580 520\nframes 1\nprint g_nextToken g_fading\nlup\n"
+                                "until g_token == 3 max 100\nuntil g_fading == 0 max 100\nframes 20\n"
+                                "print g_teamAId g_teamBId g_lineupA g_lineupB g_characters[20].teamAHp "
+                                "g_characters[20].teamAMp g_characters[80].teamBHp g_formationLabelX[5]\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("g_fading=0\n"), std::string::npos) << "a press in a gap picks nothing";
+    EXPECT_EQ(r.Value("g_nextToken"), "3");
+    EXPECT_EQ(r.Value("g_teamAId"), "3");
+    EXPECT_EQ(r.Value("g_teamBId"), "9");
+    EXPECT_EQ(r.Value("g_lineupA"), "20 21 22 23 24 25 26 27 28 29");
+    EXPECT_EQ(r.Value("g_lineupB"), "80 81 82 83 84 85 86 87 88 89");
+    EXPECT_EQ(r.Value("g_characters[20].teamAHp"), "15600");  // stamina 39 x 400
+    const int mp = std::atoi(r.Value("g_characters[20].teamAMp").c_str());
+    EXPECT_TRUE(mp >= 0 && mp <= 10000) << mp;
+    EXPECT_NE(r.Value("g_characters[80].teamBHp"), "0");
+    EXPECT_EQ(r.Value("g_formationLabelX[5]"), "378");  // glided from 570, resting 2 below 380
+}
+
+TEST(TeamSetupRun, SwapsCyclesTheFormationShowsHelpAndGoesBack) {
+    const std::string shot = ShotPath("setup");
+    HeadlessRun r = RunHeadless(kToTeamSetup +
+                                "click 100 224\nprint g_swapPending g_swapRow\n"
+                                "click 100 424\nprint g_lineupA[2] g_lineupA[7]\n"
+                                "click 100 304\nclick 100 304\nprint g_lineupA[4]\n" + kSoundBlock +
+                                "click 500 30\npress 112\nprint g_formationA\n"
+                                "mouse 380 130\nframes 12\nprint g_setupHelpShown g_setupHelpRow\ndraws\n"
+                                "screenshot " + shot + "\n"
+                                "sounds\npress 8\nprint g_nextToken\n" + kSoundBlock +
+                                "until g_token == 2 max 100\nprint g_pickingFirstTeam\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.Value("g_swapRow"), "2");
+    EXPECT_EQ(r.Value("g_lineupA[2]"), "27");
+    EXPECT_EQ(r.Value("g_lineupA[7]"), "22");
+    EXPECT_EQ(r.Value("g_lineupA[4]"), "24");  // marked and chosen again: unchanged
+    EXPECT_EQ(r.Value("g_swapPending"), "1");  // the first print, after the mark
+    const Sounds swaps = {"play 8 0", "play 9 0", "play 8 0", "play 9 0", "play 8 0", "play 9 0", "play 9 0"};
+    EXPECT_EQ(SoundBlock(r, 0), swaps);
+    EXPECT_EQ(r.Value("g_formationA"), "3");
+    EXPECT_EQ(r.Value("g_setupHelpShown"), "1");
+    EXPECT_EQ(r.Value("g_setupHelpRow"), "0");
+    EXPECT_TRUE(r.HasLine("sprite UI/unit_P.zef slot -1 pos 5.5 7 -4 alpha 1")) << r.output;
+    EXPECT_EQ(r.Value("g_nextToken"), "2");
+    EXPECT_EQ(SoundBlock(r, 1), Sounds{"play 6 0"});
+    EXPECT_EQ(r.Value("g_pickingFirstTeam"), "0");  // back to the second pick
+
+    Shot s;
+    ASSERT_TRUE(s.Load(shot)) << shot;
+    EXPECT_TRUE(Goldish(s.At(60, 304))) << "the cursor row's bar is lit (row 4, the last one chosen)";
+    EXPECT_TRUE(Goldish(s.At(615, 150))) << "the help panel over the stats";
+    std::remove(shot.c_str());
+}

@@ -1,0 +1,647 @@
+// The start-up logos and the title menu: the logo sequence's timing and sound loading, the
+// title's logo slide, hover bands, items, quit, the per-frame match reset, the item pictures
+// over their bands, and runs of the headless game from start-up through the title.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "audio/sound_bank.h"
+#include "audio/tables.h"
+#include "core/app.h"
+#include "core/camera.h"
+#include "core/kit/sprite.h"
+#include "core/page_file.h"
+#include "core/text.h"
+#include "core/transition.h"
+#include "core_test_device.h"
+#include "data/rosters.h"
+#include "frontend/logos.h"
+#include "frontend/team_select.h"
+#include "frontend/title_menu.h"
+#include "lan/lan_state.h"
+#include "match/match_state.h"
+#include "platform/trace.h"
+#include "platform/window.h"
+#include "tests/runner_util.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Saves the globals the screens' logic writes and gives them back, and gives the logic a
+// silent sound bank whose calls are traced.
+class TitleLogic : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = Saved{g_introState, g_introCounter, g_spinAngle, g_fadeMask, g_soundBank, g_nextToken, g_fading,
+                       g_titleMenuItem, g_titleIntro, g_menuSprites[kMenuSheetLogo], g_mouseX, g_mouseY,
+                       g_leftButton, g_leftClickArmed, g_rightButton, g_rightClickArmed,
+                       g_keyDown[kKeyEnter], g_exhibitionMatch, g_pickingFirstTeam, g_traceOn};
+        g_soundBank = new SoundBank();
+        g_traceOn = true;
+        TraceTakeSounds();
+        g_nextToken = 0;
+        g_fading = 0;
+    }
+    void TearDown() override {
+        delete g_soundBank;
+        TraceTakeSounds();
+        DrainQuit();
+        const Saved& s = saved_;
+        g_introState = s.introState;
+        g_introCounter = s.introCounter;
+        g_spinAngle = s.spinAngle;
+        g_fadeMask = s.fadeMask;
+        g_soundBank = s.soundBank;
+        g_nextToken = s.nextToken;
+        g_fading = s.fading;
+        g_titleMenuItem = s.item;
+        g_titleIntro = s.titleIntro;
+        g_menuSprites[kMenuSheetLogo] = s.logo;
+        g_mouseX = s.mouseX;
+        g_mouseY = s.mouseY;
+        g_leftButton = s.left;
+        g_leftClickArmed = s.leftArmed;
+        g_rightButton = s.right;
+        g_rightClickArmed = s.rightArmed;
+        g_keyDown[kKeyEnter] = s.enter;
+        g_exhibitionMatch = s.exhibition;
+        g_pickingFirstTeam = s.pickingFirst;
+        g_traceOn = s.trace;
+    }
+    // True when the title posted the quit message (taken off the queue).
+    static bool DrainQuit() {
+        bool quit = false;
+        Msg m{};
+        while (PeekMessageRemove(&m))
+            if (m.message == kMsgQuit && m.wParam == 0) quit = true;
+        return quit;
+    }
+    static Lines Sounds() {
+        Lines out;
+        for (const std::string& s : TraceTakeSounds())
+            if (s.rfind("play ", 0) == 0 || s.rfind("load ", 0) == 0) out.push_back(s);
+        return out;
+    }
+    struct Saved {
+        int32_t introState, introCounter;
+        float spinAngle;
+        Sprite* fadeMask;
+        SoundBank* soundBank;
+        int32_t nextToken;
+        uint8_t fading;
+        int32_t item;
+        uint8_t titleIntro;
+        Sprite* logo;
+        int32_t mouseX, mouseY;
+        uint8_t left, leftArmed, right, rightArmed, enter, exhibition, pickingFirst;
+        bool trace;
+    } saved_{};
+};
+
+Lines SoundLoadsInSlotOrder() {
+    Lines want;
+    for (int i = 0; i < kSoundSlotCount; ++i) want.push_back("load " + std::to_string(i) + " " + kSoundFiles[i]);
+    return want;
+}
+
+// ---- The logo sequence ---------------------------------------------------------------------
+
+TEST_F(TitleLogic, TheThirteenStepsEndAtTheirFramesAndFrame850LoadsTheSoundsAndAsksForTheTitle) {
+    Sprite mask;
+    mask.SetColor(1.0f, 1.0f, 1.0f);  // the file's own colour
+    g_fadeMask = &mask;
+    g_introState = 1;
+    g_introCounter = 0;
+    g_spinAngle = 1.0f;
+    std::vector<std::pair<int, int>> ends;  // (frame, step entered)
+    int blackFrom = 0, requestFrame = 0;
+    Lines loads;
+    for (int frame = 1; frame <= 900; ++frame) {
+        const int before = g_introState;
+        UpdateIntroLogos();
+        if (g_introState != before) ends.push_back({frame, g_introState});
+        if (!blackFrom && mask.material.diffuse.r == 0.0f) blackFrom = frame;
+        if (!requestFrame && g_fading) requestFrame = frame;
+        Lines s = Sounds();
+        if (!s.empty()) {
+            EXPECT_EQ(frame, 850) << "the sounds load in one frame, the last of the sequence";
+            loads = s;
+        }
+    }
+    const std::vector<std::pair<int, int>> want = {{40, 2},  {139, 3}, {178, 4}, {277, 5}, {376, 6}, {415, 7},
+                                                   {514, 8}, {613, 9}, {652, 10}, {751, 11}, {850, 13}};
+    EXPECT_EQ(ends, want);
+    EXPECT_EQ(blackFrom, 178) << "the mask turns black when the first picture has gone";
+    EXPECT_EQ(requestFrame, 850);
+    EXPECT_EQ(g_nextToken, 1);
+    EXPECT_EQ(g_spinAngle, 0.0f) << "the logos leave the shared angle at 0";
+    EXPECT_EQ(g_introCounter, 161);
+    EXPECT_EQ(loads, SoundLoadsInSlotOrder());
+}
+
+TEST_F(TitleLogic, TheQuickSequenceShowsTwoPicturesAndAsksForTheTitleInFrameFour) {
+    Sprite mask;
+    mask.SetColor(1.0f, 1.0f, 1.0f);  // the file's own colour
+    g_fadeMask = &mask;
+    g_introState = 1;
+    g_introCounter = 0;
+    g_spinAngle = 1.0f;
+    struct Frame {
+        int state;
+        float alpha;
+        bool black, fading;
+    };
+    const Frame want[4] = {{2, 0.0f, false, false}, {4, 1.0f, true, false}, {5, 0.0f, true, false}, {7, 0.0f, true, true}};
+    for (int f = 0; f < 4; ++f) {
+        UpdateIntroLogosQuick();
+        EXPECT_EQ(g_introState, want[f].state) << "frame " << f + 1;
+        EXPECT_EQ(g_spinAngle, want[f].alpha) << "frame " << f + 1;
+        EXPECT_EQ(mask.material.diffuse.r == 0.0f, want[f].black) << "frame " << f + 1;
+        EXPECT_EQ(g_fading != 0, want[f].fading) << "frame " << f + 1;
+        Lines s = Sounds();
+        EXPECT_EQ(s, f == 3 ? SoundLoadsInSlotOrder() : Lines{}) << "frame " << f + 1;
+    }
+    EXPECT_EQ(g_nextToken, 1);
+}
+
+// ---- The title's logic ---------------------------------------------------------------------
+
+TEST_F(TitleLogic, TheLogoSlidesFromMinus13ToMinus5In42FramesThenInputOpens) {
+    Sprite logo;
+    g_menuSprites[kMenuSheetLogo] = &logo;
+    logo.SetPosition(-13.0f, 5.5f, 33.0f);
+    g_titleIntro = 1;
+    int calls = 0;
+    float after41 = 0.0f;
+    while (g_titleIntro && calls < 100) {
+        SlideTitleLogo();
+        if (++calls == 41) after41 = logo.GetPosition().x;
+    }
+    EXPECT_EQ(calls, 42);
+    EXPECT_NEAR(after41, -4.8f, 1e-4f) << "the 41st step passes -5";
+    EXPECT_EQ(logo.GetPosition().x, -5.0f);
+    EXPECT_EQ(logo.GetPosition().y, 5.5f);
+    EXPECT_EQ(logo.GetPosition().z, 33.0f);
+}
+
+TEST_F(TitleLogic, HoverBandsAreStrictOnEverySideAndTheGapsKeepTheSelection) {
+    struct Case {
+        int x, y, item;  // the selection after the cursor moves there
+    };
+    const Case cases[] = {
+        {400, 150, 0}, {400, 172, 0}, {400, 197, 1}, {400, 184, 1}, {400, 196, 1}, {400, 239, 1},
+        {224, 300, 2}, {223, 350, 2}, {574, 350, 2}, {573, 350, 3}, {400, 376, 3}, {400, 403, 4},
+        {400, 444, 4}, {400, 471, 5}, {400, 512, 5}, {400, 513, 5}, {400, 128, 0}, {400, 127, 0},
+        {400, 470, 0}, {10, 10, 0},
+    };
+    g_titleMenuItem = 4;
+    g_leftButton = 0;
+    g_mouseX = 400;
+    g_mouseY = 150;
+    UpdateTitleMenuMouse();
+    ASSERT_EQ(Sounds(), Lines{"play 8 0"});
+    for (const Case& c : cases) {
+        const int before = g_titleMenuItem;
+        g_mouseX = c.x;
+        g_mouseY = c.y;
+        UpdateTitleMenuMouse();
+        EXPECT_EQ(g_titleMenuItem, c.item) << c.x << ", " << c.y;
+        EXPECT_EQ(Sounds(), before != c.item ? Lines{"play 8 0"} : Lines{}) << "only a new band plays sound 8";
+    }
+    EXPECT_FALSE(g_fading) << "hovering requests nothing";
+}
+
+// Clicks and Enter on each item, as the frame runs them: the mouse step, then Enter.
+TEST_F(TitleLogic, EachItemConfirmedByClickOrEnterTakesItsRoad) {
+    struct Case {
+        int item;
+        int32_t token;  // 0: quits
+    };
+    const Case cases[] = {{0, 2}, {1, 49}, {2, 301}, {3, 400}, {4, 200}, {5, 0}};
+    const int bandMiddle[6] = {150, 218, 286, 354, 423, 491};
+    for (bool byEnter : {false, true}) {
+        for (const Case& c : cases) {
+            g_titleMenuItem = c.item;
+            g_nextToken = 1;
+            g_fading = 0;
+            g_exhibitionMatch = 0;
+            g_pickingFirstTeam = 0;
+            g_mouseX = byEnter ? 10 : 400;
+            g_mouseY = byEnter ? 10 : bandMiddle[c.item];
+            g_leftButton = byEnter ? 0 : 1;
+            g_leftClickArmed = 1;
+            g_keyDown[kKeyEnter] = byEnter ? 1 : 0;
+            UpdateTitleMenuMouse();
+            HandleTitleMenuEnter();
+            const std::string what = std::string(byEnter ? "Enter" : "click") + " on item " + std::to_string(c.item);
+            EXPECT_EQ(DrainQuit(), c.token == 0) << what;
+            EXPECT_EQ(g_fading != 0, c.token != 0) << what;
+            if (c.token) {
+                EXPECT_EQ(g_nextToken, c.token) << what;
+            }
+            EXPECT_EQ(g_exhibitionMatch, c.item == 0 ? 1 : 0) << what;
+            EXPECT_EQ(g_pickingFirstTeam, c.item == 0 ? 1 : 0) << what;
+            // A click on quit is the one confirmation without a sound.
+            const bool silent = !byEnter && c.item == 5;
+            EXPECT_EQ(Sounds(), silent ? Lines{} : Lines{"play 10 0"}) << what;
+        }
+    }
+    g_keyDown[kKeyEnter] = 0;
+}
+
+TEST_F(TitleLogic, APressActsOnceAndTheHelpButtonAsksForTheControlsHelp) {
+    g_titleMenuItem = 2;
+    g_mouseX = 728;
+    g_mouseY = 57;
+    g_leftButton = 1;
+    g_leftClickArmed = 1;
+    UpdateTitleMenuMouse();
+    EXPECT_EQ(g_nextToken, 201);
+    EXPECT_TRUE(g_fading);
+    EXPECT_EQ(Sounds(), Lines{"play 12 0"});
+    EXPECT_EQ(g_titleMenuItem, 2) << "the help button is no item";
+
+    // Held on, the same press is not seen again; a click in a gap between bands does nothing.
+    g_fading = 0;
+    g_nextToken = 1;
+    UpdateTitleMenuMouse();
+    EXPECT_FALSE(g_fading);
+    g_leftButton = 0;
+    UpdateTitleMenuMouse();
+    EXPECT_EQ(g_leftClickArmed, 1);
+    g_mouseX = 400;
+    g_mouseY = 184;
+    g_leftButton = 1;
+    UpdateTitleMenuMouse();
+    EXPECT_FALSE(g_fading);
+    EXPECT_EQ(Sounds(), Lines{});
+    // The right button's press is used up while held.
+    g_rightButton = 1;
+    g_rightClickArmed = 1;
+    UpdateTitleMenuMouse();
+    EXPECT_EQ(g_rightClickArmed, 0);
+    g_rightButton = 0;
+    UpdateTitleMenuMouse();
+    EXPECT_EQ(g_rightClickArmed, 1);
+}
+
+// ---- The title's frame with its art ---------------------------------------------------------
+
+class TitleFrame : public TitleLogic {
+protected:
+    void SetUp() override {
+        TitleLogic::SetUp();
+        for (int i = 0; i < kMenuSheetCount; ++i) ownSheets_[i] = g_menuSprites[i];
+    }
+    void TearDown() override {
+        UnloadTitleMenu();
+        for (int slot : {kMenuSheetStrips, kMenuSheetEmblem}) {
+            delete g_menuSprites[slot];
+            g_menuSprites[slot] = nullptr;
+        }
+        for (int i = 0; i < kMenuSheetCount; ++i) g_menuSprites[i] = ownSheets_[i];
+        TitleLogic::TearDown();
+        g_transitionState = 1;
+        g_fadeAlpha = 0.0f;
+    }
+    Sprite* ownSheets_[kMenuSheetCount] = {};
+    ScopedWorkDir dataSet_{VN_DATA_DIR};
+};
+
+TEST_F(TitleFrame, EveryFrameResetsTheMatchAndOnlyAFrameWithoutFadeClearsTheMatchKinds) {
+    if (!CoreTestDevice()) GTEST_SKIP() << "no OpenGL here";
+    ASSERT_TRUE(dataSet_.ok());
+    for (int i = 0; i < kMenuSheetCount; ++i) g_menuSprites[i] = nullptr;
+    LoadTitleMenu();
+    g_titleIntro = 1;
+    g_fading = 1;
+    g_transitionState = 3;  // fading in, as on arrival
+    g_fadeAlpha = 0.9f;
+    g_goals[0] = 3;
+    g_goals[1] = 2;
+    g_halfFlags[0] = g_halfFlags[1] = true;
+    g_firstHalf = false;
+    g_clock[0] = 2;
+    g_clock[1] = 31;
+    g_clock[2] = 90;
+    g_exhibitionMatch = g_friendlyMatch = g_chapterMatch = 1;
+    g_lanHost = g_lanClient = g_hostLineupReady = g_clientLineupReady = true;
+
+    FrameTitleMenu();
+    EXPECT_EQ(g_goals[0], 0);
+    EXPECT_EQ(g_goals[1], 0);
+    EXPECT_FALSE(g_halfFlags[0] || g_halfFlags[1]);
+    EXPECT_TRUE(g_firstHalf);
+    EXPECT_EQ(g_clock[0], 2) << "the frame sub-counter is left as it is";
+    EXPECT_EQ(g_clock[1], 0);
+    EXPECT_EQ(g_clock[2], 0);
+    EXPECT_TRUE(g_exhibitionMatch && g_friendlyMatch && g_chapterMatch) << "not cleared while fading";
+    EXPECT_TRUE(g_lanHost && g_lanClient && g_hostLineupReady && g_clientLineupReady);
+
+    g_fading = 0;
+    g_transitionState = 1;
+    g_fadeAlpha = 0.0f;
+    FrameTitleMenu();
+    EXPECT_FALSE(g_exhibitionMatch || g_friendlyMatch || g_chapterMatch);
+    EXPECT_FALSE(g_lanHost || g_lanClient || g_hostLineupReady || g_clientLineupReady);
+    EXPECT_EQ(g_device->SceneDepth(), 0);
+    EXPECT_TRUE(g_device->IsLightEnabled(0)) << "the emblems' lights-off is undone";
+
+    // The loader frees the logos' sheets and the unloader keeps the shared strips and emblem.
+    UnloadTitleMenu();
+    EXPECT_EQ(g_menuSprites[kMenuSheetBackground], nullptr);
+    EXPECT_EQ(g_menuSprites[kMenuSheetSelected], nullptr);
+    EXPECT_NE(g_menuSprites[kMenuSheetStrips], nullptr);
+    EXPECT_NE(g_menuSprites[kMenuSheetEmblem], nullptr);
+}
+
+TEST_F(TitleFrame, TheHelpPageGivesTwoLinesPerItemWithItsBlanksInPlace) {
+    ASSERT_TRUE(dataSet_.ok());
+    for (int i = 0; i < kMenuSheetCount; ++i) g_menuSprites[i] = nullptr;
+    std::strcpy(g_pageWords[13], "stale");
+    LoadTitleMenu();
+    const int blanks[14] = {1, 2, 1, 0, 1, 0, 1, 0, 0, 0, 1, 5, 0, 0};
+    for (int row = 0; row < 14; ++row) {
+        const std::string text = g_pageWords[row];
+        EXPECT_FALSE(text.empty()) << "row " << row;
+        EXPECT_EQ(text.find('%'), std::string::npos) << "row " << row;
+        EXPECT_EQ((int)std::count(text.begin(), text.end(), ' '), blanks[row]) << "row " << row;
+    }
+    EXPECT_NE(std::string(g_pageWords[13]), "stale");
+}
+
+// With its sheets already made, the loader only reads the page: without the page the help
+// lines are empty and the menu still draws them.
+TEST_F(TitleLogic, AMissingHelpPageLeavesEmptyHelpLines) {
+    char dir[] = "/tmp/vn-title-nopage-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    Sprite* own[kMenuSheetCount];
+    for (int i = 0; i < kMenuSheetCount; ++i) {
+        own[i] = g_menuSprites[i];
+        g_menuSprites[i] = new Sprite();
+    }
+    std::strcpy(g_pageWords[0], "stale");
+    {
+        ScopedWorkDir empty(dir);
+        ASSERT_TRUE(empty.ok());
+        LoadTitleMenu();
+    }
+    for (int row = 0; row < 14; ++row) EXPECT_STREQ(g_pageWords[row], "") << "row " << row;
+    g_titleMenuItem = 5;
+    DrawTitleMenuHelp();
+    for (int i = 0; i < kMenuSheetCount; ++i) {
+        delete g_menuSprites[i];
+        g_menuSprites[i] = own[i];
+    }
+    rmdir(dir);
+}
+
+// The picture of each item, drawn where the frame draws it, covers the pixels its band
+// tests, in both language sets, without reaching into the next item's picture.
+TEST_F(TitleFrame, EveryItemPictureCoversItsHoverBandInBothSets) {
+    Device* d = CoreTestDevice();
+    if (!d) GTEST_SKIP() << "no OpenGL here";
+    ASSERT_TRUE(dataSet_.ok());
+    const int bands[6][2] = {{127, 172}, {196, 239}, {265, 307}, {332, 376}, {402, 444}, {470, 513}};
+    SetOverlayCamera();
+    const Matrix viewProj = MatrixMultiply(d->GetTransform(TransformKind::View), d->GetTransform(TransformKind::Projection));
+    for (const char* file : {"gbui\\mms1.zef", "gbui\\mms2.zef", "ui\\mms1.zef", "ui\\mms2.zef"}) {
+        Sprite s;
+        s.LoadFromText(file, d, 0xff090909);
+        ASSERT_EQ(s.vertices.size(), 6u) << file;
+        float lastBottom = -1e9f;
+        for (int item = 0; item < 6; ++item) {
+            s.SetPosition(0.0f, 3.3f - 1.5f * (float)item, 34.1f);
+            s.ApplyWorldTransform(d);
+            const Matrix m = MatrixMultiply(d->GetTransform(TransformKind::World), viewProj);
+            float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+            for (const Vertex& v : s.vertices) {
+                Vec3 p = Vec3TransformCoord({v.x, v.y, v.z}, m);
+                float px = (p.x + 1.0f) * 400.0f, py = (1.0f - p.y) * 300.0f;
+                left = std::min(left, px);
+                right = std::max(right, px);
+                top = std::min(top, py);
+                bottom = std::max(bottom, py);
+            }
+            // Pixel edges: the band's pixels are 224 to 573 across, top + 1 to bottom - 1 down.
+            const std::string what = std::string(file) + " item " + std::to_string(item);
+            EXPECT_LE(left, 224.01f) << what;
+            EXPECT_GE(right, 573.99f) << what;
+            EXPECT_LE(top, bands[item][0] + 1.01f) << what;
+            EXPECT_GE(bottom, bands[item][1] - 0.01f) << what;
+            EXPECT_GE(top, lastBottom - 0.01f) << what << " overlaps the item above";
+            lastBottom = bottom;
+        }
+    }
+}
+
+// ---- Runs of the game ----------------------------------------------------------------------
+
+// The lines printed after the k-th "g_framesRun=" line, up to the next one.
+Lines Block(const HeadlessRun& r, int k) {
+    Lines out;
+    int block = -1;
+    for (const std::string& l : r.lines) {
+        if (l.rfind("g_framesRun=", 0) == 0) {
+            ++block;
+            continue;
+        }
+        if (block == k) out.push_back(l);
+    }
+    return out;
+}
+
+Lines Only(const Lines& lines, const char* prefix) {
+    Lines out;
+    for (const std::string& l : lines)
+        if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    return out;
+}
+
+bool Has(const Lines& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// From start-up to the title with its input open.
+const std::string kToOpenTitle =
+    "until g_token == 1 max 1200\n"
+    "until g_titleIntro == 0 max 300\n"
+    "until g_fading == 0 max 100\n"
+    "sounds\n";
+
+TEST(TitleRun, LogosRun850FramesThenTheTitleWhichActsOnHeldEnterOnceItsLogoHasArrived) {
+    HeadlessRun r = RunHeadless(
+        "keydown 13\n"
+        "click 400 150\n"  // keys and mouse do nothing on the logos
+        "mouse 10 10\n"
+        "until g_framesRun == 849 max 900\n"
+        "print g_framesRun g_introState g_fading g_token\nsounds\n"
+        "frames 1\n"
+        "print g_framesRun g_introState g_fading g_nextToken\nsounds\n"
+        "until g_framesRun == 882 max 100\n"
+        "print g_framesRun g_token\n"
+        "frames 1\n"
+        "print g_framesRun g_token g_titleIntro g_spinAngle\n"
+        "until g_framesRun == 925 max 100\n"
+        "print g_framesRun g_fading g_titleIntro g_nextToken\nsounds\n"
+        "frames 1\n"
+        "print g_framesRun g_fading g_nextToken g_exhibitionMatch g_pickingFirstTeam\nsounds\n"
+        "keyup 13\n"
+        "until g_token == 2 max 100\n"
+        "print g_framesRun g_exhibitionMatch g_pickingFirstTeam\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Block(r, 0), (Lines{"g_introState=11", "g_fading=0", "g_token=0"}));
+    const Lines at850 = Block(r, 1);
+    ASSERT_GE(at850.size(), 3u) << r.output;
+    EXPECT_EQ(Lines(at850.begin(), at850.begin() + 3), (Lines{"g_introState=13", "g_fading=1", "g_nextToken=1"}));
+    EXPECT_EQ(Only(at850, "load "), SoundLoadsInSlotOrder());
+    EXPECT_EQ(Block(r, 2), Lines{"g_token=0"});
+    const Lines at883 = Block(r, 3);
+    ASSERT_GE(at883.size(), 2u) << r.output;
+    EXPECT_EQ(at883[0], "g_token=1") << "the change happens in the transition's 34th frame";
+    EXPECT_EQ(at883[1], "g_titleIntro=1");
+    // The fade-in is over by frame 916, but the logo arrives only in frame 925.
+    const Lines at925 = Block(r, 4);
+    EXPECT_TRUE(Has(at925, "g_fading=0") && Has(at925, "g_titleIntro=0") && Has(at925, "g_nextToken=1")) << r.output;
+    EXPECT_EQ(Only(at925, "play "), Lines{});
+    const Lines at926 = Block(r, 5);
+    EXPECT_TRUE(Has(at926, "g_fading=1") && Has(at926, "g_nextToken=2") && Has(at926, "g_exhibitionMatch=1") &&
+                Has(at926, "g_pickingFirstTeam=1"))
+        << r.output;
+    EXPECT_EQ(Only(at926, "play "), Lines{"play 10 0"});
+    // The exhibition flags were set in the frame that started the change, so they survive it.
+    EXPECT_EQ(Block(r, 6), (Lines{"g_exhibitionMatch=1", "g_pickingFirstTeam=1"}));
+}
+
+// Reads the game's own screenshots (stored, uncompressed PNG).
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    bool Load(const std::string& path) {
+        std::ifstream f(path, std::ios::binary);
+        std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        if (b.size() < 8) return false;
+        std::vector<uint8_t> z;
+        for (size_t p = 8; p + 12 <= b.size();) {
+            const size_t len = (size_t)b[p] << 24 | b[p + 1] << 16 | b[p + 2] << 8 | b[p + 3];
+            const std::string type((const char*)&b[p + 4], 4);
+            if (p + 12 + len > b.size()) return false;
+            if (type == "IHDR") {
+                width = (int)((uint32_t)b[p + 8] << 24 | b[p + 9] << 16 | b[p + 10] << 8 | b[p + 11]);
+                height = (int)((uint32_t)b[p + 12] << 24 | b[p + 13] << 16 | b[p + 14] << 8 | b[p + 15]);
+            } else if (type == "IDAT") {
+                z.insert(z.end(), b.begin() + (ptrdiff_t)p + 8, b.begin() + (ptrdiff_t)(p + 8 + len));
+            }
+            p += 12 + len;
+        }
+        std::vector<uint8_t> raw;
+        for (size_t p = 2; p + 5 <= z.size();) {
+            const bool last = z[p] & 1;
+            const size_t len = z[p + 1] | z[p + 2] << 8;
+            raw.insert(raw.end(), z.begin() + (ptrdiff_t)p + 5, z.begin() + (ptrdiff_t)(p + 5 + len));
+            p += 5 + len;
+            if (last) break;
+        }
+        const size_t row = (size_t)width * 3 + 1;
+        if (width != Device::kWidth || raw.size() < row * (size_t)height) return false;
+        for (int y = 0; y < height; ++y)
+            rgb.insert(rgb.end(), raw.begin() + (ptrdiff_t)(row * y + 1), raw.begin() + (ptrdiff_t)(row * (y + 1)));
+        return true;
+    }
+    // How many pixels of a rectangle satisfy a test.
+    template <class Test>
+    int Count(int left, int top, int right, int bottom, Test test) const {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) n += test(PixelAt(rgb, x, y));
+        return n;
+    }
+};
+
+bool Goldish(Rgb c) { return c.r > 180 && c.g > 120 && c.b < 110; }
+bool Yellow(Rgb c) { return c.r > 200 && c.g > 200 && c.b < 90; }
+bool Bluish(Rgb c) { return c.b > c.r + 20 && c.b > 60; }
+
+TEST(TitleRun, HoverPlaysSound8OncePerNewBandAndTheScreenShowsTheSelectionAndItsHelp) {
+    const std::string shot = "/tmp/vn-title-" + std::to_string(getpid()) + ".png";
+    HeadlessRun r = RunHeadless(kToOpenTitle +
+                                "mouse 400 360\nframes 1\nmouse 420 340\nframes 1\nmouse 400 384\nframes 1\n"
+                                "print g_framesRun g_titleMenuItem\nsounds\n"
+                                "mouse 728 57\nframes 30\nprint g_framesRun g_titleMenuItem\ndraws\n"
+                                "screenshot " + shot + "\n"
+                                "click 728 57\nprint g_framesRun g_nextToken g_fading\nsounds\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    // Into band 3, within it, out into the gap: one hover sound.
+    const Lines hovered = Block(r, 0);
+    EXPECT_TRUE(Has(hovered, "g_titleMenuItem=3")) << r.output;
+    EXPECT_EQ(Only(hovered, "play "), Lines{"play 8 0"});
+    // On the help button: its tooltip, black then white, and the selected item's help lines.
+    const Lines onHelp = Block(r, 1);
+    EXPECT_TRUE(Has(onHelp, "g_titleMenuItem=3"));
+    int tooltip = 0, helpLines = 0;
+    for (const std::string& l : onHelp) {
+        tooltip += l.find(" at 696 84 colour ff000000") != std::string::npos ||
+                   l.find(" at 695 83 colour ffffffff") != std::string::npos;
+        helpLines += l.find(" at 433 556 colour ffffff00") != std::string::npos ||
+                     l.find(" at 433 576 colour ffffffff") != std::string::npos;
+    }
+    EXPECT_EQ(tooltip, 2) << r.output;
+    EXPECT_EQ(helpLines, 2) << r.output;
+    EXPECT_TRUE(Has(onHelp, "sprite gbui\\mms1.zef slot 3 pos 0 -1.2 34.1 alpha 1")) << "item 3 drawn as selected";
+    // The click on the help button asks for the controls help with its sound.
+    const Lines clicked = Block(r, 2);
+    EXPECT_TRUE(Has(clicked, "g_nextToken=201") && Has(clicked, "g_fading=1")) << r.output;
+    EXPECT_EQ(Only(clicked, "play "), Lines{"play 12 0"});
+
+    Shot s;
+    ASSERT_TRUE(s.Load(shot)) << shot;
+    const int band = 350 * 30;  // pixels of the middle of one band: x 225-575, y +7 to +37
+    EXPECT_GT(s.Count(225, 340, 575, 370, Goldish), band / 3) << "the selected item 3 is lit";
+    EXPECT_LT(s.Count(225, 135, 575, 165, Goldish), band / 20) << "item 0 is not";
+    EXPECT_GT(s.Count(225, 135, 575, 165, Bluish), band / 3);
+    EXPECT_GT(s.Count(433, 556, 700, 572, Yellow), 100) << "the first help line in yellow";
+    EXPECT_GT(s.Count(705, 34, 753, 80, Goldish), 20) << "the help button";
+    EXPECT_GT(s.Count(180, 30, 540, 90, Goldish), 2000) << "the logo where its slide ended";
+    std::remove(shot.c_str());
+}
+
+TEST(TitleRun, AClickOnExhibitionStartsTheRoadAndOnTheLanItemOpensTheLanMenu) {
+    struct Case {
+        int y;
+        const char* token;
+        const char* exhibition;
+        Lines sounds;  // item 0 is selected on arrival; the LAN item's band is a new one
+    };
+    for (const Case& c : {Case{150, "2", "1", {"play 10 0"}}, Case{354, "400", "0", {"play 8 0", "play 10 0"}}}) {
+        HeadlessRun r = RunHeadless(kToOpenTitle + "click 400 " + std::to_string(c.y) +
+                                    "\nprint g_framesRun g_nextToken g_fading g_exhibitionMatch\nsounds\n"
+                                    "until g_transitionState == 3 max 40\nprint g_framesRun g_token\nquit\n");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const Lines clicked = Block(r, 0);
+        EXPECT_TRUE(Has(clicked, std::string("g_nextToken=") + c.token) && Has(clicked, "g_fading=1") &&
+                    Has(clicked, std::string("g_exhibitionMatch=") + c.exhibition))
+            << r.output;
+        EXPECT_EQ(Only(clicked, "play "), c.sounds) << r.output;
+        EXPECT_EQ(Block(r, 1), Lines{std::string("g_token=") + c.token}) << r.output;
+    }
+}
+
+TEST(TitleRun, QuitByClickOrByEnterEndsTheProgramWithCode0) {
+    for (const char* confirm : {"click 400 490\n", "mouse 400 490\nframes 1\nkeydown 13\nframes 1\n"}) {
+        HeadlessRun r = RunHeadless(kToOpenTitle + "print g_token\n" + confirm + "frames 50\nprint g_framesRun\n");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_TRUE(r.HasLine("g_token=1")) << r.output;
+        EXPECT_EQ(r.Value("g_framesRun"), "") << "the game ended with the quit item: " << r.output;
+    }
+}
+
+}  // namespace
