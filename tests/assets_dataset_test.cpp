@@ -507,8 +507,25 @@ TEST(AssetsGenerator, BrokenSourcesStopTheBuildAndSayWhere) {
 // Every screen built so far, entered by the headless game: no file it opens may be missing,
 // except the profile and save slots, which the player's own play creates.
 TEST(AssetsGame, EveryFileTheGameOpensIsThere) {
-    HeadlessRun r = RunHeadless("frames 1100\nprint g_token\nfiles\nquit\n");
+    // Logos, title menu, team select (both picks), team setup, and back to team select.
+    HeadlessRun r = RunHeadless(
+        "until g_token == 1 max 1200\n"
+        "until g_titleIntro == 0 max 300\n"
+        "until g_fading == 0 max 100\n"
+        "click 400 150\n"
+        "until g_token == 2 max 100\n"
+        "until g_fading == 0 max 100\n"
+        "frames 1\n"
+        "mouse 480 420\nframes 1\nclick 480 420\n"
+        "mouse 580 520\nframes 1\nclick 580 520\n"
+        "until g_token == 3 max 100\n"
+        "until g_fading == 0 max 100\n"
+        "frames 5\npress 8\n"
+        "until g_token == 2 max 100\n"
+        "until g_fading == 0 max 100\n"
+        "print g_token\nfiles\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.Value("g_token"), "2") << r.output;
     for (const std::string& l : r.lines) {
         if (l.rfind("missing ", 0) != 0) continue;
         std::string name = l.substr(8);
