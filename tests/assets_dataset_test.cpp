@@ -251,18 +251,6 @@ protected:
         SetupDefaultLight();
     }
 
-    template <class F>
-    std::vector<uint8_t> Frame(uint32_t background, F draw) {
-        d->Clear(background, 1.0f, 0);
-        d->BeginScene();
-        draw();
-        d->EndScene();
-        d->Present();
-        std::vector<uint8_t> rgb;
-        EXPECT_TRUE(d->ReadFramePixels(&rgb));
-        return rgb;
-    }
-
     LayoutRow Row(const std::string& file) {
         for (const LayoutRow& r : LayoutRows())
             if (r.file == file) return r;
@@ -281,7 +269,7 @@ TEST_F(AssetsOnScreen, TheHelpButtonCoversExactlyItsClickablePixels) {
     ASSERT_TRUE(s.hasTexture);
     s.SetPosition(28, 21, -12);  // where the title, team select and pause screens put it
     const Rgb green{0, 255, 0};
-    auto rgb = Frame(0xff00ff00, [&] {
+    auto rgb = DrawFrame(d, 0xff00ff00, [&] {
         SetOverlayCamera();
         s.DrawBlended(d, false);
     });
@@ -310,7 +298,7 @@ TEST_F(AssetsOnScreen, FullScreenPicturesShowTexelForPixelUnderTheirCameras) {
         ASSERT_TRUE(s.hasTexture);
         s.SetPosition(r.position.x, r.position.y, r.position.z);
         s.SetScale(r.scale.x, r.scale.y, r.scale.z);
-        auto screen = Frame(0xff000000, [&] {
+        auto screen = DrawFrame(d, 0xff000000, [&] {
             SetCamera(r.camera);
             s.DrawBlended(d, c.additive);
         });
@@ -345,14 +333,14 @@ TEST_F(AssetsOnScreen, TheFadeMaskCoversTheScreenAndTurnsBlack) {
         s.DrawBlended(d, false);
         d->SetAlphaOp(TexOp::SelectTexture);
     };
-    auto rgb = Frame(0xff00ff00, draw);
+    auto rgb = DrawFrame(d, 0xff00ff00, draw);
     for (auto [x, y] : {std::pair{0, 0}, {799, 0}, {0, 599}, {799, 599}, {400, 300}})
         EXPECT_FALSE(Near(PixelAt(rgb, x, y), {0, 255, 0}, 40)) << x << "," << y;
     s.SetColor(0, 0, 0);  // as the logos do before the first scene change
-    rgb = Frame(0xff00ff00, draw);
+    rgb = DrawFrame(d, 0xff00ff00, draw);
     for (auto [x, y] : {std::pair{0, 0}, {799, 599}, {400, 300}}) EXPECT_TRUE(Near(PixelAt(rgb, x, y), {0, 0, 0}));
     s.SetAlpha(0.5f);
-    rgb = Frame(0xff00ff00, draw);
+    rgb = DrawFrame(d, 0xff00ff00, draw);
     EXPECT_TRUE(Near(PixelAt(rgb, 400, 300), {0, 128, 0}, 4)) << "fades by its material alpha";
 }
 
@@ -380,8 +368,8 @@ TEST_F(AssetsOnScreen, ColourKeysHideNoTexelOfTheStartUpPictures) {
         Texture* plain = d->CreateTextureFromFile(c.file.c_str(), 1, 0);
         ASSERT_TRUE(keyed && plain);
         int w = std::min(800, d->TextureWidth(plain)), h = std::min(600, d->TextureHeight(plain));
-        auto a = Frame(0xffff00ff, [&] { d->DrawScreenQuad(keyed, 0, 0, w, h, 0, 0, 800, 600, 0xffffffff); });
-        auto b = Frame(0xffff00ff, [&] { d->DrawScreenQuad(plain, 0, 0, w, h, 0, 0, 800, 600, 0xffffffff); });
+        auto a = DrawFrame(d, 0xffff00ff, [&] { d->DrawScreenQuad(keyed, 0, 0, w, h, 0, 0, 800, 600, 0xffffffff); });
+        auto b = DrawFrame(d, 0xffff00ff, [&] { d->DrawScreenQuad(plain, 0, 0, w, h, 0, 0, 800, 600, 0xffffffff); });
         EXPECT_TRUE(a == b);
         d->ReleaseTexture(keyed);
         d->ReleaseTexture(plain);

@@ -11,33 +11,17 @@ namespace {
 using namespace audio_test;
 using Lines = std::vector<std::string>;
 
-class AudioMusic : public ::testing::Test {
+class AudioMusic : public OwnBankTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vn_audio_music_" + std::to_string(getpid()));
-        fs::create_directories(dir);
+        MakeToneDir("vn_audio_music_");
         WriteToneWav(dir / "tone.wav", 1.0, 440);
         SoundShutdown();
         SoundInit();
-        g_traceOn = true;
-        savedBank = g_soundBank;
-        g_soundBank = new SoundBank();
+        UseNewBank();
         TraceTakeSounds();
     }
-    void TearDown() override {
-        DeleteTestTracks();
-        delete g_soundBank;
-        g_soundBank = savedBank;
-        SoundShutdown();
-        TraceTakeSounds();
-        g_traceOn = false;
-        fs::remove_all(dir);
-    }
-    std::string Path(const char* name) const { return (dir / name).string(); }
     std::string ShortTrack() const { return std::string(VN_FIXTURE_DIR) + "/audio/short.mp3"; }
-
-    fs::path dir;
-    SoundBank* savedBank = nullptr;
 };
 
 TEST_F(AudioMusic, SameTrackAcrossFramesAndScreensKeepsRunning) {

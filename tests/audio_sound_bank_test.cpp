@@ -12,35 +12,19 @@ namespace {
 using namespace audio_test;
 using Lines = std::vector<std::string>;
 
-class AudioBank : public ::testing::Test {
+class AudioBank : public OwnBankTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("vn_audio_bank_" + std::to_string(getpid()));
-        fs::create_directories(dir);
+        MakeToneDir("vn_audio_bank_");
         WriteToneWav(dir / "long.wav", 1.0, 440);
         WriteToneWav(dir / "short.wav", 0.2, 660);
         SoundShutdown();
-        g_traceOn = true;
-        savedBank = g_soundBank;
-        g_soundBank = new SoundBank();
+        UseNewBank();
         g_soundBank->Init(0);
         for (int slot : {5, 8, 9, 11, 13}) g_soundBank->Load(slot, Path("long.wav").c_str());
         g_soundBank->Load(2, Path("short.wav").c_str());
         TraceTakeSounds();
     }
-    void TearDown() override {
-        DeleteTestTracks();
-        delete g_soundBank;
-        g_soundBank = savedBank;
-        SoundShutdown();
-        TraceTakeSounds();
-        g_traceOn = false;
-        fs::remove_all(dir);
-    }
-    std::string Path(const char* name) const { return (dir / name).string(); }
-
-    fs::path dir;
-    SoundBank* savedBank = nullptr;
 };
 
 TEST_F(AudioBank, SlotPlayedAgainIsCutAndStartsOver) {

@@ -1,32 +1,26 @@
-// Helpers shared by the sound and music tests: tone files, a fresh bank and fresh tracks,
-// frames at the game's pace, and recordings through SDL's disk audio driver.
+// Helpers shared by the sound and music tests: tone files, a fixture with a bank of its own,
+// fresh tracks and frames at the game's pace, besides the mixer helpers of sound_test_util.h.
 #pragma once
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "audio/music.h"
 #include "audio/sound_bank.h"
 #include "platform/sound.h"
 #include "platform/trace.h"
+#include "tests/sound_test_util.h"
 
 namespace audio_test {
 
 namespace fs = std::filesystem;
-
-inline void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // A 22050 Hz mono 16-bit sine, the data set's own format.
 inline void WriteToneWav(const fs::path& path, double seconds, double hz) {
@@ -74,60 +68,32 @@ inline void DeleteTestTracks() {
     }
 }
 
-// Points SDL at another audio driver for one scope.
-class DriverOverride {
-public:
-    DriverOverride(const char* driver, const char* diskFile) {
-        const char* old = getenv("SDL_AUDIODRIVER");
-        hadDriver = old != nullptr;
-        if (old) oldDriver = old;
-        setenv("SDL_AUDIODRIVER", driver, 1);
-        if (diskFile) setenv("SDL_DISKAUDIOFILE", diskFile, 1);
+// For suites that play through a bank of their own: tone files in a scratch folder and a new
+// bank in the game's place with the trace on; TearDown puts the game's bank back.
+class OwnBankTest : public ::testing::Test {
+protected:
+    void MakeToneDir(const std::string& prefix) {
+        dir = fs::temp_directory_path() / (prefix + std::to_string(getpid()));
+        fs::create_directories(dir);
     }
-    ~DriverOverride() {
-        if (hadDriver)
-            setenv("SDL_AUDIODRIVER", oldDriver.c_str(), 1);
-        else
-            unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
+    void UseNewBank() {
+        g_traceOn = true;
+        savedBank = g_soundBank;
+        g_soundBank = new SoundBank();
     }
+    void TearDown() override {
+        DeleteTestTracks();
+        delete g_soundBank;
+        g_soundBank = savedBank;
+        SoundShutdown();
+        TraceTakeSounds();
+        g_traceOn = false;
+        fs::remove_all(dir);
+    }
+    std::string Path(const char* name) const { return (dir / name).string(); }
 
-private:
-    bool hadDriver = false;
-    std::string oldDriver;
-};
-
-// A disk-driver recording: 44100 Hz stereo 16-bit, as the platform opens the mixer.
-struct Recording {
-    std::vector<int16_t> samples;
-    static constexpr int kRate = 44100 * 2;  // samples per second, both channels
-
-    static Recording Read(const fs::path& path) {
-        std::ifstream f(path, std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        Recording r;
-        r.samples.resize(bytes.size() / 2);
-        memcpy(r.samples.data(), bytes.data(), r.samples.size() * 2);
-        return r;
-    }
-    size_t At(double seconds) const { return std::min(samples.size(), (size_t)(seconds * kRate)); }
-    int Peak(double from, double to) const {
-        int peak = 0;
-        for (size_t i = At(from); i < At(to); ++i) peak = std::max(peak, std::abs((int)samples[i]));
-        return peak;
-    }
-    double Rms(double from, double to) const {
-        double sum = 0;
-        size_t n = 0;
-        for (size_t i = At(from); i < At(to); ++i, ++n) sum += (double)samples[i] * samples[i];
-        return n ? std::sqrt(sum / n) : 0.0;
-    }
-    // Seconds to the first sample louder than `level`; -1 when there is none.
-    double FirstSound(int level) const {
-        for (size_t i = 0; i < samples.size(); ++i)
-            if (std::abs((int)samples[i]) > level) return (double)i / kRate;
-        return -1;
-    }
+    fs::path dir;
+    SoundBank* savedBank = nullptr;
 };
 
 }  // namespace audio_test

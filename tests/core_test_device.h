@@ -1,6 +1,7 @@
 // The offscreen device the engine-core tests draw on, shared with any suite that already
 // made one (g_device), and small helpers to read back what a frame showed.
 #pragma once
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -19,6 +20,19 @@ inline Device* CoreTestDevice() {
         if (CreateGameWindow("VRN", "Varnelia", 800, 600)) g_device = CreateDevice();
     }
     return g_device;
+}
+
+// Draws one frame on a background colour and returns its pixels.
+template <class F>
+std::vector<uint8_t> DrawFrame(Device* d, uint32_t background, F draw) {
+    d->Clear(background, 1.0f, 0);
+    d->BeginScene();
+    draw();
+    d->EndScene();
+    d->Present();
+    std::vector<uint8_t> rgb;
+    EXPECT_TRUE(d->ReadFramePixels(&rgb));
+    return rgb;
 }
 
 struct Rgb {

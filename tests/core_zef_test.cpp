@@ -214,18 +214,6 @@ protected:
     }
     void TearDown() override { SetSpriteStatesColorModulate(); }
 
-    template <class F>
-    std::vector<uint8_t> Frame(uint32_t background, F draw) {
-        d->Clear(background, 1.0f, 0);
-        d->BeginScene();
-        draw();
-        d->EndScene();
-        d->Present();
-        std::vector<uint8_t> rgb;
-        EXPECT_TRUE(d->ReadFramePixels(&rgb));
-        return rgb;
-    }
-
     Device* d = nullptr;
     std::unique_ptr<ScopedWorkDir> work;
 };
@@ -236,7 +224,7 @@ TEST_F(CoreZefDevice, SpriteShowsAtItsPlaceWithTheKeyColourTransparentAndFadesBy
     ASSERT_EQ(s.hasTexture, 1);
     s.SetPosition(10.0f, 0.0f, 0.0f);  // the quad spans x 5..15, y -5..5
 
-    auto rgb = Frame(0xff00ff00, [&] { s.DrawBlended(d, false); });
+    auto rgb = DrawFrame(d, 0xff00ff00, [&] { s.DrawBlended(d, false); });
     // The picture stands upright: its top rows at the top (v runs upward in the file).
     EXPECT_TRUE(Near(PixelAt(rgb, ScreenX(7.5f), ScreenY(2.5f)), kRed));
     EXPECT_TRUE(Near(PixelAt(rgb, ScreenX(12.5f), ScreenY(2.5f)), kGreen)) << "key colour shows through";
@@ -245,7 +233,7 @@ TEST_F(CoreZefDevice, SpriteShowsAtItsPlaceWithTheKeyColourTransparentAndFadesBy
     EXPECT_FALSE(d->GetAlphaBlend()) << "blending is off after a blended draw";
 
     s.SetAlpha(0.5f);
-    rgb = Frame(0xff00ff00, [&] { s.DrawBlended(d, false); });
+    rgb = DrawFrame(d, 0xff00ff00, [&] { s.DrawBlended(d, false); });
     EXPECT_TRUE(Near(PixelAt(rgb, ScreenX(7.5f), ScreenY(2.5f)), {128, 128, 0}, 4));
     EXPECT_TRUE(Near(PixelAt(rgb, ScreenX(12.5f), ScreenY(2.5f)), kGreen));
 }
@@ -265,7 +253,7 @@ TEST_F(CoreZefDevice, ExtraSlotsShowTheirFrameAndAnEmptyOrOutOfRangeSlotShowsThe
         Rgb expected;
     } cases[] = {{0, kRed}, {1, kGreen}, {4, kGreen}, {5, kGreen}, {-1, kGreen}};
     for (const Case& c : cases) {
-        auto rgb = Frame(0xff00ff00, [&] { s.DrawBlendedFrame(d, false, c.slot); });
+        auto rgb = DrawFrame(d, 0xff00ff00, [&] { s.DrawBlendedFrame(d, false, c.slot); });
         EXPECT_TRUE(Near(PixelAt(rgb, x, y), c.expected)) << "slot " << c.slot;
     }
 }
@@ -275,9 +263,9 @@ TEST_F(CoreZefDevice, AdditiveBlendedDrawAddsUnscaledAndAdditiveFrameScalesByAlp
     s.LoadFromText("quad.zef", d, 0xff090909);
     s.SetAlpha(0.5f);
     const int x = ScreenX(-2.5f), y = ScreenY(2.5f);  // red corner
-    auto rgb = Frame(0xff000080, [&] { s.DrawBlended(d, true); });
+    auto rgb = DrawFrame(d, 0xff000080, [&] { s.DrawBlended(d, true); });
     EXPECT_TRUE(Near(PixelAt(rgb, x, y), {255, 0, 128})) << "source factor one";
-    rgb = Frame(0xff000080, [&] { s.DrawBlendedFrame(d, true, 0); });
+    rgb = DrawFrame(d, 0xff000080, [&] { s.DrawBlendedFrame(d, true, 0); });
     EXPECT_TRUE(Near(PixelAt(rgb, x, y), {128, 0, 128}, 4)) << "source factor source alpha";
 }
 
@@ -291,7 +279,7 @@ TEST_F(CoreZefDevice, UntexturedSpriteDrawsInItsMaterialAlphaUnderEitherPreset) 
             SetSpriteStatesColorModulate();
         else
             SetSpriteStatesAlphaModulate();
-        auto rgb = Frame(0xffffffff, [&] { mask.DrawBlended(d, false); });
+        auto rgb = DrawFrame(d, 0xffffffff, [&] { mask.DrawBlended(d, false); });
         EXPECT_TRUE(Near(PixelAt(rgb, 400, 300), {128, 128, 128}, 4)) << "colour modulate " << colourModulate;
     }
 }
@@ -302,7 +290,7 @@ TEST_F(CoreZefDevice, ModelPartIsLitByTheDefaultLight) {
     d->SetCullMode(CullMode::None);
     SetSpriteStatesColorModulate();
     // Diffuse (1, 0, 0) facing light 0 (diffuse 0.5) head-on; no ambient in the material.
-    auto rgb = Frame(0xff000000, [&] { m.Draw(d); });
+    auto rgb = DrawFrame(d, 0xff000000, [&] { m.Draw(d); });
     Rgb lit = PixelAt(rgb, 400, 300);
     EXPECT_TRUE(Near(lit, {128, 0, 0}, 4)) << lit.r << " " << lit.g << " " << lit.b;
 }
@@ -313,19 +301,19 @@ TEST_F(CoreZefDevice, FigureDrawsPartsOneToEightWithPartZerosTextureAndPartNineW
     ASSERT_EQ(m.partCount, 10u);
     d->SetCullMode(CullMode::None);
     SetSpriteStatesColorModulate();  // lit white material: the texture's own colours
-    auto rgb = Frame(0xff000000, [&] { m.DrawFigure(d); });
+    auto rgb = DrawFrame(d, 0xff000000, [&] { m.DrawFigure(d); });
     for (int i = 0; i < 10; ++i) {
         Rgb expected = i == 9 ? kGreen : kRed;
         EXPECT_TRUE(Near(PixelAt(rgb, ScreenX(-22.5f + 5.0f * i), ScreenY(0.0f)), expected)) << "part " << i;
     }
     // Wireframe: the inside of parts 0 to 8 stays clear (off the diagonal), part 9 is filled.
-    rgb = Frame(0xff000000, [&] { m.DrawFigureWireframe(d); });
+    rgb = DrawFrame(d, 0xff000000, [&] { m.DrawFigureWireframe(d); });
     for (int i = 0; i < 10; ++i) {
         Rgb expected = i == 9 ? kGreen : Rgb{0, 0, 0};
         EXPECT_TRUE(Near(PixelAt(rgb, ScreenX(-22.5f + 5.0f * i + 0.7f), ScreenY(-0.7f)), expected)) << "part " << i;
     }
     // The fill mode is solid again afterwards.
-    rgb = Frame(0xff000000, [&] { m.Draw(d); });
+    rgb = DrawFrame(d, 0xff000000, [&] { m.Draw(d); });
     EXPECT_TRUE(Near(PixelAt(rgb, ScreenX(-22.5f + 0.7f), ScreenY(-0.7f)), kRed));
 }
 
@@ -333,7 +321,7 @@ TEST_F(CoreZefDevice, FigureOfAModelWithFewerThanTenPartsDrawsWhatItHas) {
     Model shortModel, missing;
     ASSERT_TRUE(shortModel.LoadFromText("two_parts.zef", d));
     missing.LoadFromText("no_such_figure.zef", d);
-    Frame(0xff000000, [&] {
+    DrawFrame(d, 0xff000000, [&] {
         shortModel.DrawFigure(d);
         shortModel.DrawFigureWireframe(d);
         missing.DrawFigure(d);

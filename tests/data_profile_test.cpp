@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,27 +13,11 @@
 #include "data/items.h"
 #include "data/profile.h"
 #include "platform/clock.h"
+#include "tests/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class ScratchDir {
-public:
-    ScratchDir() : old_(fs::current_path()) {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("vn_data_profile_" + std::to_string(rd()));
-        fs::create_directories(dir_ / "save" / "ini");
-        fs::current_path(dir_);
-    }
-    ~ScratchDir() {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
-
-private:
-    fs::path old_, dir_;
-};
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -164,7 +147,7 @@ protected:
         return true;
     }
     Story saved_;
-    ScratchDir dir_;
+    ScratchDir dir_{"vn_data_profile_", "save/ini"};
 };
 
 TEST_F(SaveFileTest, KnownSlotIsWrittenByteForByte) {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "core/app.h"
@@ -14,34 +13,11 @@
 #include "data/profile.h"
 #include "data/rosters.h"
 #include "platform/random.h"
+#include "tests/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A scratch working directory for the test; the game opens its files relative to it.
-class ScratchDir {
-public:
-    ScratchDir() : old_(fs::current_path()) {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("vn_data_rosters_" + std::to_string(rd()));
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
-    }
-    ~ScratchDir() {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
-    }
-    // Copies a fixture of tests/fixtures/data to a game file name below the scratch dir.
-    void Put(const char* fixture, const char* name) const {
-        fs::create_directories(fs::path(name).parent_path());
-        fs::copy_file(fs::path(VN_FIXTURE_DIR) / "data" / fixture, name,
-                      fs::copy_options::overwrite_existing);
-    }
-
-private:
-    fs::path old_, dir_;
-};
 
 class NameTableTest : public ::testing::Test {
 protected:
@@ -59,7 +35,7 @@ protected:
     char savedName_[6];
     int32_t savedSet_;
     uint8_t savedLoaded_;
-    ScratchDir dir_;
+    ScratchDir dir_{"vn_data_rosters_"};
 };
 
 TEST_F(NameTableTest, FillsLabelsHeroAndTheNinetyThreeNames) {

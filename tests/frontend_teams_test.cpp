@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -631,44 +629,6 @@ TEST(SkillNames, MissingPagesLeaveEmptyRows) {
 
 namespace {
 
-// The runner's screenshots are stored-deflate PNGs with unfiltered rows: read them back.
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    bool Load(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        if (b.size() < 8) return false;
-        std::vector<uint8_t> z;
-        for (size_t p = 8; p + 12 <= b.size();) {
-            const uint32_t len = (uint32_t)b[p] << 24 | b[p + 1] << 16 | b[p + 2] << 8 | b[p + 3];
-            const std::string type((const char*)&b[p + 4], 4);
-            if (p + 12 + len > b.size()) return false;
-            if (type == "IHDR") {
-                width = (int)((uint32_t)b[p + 8] << 24 | b[p + 9] << 16 | b[p + 10] << 8 | b[p + 11]);
-                height = (int)((uint32_t)b[p + 12] << 24 | b[p + 13] << 16 | b[p + 14] << 8 | b[p + 15]);
-            } else if (type == "IDAT") {
-                z.insert(z.end(), b.begin() + (ptrdiff_t)p + 8, b.begin() + (ptrdiff_t)(p + 8 + len));
-            }
-            p += 12 + len;
-        }
-        std::vector<uint8_t> raw;
-        for (size_t p = 2; p + 5 <= z.size();) {  // stored blocks after the zlib header
-            const bool last = z[p] & 1;
-            const size_t len = z[p + 1] | z[p + 2] << 8;
-            raw.insert(raw.end(), z.begin() + (ptrdiff_t)p + 5, z.begin() + (ptrdiff_t)(p + 5 + len));
-            p += 5 + len;
-            if (last) break;
-        }
-        const size_t row = (size_t)width * 3 + 1;
-        if (width <= 0 || raw.size() < row * (size_t)height) return false;
-        for (int y = 0; y < height; ++y) rgb.insert(rgb.end(), raw.begin() + (ptrdiff_t)(row * y + 1),
-                                                    raw.begin() + (ptrdiff_t)(row * (y + 1)));
-        return true;
-    }
-    Rgb At(int x, int y) const { return PixelAt(rgb, x, y); }
-};
-
 std::string ShotPath(const std::string& name) {
     return "/tmp/vn-teams-" + std::to_string(getpid()) + "-" + name + ".png";
 }
@@ -749,7 +709,7 @@ TEST(TeamSelectRun, FirstPickFollowsTheBandsPicksATeamAndTheRightButtonComesBack
 
     // The first pick: team 3's mark in its cell, its mark large in team A's panel, team B's
     // panel still the locked placeholder.
-    Shot a, b;
+    Screenshot a, b;
     ASSERT_TRUE(a.Load(first)) << first;
     ASSERT_TRUE(b.Load(second)) << second;
     EXPECT_TRUE(Pinkish(a.At(480, 446))) << "team 3's mark in the grid";
@@ -811,7 +771,7 @@ TEST(TeamSetupRun, SwapsCyclesTheFormationShowsHelpAndGoesBack) {
     EXPECT_EQ(SoundBlock(r, 1), Sounds{"play 6 0"});
     EXPECT_EQ(r.Value("g_pickingFirstTeam"), "0");  // back to the second pick
 
-    Shot s;
+    Screenshot s;
     ASSERT_TRUE(s.Load(shot)) << shot;
     EXPECT_TRUE(Goldish(s.At(60, 304))) << "the cursor row's bar is lit (row 4, the last one chosen)";
     EXPECT_TRUE(Goldish(s.At(615, 150))) << "the help panel over the stats";

@@ -7,8 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -522,51 +520,6 @@ TEST(TitleRun, LogosRun850FramesThenTheTitleWhichActsOnHeldEnterOnceItsLogoHasAr
     EXPECT_EQ(Block(r, 6), (Lines{"g_exhibitionMatch=1", "g_pickingFirstTeam=1"}));
 }
 
-// Reads the game's own screenshots (stored, uncompressed PNG).
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    bool Load(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        if (b.size() < 8) return false;
-        std::vector<uint8_t> z;
-        for (size_t p = 8; p + 12 <= b.size();) {
-            const size_t len = (size_t)b[p] << 24 | b[p + 1] << 16 | b[p + 2] << 8 | b[p + 3];
-            const std::string type((const char*)&b[p + 4], 4);
-            if (p + 12 + len > b.size()) return false;
-            if (type == "IHDR") {
-                width = (int)((uint32_t)b[p + 8] << 24 | b[p + 9] << 16 | b[p + 10] << 8 | b[p + 11]);
-                height = (int)((uint32_t)b[p + 12] << 24 | b[p + 13] << 16 | b[p + 14] << 8 | b[p + 15]);
-            } else if (type == "IDAT") {
-                z.insert(z.end(), b.begin() + (ptrdiff_t)p + 8, b.begin() + (ptrdiff_t)(p + 8 + len));
-            }
-            p += 12 + len;
-        }
-        std::vector<uint8_t> raw;
-        for (size_t p = 2; p + 5 <= z.size();) {
-            const bool last = z[p] & 1;
-            const size_t len = z[p + 1] | z[p + 2] << 8;
-            raw.insert(raw.end(), z.begin() + (ptrdiff_t)p + 5, z.begin() + (ptrdiff_t)(p + 5 + len));
-            p += 5 + len;
-            if (last) break;
-        }
-        const size_t row = (size_t)width * 3 + 1;
-        if (width != Device::kWidth || raw.size() < row * (size_t)height) return false;
-        for (int y = 0; y < height; ++y)
-            rgb.insert(rgb.end(), raw.begin() + (ptrdiff_t)(row * y + 1), raw.begin() + (ptrdiff_t)(row * (y + 1)));
-        return true;
-    }
-    // How many pixels of a rectangle satisfy a test.
-    template <class Test>
-    int Count(int left, int top, int right, int bottom, Test test) const {
-        int n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) n += test(PixelAt(rgb, x, y));
-        return n;
-    }
-};
-
 bool Goldish(Rgb c) { return c.r > 180 && c.g > 120 && c.b < 110; }
 bool Yellow(Rgb c) { return c.r > 200 && c.g > 200 && c.b < 90; }
 bool Bluish(Rgb c) { return c.b > c.r + 20 && c.b > 60; }
@@ -602,7 +555,7 @@ TEST(TitleRun, HoverPlaysSound8OncePerNewBandAndTheScreenShowsTheSelectionAndIts
     EXPECT_TRUE(Has(clicked, "g_nextToken=201") && Has(clicked, "g_fading=1")) << r.output;
     EXPECT_EQ(Only(clicked, "play "), Lines{"play 12 0"});
 
-    Shot s;
+    Screenshot s;
     ASSERT_TRUE(s.Load(shot)) << shot;
     const int band = 350 * 30;  // pixels of the middle of one band: x 225-575, y +7 to +37
     EXPECT_GT(s.Count(225, 340, 575, 370, Goldish), band / 3) << "the selected item 3 is lit";

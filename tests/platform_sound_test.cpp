@@ -9,22 +9,20 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "platform/sound.h"
+#include "tests/sound_test_util.h"
 
 namespace {
 
+using audio_test::DriverOverride;
+using audio_test::Recording;
+using audio_test::SleepMs;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 double SecondsSince(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
@@ -60,44 +58,6 @@ void WriteToneWav(const fs::path& path, double seconds, double hz, int amplitude
         Put16(f, (uint16_t)v);
     }
 }
-
-// Largest absolute sample of a raw 16-bit recording.
-int PeakOf(const std::vector<int16_t>& samples, size_t from, size_t to) {
-    int peak = 0;
-    for (size_t i = from; i < to && i < samples.size(); ++i) peak = std::max(peak, std::abs((int)samples[i]));
-    return peak;
-}
-
-std::vector<int16_t> ReadRaw(const fs::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    std::vector<int16_t> samples(bytes.size() / 2);
-    memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return samples;
-}
-
-// Points SDL at another audio driver for one scope.
-class DriverOverride {
-public:
-    DriverOverride(const char* driver, const char* diskFile) {
-        const char* old = getenv("SDL_AUDIODRIVER");
-        hadDriver = old != nullptr;
-        if (old) oldDriver = old;
-        setenv("SDL_AUDIODRIVER", driver, 1);
-        if (diskFile) setenv("SDL_DISKAUDIOFILE", diskFile, 1);
-    }
-    ~DriverOverride() {
-        if (hadDriver)
-            setenv("SDL_AUDIODRIVER", oldDriver.c_str(), 1);
-        else
-            unsetenv("SDL_AUDIODRIVER");
-        unsetenv("SDL_DISKAUDIOFILE");
-    }
-
-private:
-    bool hadDriver = false;
-    std::string oldDriver;
-};
 
 class PlatformSound : public ::testing::Test {
 protected:
@@ -202,14 +162,14 @@ TEST_F(PlatformSound, PlayedSlotsReachTheOutputMixed) {
     }
     if (!opened) GTEST_SKIP() << "no disk audio driver";
 
-    std::vector<int16_t> samples = ReadRaw(raw);
+    const Recording rec = Recording::Read(raw);
     const size_t perSecond = 44100 * 2;
-    ASSERT_GT(samples.size(), perSecond);  // at least a second was written
-    EXPECT_LT(PeakOf(samples, 0, perSecond / 5), 100);  // nothing before the first play
+    ASSERT_GT(rec.samples.size(), perSecond);  // at least a second was written
+    EXPECT_LT(rec.PeakOfSamples(0, perSecond / 5), 100);  // nothing before the first play
     // One slot peaks near its own amplitude, two at once near twice that.
     int single = 0, both = 0;
-    for (size_t at = 0; at < samples.size(); at += perSecond / 20) {
-        int p = PeakOf(samples, at, at + perSecond / 20);
+    for (size_t at = 0; at < rec.samples.size(); at += perSecond / 20) {
+        int p = rec.PeakOfSamples(at, at + perSecond / 20);
         if (p > 7000 && p < 9000) single = std::max(single, p);
         if (p > 14000) both = std::max(both, p);
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 std::string HeadlessRun::Value(const std::string& name) const {
@@ -55,4 +56,38 @@ std::string CopyDataSet() {
     std::string cmd = std::string("cp -a ") + VN_DATA_DIR + "/. " + dir;
     if (std::system(cmd.c_str()) != 0) return "";
     return dir;
+}
+
+bool Screenshot::Load(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (b.size() < 8) return false;
+    std::vector<uint8_t> z;
+    for (size_t p = 8; p + 12 <= b.size();) {
+        const size_t len = (size_t)b[p] << 24 | b[p + 1] << 16 | b[p + 2] << 8 | b[p + 3];
+        const std::string type((const char*)&b[p + 4], 4);
+        if (p + 12 + len > b.size()) return false;
+        if (type == "IHDR") {
+            width = (int)((uint32_t)b[p + 8] << 24 | b[p + 9] << 16 | b[p + 10] << 8 | b[p + 11]);
+            height = (int)((uint32_t)b[p + 12] << 24 | b[p + 13] << 16 | b[p + 14] << 8 | b[p + 15]);
+        } else if (type == "IDAT") {
+            z.insert(z.end(), b.begin() + (ptrdiff_t)p + 8, b.begin() + (ptrdiff_t)(p + 8 + len));
+        }
+        p += 12 + len;
+    }
+    std::vector<uint8_t> raw;
+    for (size_t p = 2; p + 5 <= z.size();) {  // stored blocks after the zlib header
+        const bool last = z[p] & 1;
+        const size_t len = z[p + 1] | z[p + 2] << 8;
+        if (p + 5 + len > z.size()) return false;
+        raw.insert(raw.end(), z.begin() + (ptrdiff_t)p + 5, z.begin() + (ptrdiff_t)(p + 5 + len));
+        p += 5 + len;
+        if (last) break;
+    }
+    // Pixels are read at the screen's own stride.
+    const size_t row = (size_t)width * 3 + 1;
+    if (width != Device::kWidth || raw.size() < row * (size_t)height) return false;
+    for (int y = 0; y < height; ++y)
+        rgb.insert(rgb.end(), raw.begin() + (ptrdiff_t)(row * y + 1), raw.begin() + (ptrdiff_t)(row * (y + 1)));
+    return true;
 }

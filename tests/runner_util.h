@@ -1,7 +1,10 @@
 // Runs scripts through the headless game, as a player would play it, and collects its output.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "tests/core_test_device.h"
 
 struct HeadlessRun {
     int exitCode = -1;
@@ -14,6 +17,23 @@ struct HeadlessRun {
 
 // extraArgs are passed on (e.g. "--seed 7" or "--data DIR").
 HeadlessRun RunHeadless(const std::string& script, const std::string& extraArgs = "");
+
+// A screenshot the runner wrote: a PNG of stored deflate blocks with unfiltered RGB rows.
+struct Screenshot {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;  // rows top first
+    // False for a missing or cut-short file, or one not the screen's width.
+    bool Load(const std::string& path);
+    Rgb At(int x, int y) const { return PixelAt(rgb, x, y); }
+    // How many pixels of a rectangle satisfy a test.
+    template <class Test>
+    int Count(int left, int top, int right, int bottom, Test test) const {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) n += test(At(x, y));
+        return n;
+    }
+};
 
 // A fresh copy of the generated data set in a temporary folder (for runs that write saves).
 std::string CopyDataSet();
