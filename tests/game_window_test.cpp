@@ -1,14 +1,20 @@
-// The real game in a real X window: it starts, fills the screen, and ends cleanly on SIGTERM.
+// The real game in a real X window: it starts, fills the screen, plays its sound, and ends
+// cleanly on SIGTERM.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <unistd.h>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -67,7 +73,7 @@ TEST(GameWindow, ShowsTheLogosFullScreenUnderXAndEndsWithCodeZeroOnSigterm) {
         // to end as a session manager would.
         std::ofstream sh(dir + "/run.sh");
         sh << "cd '" VN_DATA_DIR "' || exit 9\n"
-           << "'" VN_GAME_BIN "' & pid=$!\n"
+           << "timeout 120 '" VN_GAME_BIN "' & pid=$!\n"
            << "for i in $(seq 1 " << kShots << "); do sleep 0.5; xwd -root -silent > '" << dir
            << "'/shot$i.xwd; done\n"
            << "kill -TERM $pid\n"
@@ -97,6 +103,60 @@ TEST(GameWindow, ShowsTheLogosFullScreenUnderXAndEndsWithCodeZeroOnSigterm) {
     }
     EXPECT_GT(bestGold, 40) << "the emblem never showed";
     std::system(("rm -rf " + dir).c_str());
+}
+
+// The loudest sample so far of a disk-driver recording (signed 16-bit).
+int LoudestSample(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    int loudest = 0;
+    for (size_t i = 0; i + 1 < b.size(); i += 2) {
+        int v = (int16_t)((uint8_t)b[i] | (uint8_t)b[i + 1] << 8);
+        loudest = std::max(loudest, v < 0 ? -v : v);
+    }
+    return loudest;
+}
+
+// After the logos the title menu's music starts; SDL's disk driver records what the game
+// sends to the sound device.
+TEST(GameWindow, TheTitleMenusMusicReachesTheSoundDevice) {
+    if (std::system("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "xvfb-run missing";
+    std::string dir = std::string("/tmp/vn-xvfb-audio-") + std::to_string(getpid());
+    std::string raw = dir + "/out.raw", pidFile = dir + "/pid", status = dir + "/status";
+    std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
+    {
+        // The game ends itself after two minutes should this test stop early.
+        std::ofstream sh(dir + "/run.sh");
+        sh << "cd '" VN_DATA_DIR "' || exit 9\n"
+           << "timeout 120 '" VN_GAME_BIN "' & echo $! > '" << pidFile << "'\n"
+           << "wait $!\n"
+           << "echo $? > '" << status << "'\n";
+    }
+    std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw +
+                      "' xvfb-run -a -s '-screen 0 800x600x24' sh " + dir + "/run.sh >" + dir +
+                      "/log 2>&1 &";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+
+    // The logos take about twenty seconds; give a loaded machine three times that.
+    int loudest = 0;
+    auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        loudest = LoudestSample(raw);
+        if (loudest > 1000) break;
+    }
+    int pid = 0;
+    std::ifstream(pidFile) >> pid;
+    ASSERT_GT(pid, 0) << "see " << dir << "/log";
+    kill(pid, SIGTERM);
+    int code = -1;
+    for (int i = 0; i < 100 && code < 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::ifstream(status) >> code;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_GT(loudest, 1000) << "no sound reached the device; see " << dir;
+    if (code == 0 && loudest > 1000) std::system(("rm -rf " + dir).c_str());
 }
 
 }  // namespace
