@@ -5,14 +5,14 @@
 #include <string>
 
 #include "audio/sound_bank.h"
-#include "core/inspect.h"
+#include "core/named_globals.h"
 #include "data/rosters.h"
 #include "platform/sound.h"
 #include "platform/trace.h"
 
 MusicTrack* g_music[kMusicTrackCount] = {};
 
-VN_INSPECT(Var("g_music", g_music));
+VN_GLOBALS(Var("g_music", g_music));
 
 namespace {
 // The track's number in g_music, for the trace.

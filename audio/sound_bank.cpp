@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "core/inspect.h"
+#include "core/named_globals.h"
 #include "platform/sound.h"
 #include "platform/trace.h"
 
 SoundBank* g_soundBank = nullptr;
 
-VN_INSPECT(Var("g_soundBank", g_soundBank));
+VN_GLOBALS(Var("g_soundBank", g_soundBank));
 
 namespace {
 bool ValidSlot(int slot) { return slot >= 0 && slot < kSoundSlotCount; }

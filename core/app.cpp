@@ -8,7 +8,7 @@
 
 #include "audio/startup.h"
 #include "core/camera.h"
-#include "core/inspect.h"
+#include "core/named_globals.h"
 #include "core/kit/sprite.h"
 #include "core/page_file.h"
 #include "core/transition.h"
@@ -50,7 +50,7 @@ Sprite* g_helpButtonSprite = nullptr;
 int32_t g_prizeByTeam[20] = {};
 uint64_t g_framesRun = 0;
 
-VN_INSPECT(Var("g_hwnd", g_hwnd), Var("g_device", g_device), Var("g_fonts", g_fonts),
+VN_GLOBALS(Var("g_hwnd", g_hwnd), Var("g_device", g_device), Var("g_fonts", g_fonts),
            Var("g_maxTextureWidth", g_maxTextureWidth), Var("g_maxTextureHeight", g_maxTextureHeight),
            Var("g_token", g_token), Var("g_nextToken", g_nextToken), Var("g_fading", g_fading),
            Var("g_frameDue", g_frameDue), Var("g_frameInterval", g_frameInterval),

@@ -2,13 +2,13 @@
 #include "core/background.h"
 
 #include "core/app.h"
-#include "core/inspect.h"
+#include "core/named_globals.h"
 #include "core/kit/sprite.h"
 
 float g_scrollX = 0.0f, g_scrollY = 0.0f;
 Sprite* g_storyBackground = nullptr;
 
-VN_INSPECT(Var("g_scrollX", g_scrollX), Var("g_scrollY", g_scrollY),
+VN_GLOBALS(Var("g_scrollX", g_scrollX), Var("g_scrollY", g_scrollY),
            Var("g_storyBackground", g_storyBackground));
 
 namespace {

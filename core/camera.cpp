@@ -4,11 +4,11 @@
 #include <cstddef>
 
 #include "core/app.h"
-#include "core/inspect.h"
+#include "core/named_globals.h"
 
 Light g_defaultLight = {};
 
-VN_INSPECT(RecordVar("g_defaultLight", &g_defaultLight, 1,
+VN_GLOBALS(RecordVar("g_defaultLight", &g_defaultLight, 1,
                      {Field("type", &Light::type),
                       {"diffuse", VarType::F32, offsetof(Light, diffuse), 4, 4},
                       {"specular", VarType::F32, offsetof(Light, specular), 4, 4},

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/app.h"
-#include "core/inspect.h"
+#include "core/named_globals.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "platform/random.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/app.h"
-#include "core/inspect.h"
+#include "core/named_globals.h"
 #include "core/kit/token_reader.h"
 #include "platform/files.h"
 
@@ -20,7 +20,7 @@ char g_specialShotNames[11][20] = {};
 char g_normalSkillNames[11][20] = {};
 char g_keeperSkillNames[11][20] = {};
 
-VN_INSPECT(TextVar("g_pageWords", g_pageWords, 70, 50), TextVar("g_pageLines", g_pageLines, 30, 50),
+VN_GLOBALS(TextVar("g_pageWords", g_pageWords, 70, 50), TextVar("g_pageLines", g_pageLines, 30, 50),
            TextVar("g_topicRows", g_topicRows, 50, 100), Var("g_topicRowCount", g_topicRowCount),
            TextVar("g_setPieceLabels", g_setPieceLabels, 3, 20),
            TextVar("g_storyCaptions", g_storyCaptions, 4, 20),

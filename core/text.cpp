@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "core/app.h"
-#include "core/inspect.h"
+#include "core/named_globals.h"
 #include "platform/font.h"
 
 uint32_t g_typewriterCount = 0;
 
-VN_INSPECT(Var("g_typewriterCount", g_typewriterCount));
+VN_GLOBALS(Var("g_typewriterCount", g_typewriterCount));
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/camera.h"
-#include "core/inspect.h"
+#include "core/named_globals.h"
 #include "core/kit/sprite.h"
 #include "data/rosters.h"
 #include "match/match_state.h"
@@ -14,7 +14,7 @@ int32_t g_transitionState = 1;
 float g_fadeAlpha = 0.0f;
 Sprite* g_fadeMask = nullptr;
 
-VN_INSPECT(Var("g_transitionState", g_transitionState), Var("g_fadeAlpha", g_fadeAlpha),
+VN_GLOBALS(Var("g_transitionState", g_transitionState), Var("g_fadeAlpha", g_fadeAlpha),
            Var("g_fadeMask", g_fadeMask));
 
 namespace {

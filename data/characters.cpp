@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-#include "core/inspect.h"
+#include "core/named_globals.h"
 #include "data/items.h"
 #include "data/profile.h"
 
@@ -14,7 +14,7 @@ const FixedCharacter g_fixedCharacters[kFixedCharacterCount] = {
 #include "data/character_table.inc"
 };
 
-VN_INSPECT(RecordVar("g_characters", g_characters, kCharacterCount,
+VN_GLOBALS(RecordVar("g_characters", g_characters, kCharacterCount,
                      {Field("nameIndex", &CharacterRecord::nameIndex),
                       Field("stats", &CharacterRecord::stats),
                       Field("modelPath", &CharacterRecord::modelPath),

@@ -1,13 +1,13 @@
 // The sixteen items' stat bonuses and the hero's stats with the equipped item.
 #include "data/items.h"
 
-#include "core/inspect.h"
+#include "core/named_globals.h"
 #include "data/characters.h"
 #include "data/profile.h"
 
 int32_t g_itemBonus[kItemRows][kItemColumns][9];
 
-VN_INSPECT(VarInfo{"g_itemBonus", VarType::I32, (void*)g_itemBonus, kItemRows * kItemColumns * 9,
+VN_GLOBALS(VarInfo{"g_itemBonus", VarType::I32, (void*)g_itemBonus, kItemRows * kItemColumns * 9,
                    (int)sizeof(int32_t), {}});
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/inspect.h"
+#include "core/named_globals.h"
 #include "data/characters.h"
 #include "data/items.h"
 #include "platform/clock.h"
@@ -36,7 +36,7 @@ int32_t g_slotChapter[kSlotCount];
 int32_t g_slotDifficulty[kSlotCount];
 SaveTime g_slotSavedAt[kSlotCount];
 
-VN_INSPECT(Var("g_heroName", g_heroName), Var("g_heroBaseStats", g_heroBaseStats),
+VN_GLOBALS(Var("g_heroName", g_heroName), Var("g_heroBaseStats", g_heroBaseStats),
            Var("g_heroSpecialShot", g_heroSpecialShot), Var("g_heroNormalSkill", g_heroNormalSkill),
            Var("g_heroKeeperSkill", g_heroKeeperSkill), Var("g_heroPosition", g_heroPosition),
            Var("g_storyScore", g_storyScore), Var("g_equippedItemRow", g_equippedItemRow),

@@ -10,7 +10,7 @@
 
 #include "core/app.h"
 #include "core/helpers.h"
-#include "core/inspect.h"
+#include "core/named_globals.h"
 #include "data/characters.h"
 #include "data/profile.h"
 #include "platform/files.h"
@@ -25,7 +25,7 @@ int32_t g_formationA = 1, g_formationB = 1;
 uint8_t g_exhibitionMatch = 0, g_friendlyMatch = 0, g_chapterMatch = 0;
 uint8_t g_nameTableLoaded = 0;
 
-VN_INSPECT(TextVar("g_names", g_names, kNameCount, kNameBytes),
+VN_GLOBALS(TextVar("g_names", g_names, kNameCount, kNameBytes),
            Var("g_rosterSlotLabels", g_rosterSlotLabels),
            // Flat: roster t entry e is element t * 10 + e.
            VarInfo{"g_teamRosters", VarType::I32, (void*)g_teamRosters, kTeamCount * kRosterSize,

@@ -5,7 +5,7 @@
 #include "audio/startup.h"
 #include "core/app.h"
 #include "core/camera.h"
-#include "core/inspect.h"
+#include "core/named_globals.h"
 #include "core/kit/sprite.h"
 #include "core/transition.h"
 #include "frontend/title_menu.h"
@@ -17,7 +17,7 @@ Sprite* g_ujSprite = nullptr;
 Sprite* g_skylineSprite = nullptr;
 Sprite* g_loadingBg = nullptr;
 
-VN_INSPECT(Var("g_introState", g_introState), Var("g_introCounter", g_introCounter),
+VN_GLOBALS(Var("g_introState", g_introState), Var("g_introCounter", g_introCounter),
            Var("g_ujSprite", g_ujSprite), Var("g_skylineSprite", g_skylineSprite),
            Var("g_loadingBg", g_loadingBg));
 

@@ -10,7 +10,7 @@
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
-#include "core/inspect.h"
+#include "core/named_globals.h"
 #include "core/kit/sprite.h"
 #include "core/page_file.h"
 #include "core/text.h"
@@ -41,7 +41,7 @@ const char g_teamGrades[3][kSelectableTeams] = {
 #include "frontend/team_grades.inc"
 };
 
-VN_INSPECT(Var("g_teamAvailable", g_teamAvailable), Var("g_pickingFirstTeam", g_pickingFirstTeam),
+VN_GLOBALS(Var("g_teamAvailable", g_teamAvailable), Var("g_pickingFirstTeam", g_pickingFirstTeam),
            Var("g_teamCursor", g_teamCursor), Var("g_teamCursorBRow", g_teamCursorBRow),
            Var("g_teamCursorBColumn", g_teamCursorBColumn),
            Var("g_teamCursorFrame", g_teamCursorFrame), Var("g_boxPulse", g_boxPulse),

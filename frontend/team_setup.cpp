@@ -12,7 +12,7 @@
 #include "core/background.h"
 #include "core/camera.h"
 #include "core/helpers.h"
-#include "core/inspect.h"
+#include "core/named_globals.h"
 #include "core/kit/sprite.h"
 #include "core/page_file.h"
 #include "core/text.h"
@@ -56,7 +56,7 @@ const LabelTarget g_formationLabelTargets[6][6] = {
 #include "frontend/formation_labels.inc"
 };
 
-VN_INSPECT(Var("g_rosterCursor", g_rosterCursor), Var("g_swapPending", g_swapPending),
+VN_GLOBALS(Var("g_rosterCursor", g_rosterCursor), Var("g_swapPending", g_swapPending),
            Var("g_swapRow", g_swapRow), Var("g_swapCharacter", g_swapCharacter),
            Var("g_formationLabelX", g_formationLabelX), Var("g_formationLabelY", g_formationLabelY),
            Var("g_labelBlink", g_labelBlink), Var("g_swapMarkerFrame", g_swapMarkerFrame),

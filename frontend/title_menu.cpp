@@ -10,7 +10,7 @@
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
-#include "core/inspect.h"
+#include "core/named_globals.h"
 #include "core/kit/sprite.h"
 #include "core/page_file.h"
 #include "core/text.h"
@@ -28,7 +28,7 @@ Sprite* g_menuSprites[kMenuSheetCount] = {};
 float g_stripOffset = 0.0f;
 float g_spinAngle = 1.0f;  // the logos' mask starts opaque
 
-VN_INSPECT(Var("g_titleMenuItem", g_titleMenuItem), Var("g_titleIntro", g_titleIntro),
+VN_GLOBALS(Var("g_titleMenuItem", g_titleMenuItem), Var("g_titleIntro", g_titleIntro),
            Var("g_menuSprites", g_menuSprites), Var("g_stripOffset", g_stripOffset),
            Var("g_spinAngle", g_spinAngle));
 

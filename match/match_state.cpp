@@ -1,7 +1,7 @@
 // The match state shared with the screens and the scene changes around the match.
 #include "match/match_state.h"
 
-#include "core/inspect.h"
+#include "core/named_globals.h"
 
 int32_t g_goals[2] = {0, 0};
 bool g_goalScored = false;
@@ -14,7 +14,7 @@ int32_t g_clock[3] = {0, 0, 0};
 bool g_firstHalf = true;
 bool g_halfFlags[2] = {false, false};
 
-VN_INSPECT(Var("g_goals", g_goals), Var("g_goalScored", g_goalScored),
+VN_GLOBALS(Var("g_goals", g_goals), Var("g_goalScored", g_goalScored),
            RecordVar("g_restart", &g_restart, 1,
                      {Field("pending", &RestartState::pending), Field("endLine", &RestartState::endLine),
                       Field("lastToucher", &RestartState::lastToucher),

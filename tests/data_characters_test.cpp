@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/inspect.h"
+#include "core/named_globals.h"
 #include "data/characters.h"
 #include "data/items.h"
 #include "data/profile.h"

@@ -1,5 +1,5 @@
 // Names of the game's globals for the headless runner's "print": each module lists the
-// globals it owns next to their definitions with VN_INSPECT.
+// globals it owns next to their definitions with VN_GLOBALS.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -31,12 +31,12 @@ void RegisterVars(std::initializer_list<VarInfo> vars);
 const VarInfo* FindVar(const std::string& name);
 const std::vector<VarInfo>& AllVars();
 
-struct InspectRegistrar {
-    InspectRegistrar(std::initializer_list<VarInfo> vars) { RegisterVars(vars); }
+struct GlobalsRegistrar {
+    GlobalsRegistrar(std::initializer_list<VarInfo> vars) { RegisterVars(vars); }
 };
-#define VN_INSPECT_CAT2(a, b) a##b
-#define VN_INSPECT_CAT(a, b) VN_INSPECT_CAT2(a, b)
-#define VN_INSPECT(...) static InspectRegistrar VN_INSPECT_CAT(vnInspect_, __LINE__)({__VA_ARGS__})
+#define VN_GLOBALS_CAT2(a, b) a##b
+#define VN_GLOBALS_CAT(a, b) VN_GLOBALS_CAT2(a, b)
+#define VN_GLOBALS(...) static GlobalsRegistrar VN_GLOBALS_CAT(vnGlobals_, __LINE__)({__VA_ARGS__})
 
 template <class T>
 constexpr VarType VarTypeOf() {

@@ -1,5 +1,5 @@
 // The table of named globals, and formatting them for the headless runner.
-#include "core/inspect.h"
+#include "core/named_globals.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/inspect.h"
+#include "core/named_globals.h"
 
 namespace {
 
@@ -18,12 +18,12 @@ int32_t t_scalar = -42;
 float t_floats[3] = {0.5f, 1.0f / 3.0f, 24.0f};
 char t_rows[3][10] = {"one", "two", ""};
 
-VN_INSPECT(Var("t_scalar", t_scalar), Var("t_floats", t_floats), TextVar("t_rows", t_rows, 3, 10),
+VN_GLOBALS(Var("t_scalar", t_scalar), Var("t_floats", t_floats), TextVar("t_rows", t_rows, 3, 10),
            RecordVar("t_recs", t_recs, 2,
                      {Field("hp", &Rec::hp), Field("skill", &Rec::skill), Field("name", &Rec::name),
                       Field("stats", &Rec::stats)}));
 
-TEST(Inspect, FormatsScalarsArraysElementsTextAndFields) {
+TEST(NamedGlobals, FormatsScalarsArraysElementsTextAndFields) {
     struct {
         const char* request;
         const char* line;
@@ -46,7 +46,7 @@ TEST(Inspect, FormatsScalarsArraysElementsTextAndFields) {
     }
 }
 
-TEST(Inspect, UnknownNamesFieldsAndIndicesAreErrors) {
+TEST(NamedGlobals, UnknownNamesFieldsAndIndicesAreErrors) {
     const char* bad[] = {"t_nothing", "t_recs[2].hp", "t_recs[0].mp", "t_scalar.x", "t_floats[-1]", "t_floats[x]"};
     for (const char* b : bad) {
         std::string line;
@@ -54,7 +54,7 @@ TEST(Inspect, UnknownNamesFieldsAndIndicesAreErrors) {
     }
 }
 
-TEST(Inspect, EqualityComparesNumbersByValueAndTextAsBytes) {
+TEST(NamedGlobals, EqualityComparesNumbersByValueAndTextAsBytes) {
     bool eq = false;
     ASSERT_TRUE(VarEquals("t_scalar", "-42", &eq));
     EXPECT_TRUE(eq);
