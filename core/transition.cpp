@@ -27,18 +27,11 @@ constexpr float kFadeInEnd = 0.02f;
 constexpr int kWinJingle = 16;
 constexpr int kLoseJingle = 17;
 
-// The mask fades by its material alpha whatever texture-stage preset the screen left set.
 void DrawFadeMask() {
-    if (!g_fadeMask || !g_device) return;
-    const TexOp colorOp = g_device->GetColorOp(), alphaOp = g_device->GetAlphaOp();
-    g_device->SetColorOp(TexOp::Modulate);
-    g_device->SetAlphaOp(TexOp::Modulate);
-    g_fadeMask->SetAlpha(g_fadeAlpha);
+    if (!g_device) return;
     g_device->SetDepthTest(false);
-    g_fadeMask->DrawBlended(g_device, false);
+    DrawFadeMaskAt(g_fadeAlpha);
     g_device->SetDepthTest(true);
-    g_device->SetColorOp(colorOp);
-    g_device->SetAlphaOp(alphaOp);
 }
 
 // Ends the caller's open scenes so the black frame and the loaders' own progress frames
@@ -75,6 +68,17 @@ bool ConditionHolds(PairCondition c) {
 }
 
 }  // namespace
+
+void DrawFadeMaskAt(float alpha) {
+    if (!g_fadeMask || !g_device) return;
+    const TexOp colorOp = g_device->GetColorOp(), alphaOp = g_device->GetAlphaOp();
+    g_device->SetColorOp(TexOp::Modulate);
+    g_device->SetAlphaOp(TexOp::Modulate);
+    g_fadeMask->SetAlpha(alpha);
+    g_fadeMask->DrawBlended(g_device, false);
+    g_device->SetColorOp(colorOp);
+    g_device->SetAlphaOp(alphaOp);
+}
 
 bool RunScenePairs() {
     bool matched = false;

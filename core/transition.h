@@ -9,6 +9,10 @@ extern int32_t g_transitionState;  // 1 fading out, 2 switching, 3 fading in
 extern float g_fadeAlpha;          // the mask's alpha: 0 clear, 1 black
 extern Sprite* g_fadeMask;         // "skyline\mask.zef", loaded with the logos' art
 
+// Draws the mask blended at the given alpha, fading by its material alpha whatever
+// texture-stage preset the screen left set (the screen's preset is restored).
+void DrawFadeMaskAt(float alpha);
+
 // Called by every frame function while g_fading is set, inside its open scene.
 void UpdateSceneTransition();
 

@@ -36,19 +36,6 @@ Sprite* MakeSprite(const char* file, uint32_t colourKey) {
     return s;
 }
 
-// The mask fades the picture by its material alpha whatever preset is set, as in the
-// scene transition.
-void DrawIntroMask() {
-    if (!g_fadeMask || !g_device) return;
-    const TexOp colorOp = g_device->GetColorOp(), alphaOp = g_device->GetAlphaOp();
-    g_device->SetColorOp(TexOp::Modulate);
-    g_device->SetAlphaOp(TexOp::Modulate);
-    g_fadeMask->SetAlpha(g_spinAngle);
-    g_fadeMask->DrawBlended(g_device, false);
-    g_device->SetColorOp(colorOp);
-    g_device->SetAlphaOp(alphaOp);
-}
-
 // The picture of the running step, drawn additively: dark parts leave the black screen dark.
 void DrawIntroPicture() {
     Sprite* sheet = g_introState <= 7 ? g_ujSprite : g_skylineSprite;
@@ -124,7 +111,7 @@ void FrameIntro() {
     else UpdateIntroLogos();
     SetOverlayCamera();
     DrawIntroPicture();
-    if (!g_fading) DrawIntroMask();
+    if (!g_fading) DrawFadeMaskAt(g_spinAngle);
     // The only screen that draws the overlay before the transition.
     DrawDebugOverlay(0xFFFFFF00);
     if (g_fading) UpdateSceneTransition();

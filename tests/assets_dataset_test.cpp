@@ -497,13 +497,7 @@ TEST(AssetsGenerator, BrokenSourcesStopTheBuildAndSayWhere) {
 TEST(AssetsGame, EveryFileTheGameOpensIsThere) {
     // Logos, title menu, team select (both picks), team setup, and back to team select.
     HeadlessRun r = RunHeadless(
-        "until g_token == 1 max 1200\n"
-        "until g_titleIntro == 0 max 300\n"
-        "until g_fading == 0 max 100\n"
-        "click 400 150\n"
-        "until g_token == 2 max 100\n"
-        "until g_fading == 0 max 100\n"
-        "frames 1\n"
+        std::string(kRoadToTeamSelect) +
         "mouse 480 420\nframes 1\nclick 480 420\n"
         "mouse 580 520\nframes 1\nclick 580 520\n"
         "until g_token == 3 max 100\n"

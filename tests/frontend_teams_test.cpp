@@ -634,15 +634,7 @@ std::string ShotPath(const std::string& name) {
 }
 
 // From start-up through the logos and the title's exhibition item to team select's first pick.
-const std::string kToTeamSelect =
-    "until g_token == 1 max 1200\n"
-    "until g_titleIntro == 0 max 300\n"
-    "until g_fading == 0 max 100\n"
-    "click 400 150\n"
-    "until g_token == 2 max 100\n"
-    "until g_fading == 0 max 100\n"
-    "frames 1\n"  // the title's press is released to this screen's latch
-    "sounds\n";
+const std::string kToTeamSelect = std::string(kRoadToTeamSelect) + "sounds\n";
 
 // On to team setup with team 3 against team 9. Team A is the team the cursor showed on the
 // frame before the click, so the mouse rests on it first.

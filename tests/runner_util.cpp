@@ -10,6 +10,15 @@
 #include <iterator>
 #include <sstream>
 
+const char kRoadToTeamSelect[] =
+    "until g_token == 1 max 1200\n"
+    "until g_titleIntro == 0 max 300\n"
+    "until g_fading == 0 max 100\n"
+    "click 400 150\n"
+    "until g_token == 2 max 100\n"
+    "until g_fading == 0 max 100\n"
+    "frames 1\n";  // the title's press is released to this screen's latch
+
 std::string HeadlessRun::Value(const std::string& name) const {
     std::string found;
     for (const std::string& l : lines)

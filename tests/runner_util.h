@@ -15,6 +15,10 @@ struct HeadlessRun {
     bool HasLine(const std::string& line) const;
 };
 
+// The road a player takes from start-up through the logos and the title's exhibition item
+// to team select's first pick, as a script fragment.
+extern const char kRoadToTeamSelect[];
+
 // extraArgs are passed on (e.g. "--seed 7" or "--data DIR").
 HeadlessRun RunHeadless(const std::string& script, const std::string& extraArgs = "");
 
