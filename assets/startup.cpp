@@ -1,5 +1,4 @@
-// The files the game needs before its first screen: the settings file, the save folders,
-// the names files, the start-up pages, the help button, the fade mask, the loading
+// The files the game needs before its first screen: the settings file, the names files, the start-up pages, the help button, the fade mask, the loading
 // background and the four pictures of the start-up logos.
 #include <algorithm>
 #include <cmath>
@@ -211,8 +210,6 @@ bool WriteLogos(const AssetContext& ctx) {
 bool GenerateStartupFiles(const AssetContext& ctx) {
     if (!LoadPalette(ctx)) return false;
     if (!WriteSetupIni(ctx)) return false;
-    // The game writes its profile and slots here but never makes the folders.
-    if (!MakeFolder(ctx, "save") || !MakeFolder(ctx, "save/ini")) return false;
     if (!WriteNamesFiles(ctx)) return false;
     for (const char* page : {"story", "onlinehelp", "sskill", "nskill", "gkskill"})
         if (!WritePage(ctx, page)) return false;

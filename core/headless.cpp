@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -14,16 +15,13 @@
 #include <vector>
 
 #include "core/app.h"
+#include "core/game_folders.h"
 #include "core/named_globals.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "platform/random.h"
 #include "platform/trace.h"
 #include "platform/window.h"
-
-#ifndef VN_DEFAULT_DATA_DIR
-#define VN_DEFAULT_DATA_DIR "data"
-#endif
 
 namespace {
 
@@ -241,19 +239,40 @@ void ScriptStep() {
 }
 
 void Usage() {
-    std::fprintf(stderr, "usage: varnelia-headless [--data DIR] [--seed N] [--script FILE] [--real-clock]\n");
+    std::fprintf(stderr,
+                 "usage: varnelia-headless [--data DIR] [--saves DIR] [--seed N] [--script FILE] "
+                 "[--real-clock]\n");
     std::exit(2);
+}
+
+// Without --saves a run keeps its saves in a scratch folder of its own, removed at the end,
+// so a script never touches a player's real saves.
+std::string g_scratchSaves;
+
+void RemoveScratchSaves() {
+    if (g_scratchSaves.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(g_scratchSaves, ec);
+}
+
+std::string MakeScratchSaves() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "varnelia-saves-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return "";
+    g_scratchSaves = pattern;
+    std::atexit(RemoveScratchSaves);
+    return pattern;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dataDir = VN_DEFAULT_DATA_DIR, scriptFile;
+    GameFolders folders;
+    std::string scriptFile;
     bool realClock = false, seedGiven = false;
     uint32_t seed = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--data" && i + 1 < argc) dataDir = argv[++i];
+        if (TakeFolderOption(argc, argv, &i, &folders)) continue;
         else if (a == "--script" && i + 1 < argc) scriptFile = argv[++i];
         else if (a == "--seed" && i + 1 < argc) {
             seed = (uint32_t)std::strtoul(argv[++i], nullptr, 10);
@@ -275,10 +294,8 @@ int main(int argc, char** argv) {
     } else {
         g_in = &std::cin;
     }
-    if (chdir(dataDir.c_str()) != 0) {
-        std::fprintf(stderr, "cannot enter data folder %s\n", dataDir.c_str());
+    if (!EnterGameFolders(folders, folders.saves.empty() ? MakeScratchSaves() : "", "varnelia-headless"))
         return 2;
-    }
 
     SetHeadless(true);
     g_traceOn = true;

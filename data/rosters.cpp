@@ -124,9 +124,10 @@ void LoadNameTable() {
     std::snprintf(g_names[0], kNameBytes, "%c%c%c%c%c%c", g_heroName[0], g_heroName[1],
                   g_heroName[2], g_heroName[3], g_heroName[4], g_heroName[5]);
 
-    FILE* f = OpenGameFile(g_big5FileSet ? "pl_data/namedata.par" : "pl_data/namedataGB.par", "r");
+    const char* file = g_big5FileSet ? "pl_data/namedata.par" : "pl_data/namedataGB.par";
+    FILE* f = OpenGameFile(file, "r");
     if (!f) {
-        if (!g_nameTableLoaded) std::exit(1);
+        if (!g_nameTableLoaded) ExitForMissingFile(file);
         return;  // read again on a later screen change: keep the names already loaded
     }
     std::string token;

@@ -1,18 +1,26 @@
 // Game file names: "\" is "/", and every component of the path matches without regard
-// to case, as the game's mixed spellings ("ui", "UI", "GBui") expect.
+// to case, as the game's mixed spellings ("ui", "UI", "GBui") expect. The saves resolve
+// into the player's own folder, so a rebuilt or replaced data set never takes them along.
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/trace.h"
 
 namespace {
+
+std::string saveFolder;
 
 std::vector<std::string> SplitPath(const std::string& path) {
     std::vector<std::string> parts;
@@ -60,6 +68,8 @@ std::string ResolveGamePath(const char* name) {
     bool absolute = !path.empty() && path[0] == '/';
     std::vector<std::string> parts = SplitPath(path);
     std::string out = absolute ? "/" : "";
+    if (!absolute && !saveFolder.empty() && !parts.empty() && strcasecmp(parts[0].c_str(), "save") == 0)
+        out = saveFolder;
     bool lost = false;  // once a component is missing, the rest keep the case given
     for (size_t i = 0; i < parts.size(); ++i) {
         std::string comp = parts[i];
@@ -83,6 +93,23 @@ FILE* OpenGameFile(const char* name, const char* mode) {
     FILE* f = fopen(path.c_str(), mode);
     if (!f) TraceMissingFile(name ? name : "");
     return f;
+}
+
+FILE* OpenRequiredGameFile(const char* name, const char* mode) {
+    FILE* f = OpenGameFile(name, mode);
+    if (!f) ExitForMissingFile(name);
+    return f;
+}
+
+void ExitForMissingFile(const char* name) {
+    const int err = errno;
+    std::string path = ResolveGamePath(name);
+    char cwd[4096];
+    if (!path.empty() && path[0] != '/' && getcwd(cwd, sizeof cwd)) path = std::string(cwd) + "/" + path;
+    std::fprintf(stderr, "%s: cannot open required file %s (%s: %s)\n", program_invocation_short_name,
+                 name ? name : "", path.c_str(), err ? std::strerror(err) : "missing");
+    std::fflush(stderr);
+    std::exit(1);
 }
 
 bool GameFileExists(const char* name) {
@@ -109,3 +136,94 @@ bool GameFileRename(const char* from, const char* to) {
 }
 
 bool GameFileRemove(const char* name) { return remove(ResolveGamePath(name).c_str()) == 0; }
+
+namespace {
+
+// fsync that takes "not supported here" as done: some file systems keep nothing to flush.
+bool Sync(int fd) { return fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP; }
+
+}  // namespace
+
+bool WriteGameFileDurably(const char* name, const std::string& bytes) {
+    const std::string path = ResolveGamePath(name);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        TraceMissingFile(name ? name : "");
+        return false;
+    }
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) done += (size_t)n;
+        else if (n < 0 && errno == EINTR) continue;
+        else ok = false;
+    }
+    ok = ok && Sync(fd);
+    ok = close(fd) == 0 && ok;
+    return ok;
+}
+
+bool SyncGameFolder(const char* name) {
+    std::string path = ResolveGamePath(name);
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = Sync(fd);
+    close(fd);
+    return ok;
+}
+
+void SetSaveFolder(const std::string& dir) {
+    saveFolder = dir;
+    while (saveFolder.size() > 1 && saveFolder.back() == '/') saveFolder.pop_back();
+}
+
+const std::string& SaveFolder() { return saveFolder; }
+
+std::string DefaultSaveFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // The base directory rules ask for an absolute path; a relative one is ignored.
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/varnelia";
+    const char* home = std::getenv("HOME");
+    if (home && home[0]) return std::string(home) + "/.local/share/varnelia";
+    return "";
+}
+
+bool CreateSaveFolders(std::string* why) {
+    if (saveFolder.empty()) {
+        if (why) *why = "no save folder";
+        return false;
+    }
+    const std::string target = saveFolder + "/save/ini";
+    for (size_t i = 1; i <= target.size(); ++i) {
+        if (i != target.size() && target[i] != '/') continue;
+        const std::string part = target.substr(0, i);
+        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+            if (why) *why = part + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        if (why) *why = target + ": not a folder";
+        return false;
+    }
+    return true;
+}
+
+std::string ExecutableFolder() {
+    char buf[4096];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "";
+    std::string path(buf, (size_t)n);
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+bool LooksLikeDataSet(const std::string& dir) {
+    struct stat st;
+    if (dir.empty() || stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    std::string found;
+    return FindEntry(dir, "pl_data", &found) && FindEntry(dir, "skyline", &found);
+}

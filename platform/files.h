@@ -1,4 +1,6 @@
 // Game file names: "\" is read as "/" and each path component matches regardless of case.
+// Names below "save/" live in the player's save folder; everything else in the data folder
+// (the working directory).
 #pragma once
 #include <cstdio>
 #include <string>
@@ -9,6 +11,10 @@ std::string ResolveGamePath(const char* name);
 
 // fopen on the resolved path. A failed open is recorded in the trace.
 FILE* OpenGameFile(const char* name, const char* mode);
+// The same for a file the game cannot do without: when it cannot be opened, one line on
+// standard error names it and the program ends with exit code 1.
+FILE* OpenRequiredGameFile(const char* name, const char* mode);
+[[noreturn]] void ExitForMissingFile(const char* name);
 
 bool GameFileExists(const char* name);
 // Access test as the C runtime's: mode 0 exists, 2 writable, 4 readable, 6 both.
@@ -18,3 +24,23 @@ bool GameFileMakeReadWrite(const char* name);
 // Replaces `to` by `from` in one step (both game names); false on failure.
 bool GameFileRename(const char* from, const char* to);
 bool GameFileRemove(const char* name);
+
+// Writes the whole file and flushes it to the disk before closing; every step is checked.
+bool WriteGameFileDurably(const char* name, const std::string& bytes);
+// Flushes the folder that holds the game file, so renames and removals in it are on disk.
+bool SyncGameFolder(const char* name);
+
+// ---- Folders ----------------------------------------------------------------------
+
+// The folder whose "save/" and "save/ini/" hold the profile and the slots. Empty (the
+// default) keeps them below the working directory.
+void SetSaveFolder(const std::string& dir);
+const std::string& SaveFolder();
+// $XDG_DATA_HOME/varnelia, or ~/.local/share/varnelia when that is not set.
+std::string DefaultSaveFolder();
+// Makes the save folder's "save/ini" (and the folders above it); false with *why on failure.
+bool CreateSaveFolders(std::string* why);
+// The folder of the running executable (empty when it cannot be told).
+std::string ExecutableFolder();
+// A data set: a folder holding the game's start-up folders.
+bool LooksLikeDataSet(const std::string& dir);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -73,7 +74,7 @@ TEST(GameWindow, ShowsTheLogosFullScreenUnderXAndEndsWithCodeZeroOnSigterm) {
         // to end as a session manager would.
         std::ofstream sh(dir + "/run.sh");
         sh << "cd '" VN_DATA_DIR "' || exit 9\n"
-           << "timeout 120 '" VN_GAME_BIN "' & pid=$!\n"
+           << "timeout 120 '" VN_GAME_BIN "' --saves '" << dir << "/saves' & pid=$!\n"
            << "for i in $(seq 1 " << kShots << "); do sleep 0.5; xwd -root -silent > '" << dir
            << "'/shot$i.xwd; done\n"
            << "kill -TERM $pid\n"
@@ -105,6 +106,47 @@ TEST(GameWindow, ShowsTheLogosFullScreenUnderXAndEndsWithCodeZeroOnSigterm) {
     std::system(("rm -rf " + dir).c_str());
 }
 
+// A newcomer starts the built game from wherever they are: it finds the data set next to
+// itself, shows the logos, and makes its save folder in the user's data folder.
+TEST(GameWindow, StartedFromAnyFolderItFindsItsDataAndShowsTheLogos) {
+    if (std::system("command -v xvfb-run >/dev/null && command -v xwd >/dev/null") != 0)
+        GTEST_SKIP() << "xvfb-run or xwd missing";
+    const std::string dir = std::string("/tmp/vn-xvfb-start-") + std::to_string(getpid());
+    const std::string bin = VN_GAME_BIN;
+    const std::string buildDir = bin.substr(0, bin.rfind('/'));
+    const std::vector<std::string> starts = {VN_SOURCE_DIR, buildDir, "/"};
+    std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
+    {
+        std::ofstream sh(dir + "/run.sh");
+        sh << "unset VARNELIA_DATA VARNELIA_SAVES\n";
+        for (size_t i = 0; i < starts.size(); ++i) {
+            // Each start has a user data folder of its own, as on a fresh machine.
+            sh << "export XDG_DATA_HOME='" << dir << "/xdg" << i << "'\n"
+               << "(cd '" << starts[i] << "' && exec timeout 60 '" << bin << "') 2>'" << dir << "/err" << i
+               << "' & pid=$!\n"
+               << "sleep 4; xwd -root -silent > '" << dir << "/shot" << i << ".xwd'\n"
+               << "kill -TERM $pid; wait $pid; echo $? > '" << dir << "/status" << i << "'\n";
+        }
+    }
+    const std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x600x24' sh " +
+                            dir + "/run.sh >" + dir + "/log 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << dir << "/log";
+    bool allGood = true;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        SCOPED_TRACE("started in " + starts[i]);
+        int code = -1;
+        std::ifstream(dir + "/status" + std::to_string(i)) >> code;
+        EXPECT_EQ(code, 0) << "see " << dir << "/err" << i;
+        Shot s;
+        ASSERT_TRUE(ReadXwd(dir + "/shot" + std::to_string(i) + ".xwd", &s));
+        EXPECT_GT(GoldSamples(s), 40) << "the logos did not show";
+        const bool folder = std::filesystem::is_directory(dir + "/xdg" + std::to_string(i) + "/varnelia/save/ini");
+        EXPECT_TRUE(folder) << "the save folder was not made";
+        allGood = allGood && code == 0 && GoldSamples(s) > 40 && folder;
+    }
+    if (allGood) std::system(("rm -rf " + dir).c_str());
+}
+
 // The loudest sample so far of a disk-driver recording (signed 16-bit).
 int LoudestSample(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -128,7 +170,7 @@ TEST(GameWindow, TheTitleMenusMusicReachesTheSoundDevice) {
         // The game ends itself after two minutes should this test stop early.
         std::ofstream sh(dir + "/run.sh");
         sh << "cd '" VN_DATA_DIR "' || exit 9\n"
-           << "timeout 120 '" VN_GAME_BIN "' & echo $! > '" << pidFile << "'\n"
+           << "timeout 120 '" VN_GAME_BIN "' --saves '" << dir << "/saves' & echo $! > '" << pidFile << "'\n"
            << "wait $!\n"
            << "echo $? > '" << status << "'\n";
     }

@@ -80,6 +80,7 @@ TEST(HeadlessRunner, ScreenshotWritesAn800By600Png) {
 TEST(HeadlessRunner, AMissingDataFolderIsAnError) {
     HeadlessRun r = RunHeadless("frames 1\n", "--data /nonexistent/folder");
     EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("no data set found; looked in:\n  /nonexistent/folder\n"), std::string::npos) << r.output;
 }
 
 TEST(HeadlessRunner, AMissingHelpButtonPictureEndsTheGameWithCode1) {

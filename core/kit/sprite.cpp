@@ -26,8 +26,7 @@ Sprite::~Sprite() {
 }
 
 bool Sprite::LoadFromText(const char* name, Device* dev, uint32_t colorKey) {
-    FILE* f = OpenGameFile(name, "r");
-    if (!f) exit(1);  // the art is required data
+    FILE* f = OpenRequiredGameFile(name, "r");  // the art is required data
     TokenReader file(f);
     fclose(f);
     traceName = name;
