@@ -277,8 +277,10 @@ void RunFrame() {
     }
     // Independent tests: a frame function clears g_frameDue, so at most one runs per call
     // even when it switches g_token to one tested later.
+    const bool due = g_frameDue;
     for (const FrameEntry& e : g_frameFunctions)
         if (g_frameDue && g_token == e.token && e.frame) e.frame();
+    if (due) MarkFrameRun();
 }
 
 void FinishFrame(uint32_t overlayColour) {

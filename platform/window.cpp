@@ -21,9 +21,36 @@ unsigned contextSerial = 0;
 bool videoStarted = false;
 void (*idleHook)() = nullptr;
 
-// Messages posted by the program (quit) or by the headless script (input), taken before
-// any SDL event.
+// Messages in arrival order: posted by the program (quit) or by the headless script
+// (input), and SDL's events once translated.
 std::deque<Msg> posted;
+
+// Presses delivered since the last frame ran. A release of one of them waits in the queue
+// (and everything behind it) until a frame has run, so a tap or a quick click that comes
+// and goes between two frames is still seen by one of them.
+bool keyPressUnseen[256];
+bool leftPressUnseen = false, rightPressUnseen = false;
+
+bool HeldBack(const Msg& m) {
+    switch (m.message) {
+    case kMsgKeyUp: return m.wParam < 256 && keyPressUnseen[m.wParam];
+    case kMsgLButtonUp: return leftPressUnseen;
+    case kMsgRButtonUp: return rightPressUnseen;
+    default: return false;
+    }
+}
+
+void NoteDelivered(const Msg& m) {
+    switch (m.message) {
+    case kMsgKeyDown:
+        if (m.wParam < 256) keyPressUnseen[m.wParam] = true;
+        break;
+    case kMsgLButtonDown:
+    case kMsgLButtonDblClk: leftPressUnseen = true; break;
+    case kMsgRButtonDown: rightPressUnseen = true; break;
+    default: break;
+    }
+}
 
 int cursorX = 0, cursorY = 0;  // client pixels of the last mouse move
 bool cursorSeen = false;
@@ -147,14 +174,30 @@ bool TranslateSdlEvent(const SDL_Event& e, Msg* msg) {
     }
 }
 
+bool EventsRunning() { return SDL_WasInit(SDL_INIT_EVENTS) != 0; }
+
+// The queue's head can be handed out now.
+bool HeadReady() { return !posted.empty() && !HeldBack(posted.front()); }
+
 bool TakePosted(Msg* msg) {
-    if (posted.empty()) return false;
+    if (!HeadReady()) return false;
     *msg = posted.front();
     posted.pop_front();
+    NoteDelivered(*msg);
     return true;
 }
 
-bool EventsRunning() { return SDL_WasInit(SDL_INIT_EVENTS) != 0; }
+// Moves SDL's waiting events into the queue; with `one`, stops after the first message.
+void PumpSdlEvents(bool one) {
+    if (!EventsRunning()) return;
+    SDL_Event e;
+    Msg m;
+    while (SDL_PollEvent(&e)) {
+        if (!TranslateSdlEvent(e, &m)) continue;
+        posted.push_back(m);
+        if (one) return;
+    }
+}
 
 }  // namespace
 
@@ -298,11 +341,12 @@ bool GetCursorClientPos(int* x, int* y) {
 
 bool PeekMessageRemove(Msg* msg) {
     if (TakePosted(msg)) return true;
-    if (EventsRunning()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (TranslateSdlEvent(e, msg)) return true;
-        }
+    if (posted.empty()) {
+        PumpSdlEvents(true);
+        if (TakePosted(msg)) return true;
+    } else {
+        // A held release blocks the queue: keep later events in order behind it.
+        PumpSdlEvents(false);
     }
     if (headless) {
         if (idleHook) idleHook();
@@ -342,7 +386,7 @@ void PostInputMsg(const Msg& msg) {
 }
 
 void WaitForMessageUntil(uint32_t deadlineMs) {
-    if (FakeClockOn() || !posted.empty()) return;
+    if (FakeClockOn() || HeadReady()) return;
     int32_t remaining = (int32_t)(deadlineMs - TimeGetTime());
     if (remaining <= 0) return;
     if (EventsRunning()) SDL_WaitEventTimeout(nullptr, remaining);
@@ -350,6 +394,11 @@ void WaitForMessageUntil(uint32_t deadlineMs) {
 }
 
 void SetIdleHook(void (*hook)()) { idleHook = hook; }
+
+void MarkFrameRun() {
+    for (bool& b : keyPressUnseen) b = false;
+    leftPressUnseen = rightPressUnseen = false;
+}
 
 void PushTestKeyEvent(const char* positionName, const char* keyName, bool down, bool repeat) {
     SDL_Event e{};

@@ -60,6 +60,10 @@ void PostQuitMsg(int exitCode);
 void PostInputMsg(const Msg& msg);
 // Sleeps until a message arrives or the clock reaches deadlineMs (no wait on a fake clock).
 void WaitForMessageUntil(uint32_t deadlineMs);
+// The game loop ran a frame: every press delivered so far has been seen by one. Until
+// then a release of a key or button pressed since the last frame is held back in the
+// queue, with everything behind it, so a tap shorter than a frame is never lost.
+void MarkFrameRun();
 
 // Headless only: called whenever the queue is found empty, before PeekMessageRemove says so.
 // The hook may post messages; when none is posted the fake clock then advances by 25 ms.

@@ -588,6 +588,22 @@ TEST(TitleRun, AClickOnExhibitionStartsTheRoadAndOnTheLanItemOpensTheLanMenu) {
     }
 }
 
+// A touchpad tap, a fast click or a key tap: press and release both arrive before the next
+// frame, and that frame still sees the press.
+TEST(TitleRun, APressAndReleaseBetweenTwoFramesStillActs) {
+    for (const char* tap : {"mouse 400 150\nframes 1\nldown\nlup\n", "keydown 13\nkeyup 13\n"}) {
+        HeadlessRun r = RunHeadless(kToOpenTitle + tap +
+                                    "frames 1\nprint g_framesRun g_nextToken g_fading\nsounds\nframes 1\n"
+                                    "print g_framesRun g_leftButton g_keyDown[11]\n");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const Lines acted = Block(r, 0);
+        EXPECT_TRUE(Has(acted, "g_nextToken=2") && Has(acted, "g_fading=1")) << tap << r.output;
+        EXPECT_EQ(Only(acted, "play "), Lines{"play 10 0"}) << tap << r.output;
+        // The release followed once that frame had run.
+        EXPECT_EQ(Block(r, 1), (Lines{"g_leftButton=0", "g_keyDown[11]=0"})) << r.output;
+    }
+}
+
 TEST(TitleRun, QuitByClickOrByEnterEndsTheProgramWithCode0) {
     for (const char* confirm : {"click 400 490\n", "mouse 400 490\nframes 1\nkeydown 13\nframes 1\n"}) {
         HeadlessRun r = RunHeadless(kToOpenTitle + "print g_token\n" + confirm + "frames 50\nprint g_framesRun\n");

@@ -756,10 +756,22 @@ protected:
     }
     void TearDown() override { UnregisterWindowClass("VRN"); }
 
+    // Every message in the queue, as if a frame ran after each one (a release is held
+    // until a frame has seen its press).
     static std::vector<Msg> Drain() {
         std::vector<Msg> out;
         Msg m;
-        while (PeekMessageRemove(&m)) out.push_back(m);
+        while (PeekMessageRemove(&m)) {
+            out.push_back(m);
+            MarkFrameRun();
+        }
+        return out;
+    }
+    // What the queue hands out before the next frame runs.
+    static std::vector<uint32_t> BeforeAFrame() {
+        std::vector<uint32_t> out;
+        Msg m;
+        while (PeekMessageRemove(&m)) out.push_back(m.message);
         return out;
     }
     static inline bool ok = false;
@@ -826,6 +838,50 @@ TEST_F(WindowMessages, SecondPressOfADoubleClickIsOnlyADoubleClick) {
                                       kMsgLButtonUp,   kMsgLButtonDown, kMsgLButtonUp,
                                       kMsgRButtonDown, kMsgRButtonUp};
     EXPECT_EQ(ids, expected);
+}
+
+// A tap or a quick click that starts and ends between two frames is still seen: its
+// release waits, with everything behind it, until a frame has run.
+TEST_F(WindowMessages, AReleaseBeforeAnyFrameSawItsPressWaitsForOneFrame) {
+    MarkFrameRun();
+    const int left = 1, right = 3;
+    PushTestMouseButton(left, true, 1, 10, 20);
+    PushTestMouseButton(left, false, 1, 10, 20);
+    PushTestKeyEvent("Return", "Return", true, false);
+    EXPECT_EQ(BeforeAFrame(), std::vector<uint32_t>{kMsgLButtonDown});
+    MarkFrameRun();
+    EXPECT_EQ(BeforeAFrame(), (std::vector<uint32_t>{kMsgLButtonUp, kMsgKeyDown}));
+
+    // Posted input (the runner's) and the right button follow the same rule.
+    MarkFrameRun();
+    PostInputMsg({kMsgKeyDown, kVkC, 0});
+    PostInputMsg({kMsgKeyUp, kVkC, 0});
+    PushTestMouseButton(right, true, 1, 10, 20);
+    PushTestMouseButton(right, false, 1, 10, 20);
+    EXPECT_EQ(BeforeAFrame(), std::vector<uint32_t>{kMsgKeyDown});
+    MarkFrameRun();
+    EXPECT_EQ(BeforeAFrame(), (std::vector<uint32_t>{kMsgKeyUp, kMsgRButtonDown}));
+    MarkFrameRun();
+    EXPECT_EQ(BeforeAFrame(), std::vector<uint32_t>{kMsgRButtonUp});
+
+    // A release whose press a frame has seen, and a release of another key, pass at once;
+    // anything behind a held release, the quit message too, keeps its place.
+    PushTestKeyEvent("Up", "Up", true, false);
+    EXPECT_EQ(BeforeAFrame(), std::vector<uint32_t>{kMsgKeyDown});
+    MarkFrameRun();
+    PushTestKeyEvent("Up", "Up", false, false);
+    PushTestKeyEvent("Down", "Down", true, false);
+    PushTestKeyEvent("Left", "Left", false, false);
+    EXPECT_EQ(BeforeAFrame(), (std::vector<uint32_t>{kMsgKeyUp, kMsgKeyDown, kMsgKeyUp}));
+    PushTestKeyEvent("Down", "Down", false, false);
+    EXPECT_EQ(BeforeAFrame(), std::vector<uint32_t>{});
+    PostQuitMsg(0);
+    EXPECT_EQ(BeforeAFrame(), std::vector<uint32_t>{});
+    MarkFrameRun();
+    EXPECT_EQ(BeforeAFrame(), (std::vector<uint32_t>{kMsgKeyUp, kMsgQuit}));
+    MarkFrameRun();
+    PushTestKeyEvent("Return", "Return", false, false);
+    Drain();
 }
 
 TEST_F(WindowMessages, MouseMovesCarryClientPixelsInLParam) {
