@@ -131,7 +131,9 @@ bool ParValuesValid(const std::vector<int64_t>& v, bool profile) {
         else if (profile) ok = InRange(v[i], 0, kCharacterCount - 1);
         if (!ok) return false;
     }
-    if (n == 15 || (n >= 16 && !IsValidItemPair(v[14], v[15]))) return false;
+    // The pair as it stands after reading: a file cut after the row keeps the column.
+    if (n == 15 && !IsValidItemPair(v[14], g_equippedItemColumn)) return false;
+    if (n >= 16 && !IsValidItemPair(v[14], v[15])) return false;
     return true;
 }
 
@@ -184,30 +186,92 @@ void AppendHeroValues(std::string* text) {
     AppendValue(text, g_chapterId);
 }
 
-// Writes the text to the file and checks every step, the close included.
-bool WriteWholeFile(const std::string& name, const std::string& text) {
-    FILE* f = OpenGameFile(name.c_str(), "w");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = !std::ferror(f) && ok;
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
+// A profile or slot is a pair of files that must change together. A save writes both
+// to temporaries and flushes them; then a small commit file beside them records the two
+// renames, and only then are the renames made and the commit file removed. A kill before
+// the commit file is complete leaves the old pair (its temporaries are cleared later); a
+// kill after it is finished by the next start-up or slot scan. Never one of each.
+struct FilePair {
+    const char* nameFile;
+    const char* parFile;
+};
+
+const FilePair kProfilePair = {kProfileNameFile, kProfileParFile};
+
+FilePair SlotPair(int slot) { return {kSlotNameFiles[slot], kSlotParFiles[slot]}; }
+
+std::string TempOf(const char* file) { return std::string(file) + ".tmp"; }
+std::string CommitOf(const FilePair& p) { return std::string(p.parFile) + ".commit"; }
+
+std::string BaseName(const std::string& file) {
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos ? file : file.substr(slash + 1);
 }
 
-// Both files go to temporaries beside them first; only when both are fully written do they
-// replace the old ones, the par file last, so a failed save leaves the old pair in place.
-bool ReplaceFilePair(const char* nameFile, const std::string& nameText, const char* parFile,
-                     const std::string& parText) {
-    const std::string nameTemp = std::string(nameFile) + ".tmp";
-    const std::string parTemp = std::string(parFile) + ".tmp";
-    bool ok = WriteWholeFile(nameTemp, nameText) && WriteWholeFile(parTemp, parText) &&
-              GameFileRename(nameTemp.c_str(), nameFile) && GameFileRename(parTemp.c_str(), parFile);
-    if (!ok) {
+// What the commit file says: the two renames, temporary then target, one a line.
+std::string CommitText(const FilePair& p) {
+    std::string text;
+    for (const char* file : {p.nameFile, p.parFile})
+        text += BaseName(TempOf(file)) + " " + BaseName(file) + "\n";
+    return text;
+}
+
+bool ReadSmallFile(const std::string& name, std::string* text) {
+    if (!GameFileExists(name.c_str())) return false;  // the usual case, and no failed open to trace
+    FILE* f = OpenGameFile(name.c_str(), "r");
+    if (!f) return false;
+    char buf[256];
+    const size_t n = std::fread(buf, 1, sizeof buf, f);
+    std::fclose(f);
+    text->assign(buf, n);
+    return true;
+}
+
+// Finishes the renames of a committed save that was cut short. False when a rename still
+// fails; the commit file then stays for the next try.
+bool FinishCommittedSave(const FilePair& p) {
+    const std::string commit = CommitOf(p);
+    std::string text;
+    if (!ReadSmallFile(commit, &text)) return true;  // nothing committed
+    // Anything but the exact record is a commit file never completed: not committed.
+    if (text == CommitText(p)) {
+        for (const char* file : {p.nameFile, p.parFile}) {
+            const std::string temp = TempOf(file);
+            if (GameFileExists(temp.c_str()) && !GameFileRename(temp.c_str(), file)) return false;
+        }
+        SyncGameFolder(p.parFile);
+    }
+    GameFileRemove(commit.c_str());
+    SyncGameFolder(p.parFile);
+    return true;
+}
+
+// At start-up and before a scan: finish a committed save, or clear what an uncommitted one
+// left behind (the old pair is then still in place).
+void RecoverPair(const FilePair& p) {
+    if (!FinishCommittedSave(p)) return;
+    for (const char* file : {p.nameFile, p.parFile}) {
+        const std::string temp = TempOf(file);
+        if (GameFileExists(temp.c_str())) GameFileRemove(temp.c_str());
+    }
+}
+
+bool ReplaceFilePair(const FilePair& p, const std::string& nameText, const std::string& parText) {
+    // An earlier committed save must end first, or its renames could mix with this one's.
+    if (!FinishCommittedSave(p)) return false;
+    const std::string nameTemp = TempOf(p.nameFile), parTemp = TempOf(p.parFile), commit = CommitOf(p);
+    const bool written = WriteGameFileDurably(nameTemp.c_str(), nameText) &&
+                         WriteGameFileDurably(parTemp.c_str(), parText) &&
+                         WriteGameFileDurably(commit.c_str(), CommitText(p)) &&
+                         SyncGameFolder(p.parFile);
+    if (!written) {
+        GameFileRemove(commit.c_str());
         GameFileRemove(nameTemp.c_str());
         GameFileRemove(parTemp.c_str());
+        return false;
     }
-    return ok;
+    // Committed: from here on the new pair is the saved one, now or after the next start.
+    return FinishCommittedSave(p);
 }
 
 // Before a file is rewritten: make it readable and writable when it is not writable (a
@@ -223,7 +287,11 @@ bool ReadSlotFiles(int32_t slot, ReadResult* nameResult, std::vector<int64_t>* n
                    ReadResult* parResult, std::vector<int64_t>* par) {
     *nameResult = ReadValues(kSlotNameFiles[slot], kNameValues, name);
     *parResult = ReadValues(kSlotParFiles[slot], kSlotValues, par);
-    if (*parResult == ReadResult::Ok && !ParValuesValid(*par, false))
+    // A slot holds a whole summary or is damaged: an emptied or cut-off file would
+    // otherwise list as a game that loads nothing.
+    if (*nameResult == ReadResult::Ok && name->size() < (size_t)kNameValues)
+        *nameResult = ReadResult::Damaged;
+    if (*parResult == ReadResult::Ok && (par->size() < (size_t)kSlotValues || !ParValuesValid(*par, false)))
         *parResult = ReadResult::Damaged;
     return *nameResult != ReadResult::Damaged && *parResult != ReadResult::Damaged;
 }
@@ -235,10 +303,16 @@ bool SaveCurrentProfile() {
     AppendHeroValues(&par);
     AppendValue(&par, g_optionDifficulty);
     for (int i = 0; i < 10; ++i) AppendValue(&par, g_lanOwnLineup[i]);
-    return ReplaceFilePair(kProfileNameFile, NameText(), kProfileParFile, par);
+    return ReplaceFilePair(kProfilePair, NameText(), par);
+}
+
+void RecoverInterruptedSaves() {
+    RecoverPair(kProfilePair);
+    for (int i = 0; i < kSlotCount; ++i) RecoverPair(SlotPair(i));
 }
 
 bool LoadCurrentProfile() {
+    RecoverInterruptedSaves();
     MakeWritable(kProfileNameFile);
     MakeWritable(kProfileParFile);
     std::memset(g_heroName, '?', sizeof g_heroName);  // the profile's name is never taken back
@@ -264,10 +338,11 @@ bool SaveGameSlot(int32_t slot) {
     // The date by field name; each an unsigned 16-bit number.
     for (int v : {now.year, now.month, now.day, now.hour, now.minute, now.second})
         AppendValue(&par, (uint16_t)v);
-    return ReplaceFilePair(kSlotNameFiles[slot], name, kSlotParFiles[slot], par);
+    return ReplaceFilePair(SlotPair(slot), name, par);
 }
 
 void ScanSaveSlots() {
+    for (int i = 0; i < kSlotCount; ++i) RecoverPair(SlotPair(i));
     for (int i = 0; i < kSlotCount; ++i) {
         bool used = false;
         if (FILE* f = OpenGameFile(kSlotNameFiles[i], "r")) {
@@ -312,6 +387,7 @@ bool ReadSaveSlotSummary(int32_t slot) {
 
 bool LoadGameFromSlot(int32_t slot) {
     if (!ValidSlot(slot)) return false;
+    RecoverPair(SlotPair(slot));
     ReadResult nr, pr;
     std::vector<int64_t> name, par;
     if (!ReadSlotFiles(slot, &nr, &name, &pr, &par)) return false;

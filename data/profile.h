@@ -33,6 +33,9 @@ extern int32_t g_slotChapter[kSlotCount];
 extern int32_t g_slotDifficulty[kSlotCount];
 extern SaveTime g_slotSavedAt[kSlotCount];
 
+// Finishes a save of the profile or a slot that a kill cut short after it was committed,
+// and clears the temporaries of one cut short before. LoadCurrentProfile runs it at start-up.
+void RecoverInterruptedSaves();
 // Writes "save/ini/name.sav" and "save/ini/par.sav". False when either could not be
 // written; the old profile then stays as it was.
 bool SaveCurrentProfile();
@@ -41,7 +44,8 @@ bool SaveCurrentProfile();
 bool LoadCurrentProfile();
 // Writes slot 0 to 3 with the local time. False (the old slot intact) when it failed.
 bool SaveGameSlot(int32_t slot);
-// Fills g_slotUsed and g_slotDamaged, and the summaries of the used slots.
+// Fills g_slotUsed and g_slotDamaged, and the summaries of the used slots. A slot whose
+// files are damaged or hold less than a whole summary lists as empty.
 void ScanSaveSlots();
 // The slot's name, score, chapter, difficulty and time of saving; false for a damaged slot.
 bool ReadSaveSlotSummary(int32_t slot);

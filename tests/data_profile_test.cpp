@@ -276,22 +276,62 @@ TEST_F(SaveFileTest, DamagedSlotIsRejectedAndTheStateKept) {
     EXPECT_EQ(g_slotDamaged[0], 1);
 }
 
-TEST_F(SaveFileTest, ShortSlotFillsWhatItHas) {
-    WriteFile("save/name.sav", "65 66 ");
-    WriteFile("save/par.sav", "70 71 72 ");
-    OtherStory().Restore();
-    g_slotScore[0] = -7;
-    ASSERT_TRUE(LoadGameFromSlot(0));
-    Story expect = OtherStory();
-    expect.name[0] = 'A';
-    expect.name[1] = 'B';
-    expect.stats[0] = 70;
-    expect.stats[1] = 71;
-    expect.stats[2] = 72;
-    EXPECT_TRUE(Story::Capture() == expect);
+// A slot that cannot give a whole summary lists as empty and loads nothing: emptied files,
+// a cut-off name or par file.
+TEST_F(SaveFileTest, EmptyOrCutOffSlotIsDamagedAndListsAsEmpty) {
+    const std::string name = Fixture("slot_known_name.sav"), par = Fixture("slot_known_par.sav");
+    const std::string par23 = Edit(par, 23, nullptr);
+    const struct {
+        const char* what;
+        std::string name, par;
+    } cases[] = {
+        {"both files empty", "", ""},
+        {"name file empty", "", par},
+        {"par file empty", name, ""},
+        {"name cut to two values", "65 66 ", par},
+        {"par cut to three values", name, "70 71 72 "},
+        {"par without its last time field", name, par23},
+        {"blanks only", "  \n ", " \t "},
+    };
+    const Story before = OtherStory();
+    for (const auto& c : cases) {
+        WriteFile("save/name.sav", c.name);
+        WriteFile("save/par.sav", c.par);
+        before.Restore();
+        g_slotScore[0] = -7;
+        EXPECT_FALSE(LoadGameFromSlot(0)) << c.what;
+        EXPECT_TRUE(Story::Capture() == before) << c.what;
+        ScanSaveSlots();
+        EXPECT_EQ(g_slotUsed[0], 0) << c.what;
+        EXPECT_EQ(g_slotDamaged[0], 1) << c.what;
+        EXPECT_EQ(g_slotScore[0], -7) << c.what;
+    }
+    // The whole pair is a used slot again.
+    WriteFile("save/name.sav", name);
+    WriteFile("save/par.sav", par);
     ScanSaveSlots();
     EXPECT_EQ(g_slotUsed[0], 1);
-    EXPECT_EQ(g_slotScore[0], -7);
+    EXPECT_EQ(g_slotScore[0], 1234);
+}
+
+// A profile cut off after the item row keeps the column it had: taken when the pair as it
+// then stands is valid, rejected when it is not.
+TEST_F(SaveFileTest, ProfileCutAfterTheItemRowKeepsTheColumn) {
+    const std::string cut = Edit(Fixture("profile_par.sav"), 15, nullptr);  // row 2 is the last value
+    WriteFile("save/ini/par.sav", cut);
+    Story start = KnownStory();  // item (0, 3)
+    start.Restore();
+    ASSERT_TRUE(LoadCurrentProfile());
+    EXPECT_EQ(g_equippedItemRow, 2);
+    EXPECT_EQ(g_equippedItemColumn, 3);
+    EXPECT_EQ(g_storyScore, 4321);
+    EXPECT_EQ(g_optionDifficulty, KnownStory().optionDifficulty);
+    EXPECT_EQ(g_lanOwnLineup[0], KnownStory().lan[0]);
+
+    OtherStory().Restore();  // no item, (4, 4): row 2 with column 4 is no pair
+    EXPECT_FALSE(LoadCurrentProfile());
+    EXPECT_EQ(g_equippedItemRow, 4);
+    EXPECT_EQ(g_storyScore, OtherStory().score);
 }
 
 TEST_F(SaveFileTest, TimeFieldsKeepTheirLowSixteenBits) {
@@ -403,6 +443,60 @@ TEST_F(SaveFileTest, ReadOnlySlotIsReplacedBySaving) {
     KnownStory().Restore();
     ASSERT_TRUE(SaveGameSlot(3));
     EXPECT_EQ(ReadFile("save/par4.sav"), Fixture("slot_known_par.sav"));
+}
+
+// A save that a kill cut short after its commit record is finished on the next start-up or
+// slot scan; one cut short before it leaves the old pair. The files are laid out by hand as
+// each moment of a save would leave them.
+TEST_F(SaveFileTest, ACommittedSaveIsFinishedAndAnUncommittedOneLeavesTheOldPair) {
+    OtherStory().Restore();
+    ASSERT_TRUE(SaveGameSlot(1));
+    ASSERT_TRUE(SaveCurrentProfile());
+    const std::string oldName = ReadFile("save/name2.sav"), oldPar = ReadFile("save/par2.sav");
+    const std::string oldProfileName = ReadFile("save/ini/name.sav"), oldProfilePar = ReadFile("save/ini/par.sav");
+    KnownStory().Restore();
+    ASSERT_TRUE(SaveGameSlot(1));
+    ASSERT_TRUE(SaveCurrentProfile());
+    const std::string newName = ReadFile("save/name2.sav"), newPar = ReadFile("save/par2.sav");
+    const std::string newProfileName = ReadFile("save/ini/name.sav"), newProfilePar = ReadFile("save/ini/par.sav");
+    ASSERT_NE(oldPar, newPar);
+    const std::string commit = "name2.sav.tmp name2.sav\npar2.sav.tmp par2.sav\n";
+    const std::string profileCommit = "name.sav.tmp name.sav\npar.sav.tmp par.sav\n";
+
+    enum Moment { TemporariesOnly, Committed, NameRenamed, BothRenamed, BadRecord };
+    const struct {
+        Moment moment;
+        bool endsNew;
+    } cases[] = {{TemporariesOnly, false}, {Committed, true}, {NameRenamed, true}, {BothRenamed, true},
+                 {BadRecord, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE((int)c.moment);
+        for (const auto& [dir, name, par, nameOld, parOld, nameNew, parNew, record] :
+             {std::tuple{std::string("save/"), std::string("name2.sav"), std::string("par2.sav"), oldName, oldPar,
+                         newName, newPar, commit},
+              std::tuple{std::string("save/ini/"), std::string("name.sav"), std::string("par.sav"), oldProfileName,
+                         oldProfilePar, newProfileName, newProfilePar, profileCommit}}) {
+            WriteFile(dir + name, c.moment >= NameRenamed && c.moment != BadRecord ? nameNew : nameOld);
+            WriteFile(dir + par, c.moment == BothRenamed ? parNew : parOld);
+            if (c.moment <= Committed || c.moment == BadRecord) WriteFile(dir + name + ".tmp", nameNew);
+            if (c.moment != BothRenamed) WriteFile(dir + par + ".tmp", parNew);
+            if (c.moment != TemporariesOnly)
+                WriteFile(dir + par + ".commit", c.moment == BadRecord ? record.substr(0, 10) : record);
+        }
+        // Start-up reads the profile first; the save screens scan the slots.
+        OtherStory().Restore();
+        LoadCurrentProfile();
+        ScanSaveSlots();
+        EXPECT_EQ(ReadFile("save/name2.sav"), c.endsNew ? newName : oldName);
+        EXPECT_EQ(ReadFile("save/par2.sav"), c.endsNew ? newPar : oldPar);
+        EXPECT_EQ(ReadFile("save/ini/name.sav"), c.endsNew ? newProfileName : oldProfileName);
+        EXPECT_EQ(ReadFile("save/ini/par.sav"), c.endsNew ? newProfilePar : oldProfilePar);
+        EXPECT_EQ(g_slotScore[1], c.endsNew ? KnownStory().score : OtherStory().score);
+        EXPECT_EQ(g_storyScore, c.endsNew ? KnownStory().score : OtherStory().score);
+        EXPECT_TRUE(NoTemporariesLeft());
+        EXPECT_FALSE(fs::exists("save/par2.sav.commit"));
+        EXPECT_FALSE(fs::exists("save/ini/par.sav.commit"));
+    }
 }
 
 }  // namespace
