@@ -443,23 +443,9 @@ TEST(AssetsDataSet, NamesFilesFillEntries1To93InBothSets) {
 
 // ---- The generator ------------------------------------------------------------------------
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-RunResult RunGenerator(const std::string& src, const std::string& out) {
+CommandRun RunGenerator(const std::string& src, const std::string& out) {
     std::string bin = fs::path(kData).parent_path().string() + "/varnelia-assets";
-    std::string cmd = bin + " --src " + src + " --out " + out + " 2>&1";
-    RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return RunCommand(bin + " --src " + src + " --out " + out + " 2>&1");
 }
 
 TEST(AssetsGenerator, BrokenSourcesStopTheBuildAndSayWhere) {
@@ -483,7 +469,7 @@ TEST(AssetsGenerator, BrokenSourcesStopTheBuildAndSayWhere) {
         fs::remove_all(root + "/src");
         fs::copy(kSources, root + "/src", fs::copy_options::recursive);
         std::ofstream(root + "/src/" + c.file, std::ios::binary) << c.text;
-        RunResult r = RunGenerator(root + "/src", root + "/out");
+        CommandRun r = RunGenerator(root + "/src", root + "/out");
         EXPECT_EQ(r.exitCode, 1) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }

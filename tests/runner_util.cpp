@@ -32,6 +32,18 @@ bool HeadlessRun::HasLine(const std::string& line) const {
     return false;
 }
 
+CommandRun RunCommand(const std::string& cmd) {
+    CommandRun run;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return run;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) run.output.append(buf, n);
+    const int status = pclose(p);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
 HeadlessRun RunHeadless(const std::string& script, const std::string& extraArgs) {
     char path[] = "/tmp/vn-script-XXXXXX";
     int fd = mkstemp(path);
@@ -44,14 +56,9 @@ HeadlessRun RunHeadless(const std::string& script, const std::string& extraArgs)
     close(fd);
     std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + VN_HEADLESS_BIN +
                       " --script " + path + " " + extraArgs + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) run.output.append(buf, n);
-        int status = pclose(p);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    const CommandRun c = RunCommand(cmd);
+    run.exitCode = c.exitCode;
+    run.output = c.output;
     unlink(path);
     std::istringstream ss(run.output);
     std::string line;

@@ -15,6 +15,13 @@ struct HeadlessRun {
     bool HasLine(const std::string& line) const;
 };
 
+// A shell command's exit code and what it printed on standard output (add 2>&1 for errors).
+struct CommandRun {
+    int exitCode = -1;
+    std::string output;
+};
+CommandRun RunCommand(const std::string& cmd);
+
 // The road a player takes from start-up through the logos and the title's exhibition item
 // to team select's first pick, as a script fragment.
 extern const char kRoadToTeamSelect[];

@@ -19,25 +19,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    std::string output;  // standard error and output together
-};
-
 // The real game on the offscreen driver, started in `cwd` with the given environment
 // prefix and arguments; it ends itself after 20 seconds should it not stop.
-GameRun RunGame(const std::string& bin, const std::string& cwd, const std::string& env, const std::string& args) {
-    const std::string cmd = "cd '" + cwd + "' && env -u VARNELIA_DATA -u VARNELIA_SAVES SDL_VIDEODRIVER=offscreen "
-                            "SDL_AUDIODRIVER=dummy " + env + " timeout 20 '" + bin + "' " + args + " 2>&1";
-    GameRun run;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return run;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) run.output.append(buf, n);
-    const int status = pclose(p);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+CommandRun RunGame(const std::string& bin, const std::string& cwd, const std::string& env, const std::string& args) {
+    return RunCommand("cd '" + cwd + "' && env -u VARNELIA_DATA -u VARNELIA_SAVES SDL_VIDEODRIVER=offscreen "
+                      "SDL_AUDIODRIVER=dummy " + env + " timeout 20 '" + bin + "' " + args + " 2>&1");
 }
 
 std::string ScratchFolder(const char* prefix) {
@@ -62,7 +48,7 @@ TEST(StartUp, AMissingRequiredFileIsNamedOnStandardErrorAndEndsWithCode1) {
         const std::string data = CopyDataSet();
         ASSERT_FALSE(data.empty());
         ASSERT_TRUE(fs::remove(data + "/" + c.remove));
-        const GameRun r = RunGame(VN_GAME_BIN, "/", "", "--data '" + data + "' --saves '" + saves + "'");
+        const CommandRun r = RunGame(VN_GAME_BIN, "/", "", "--data '" + data + "' --saves '" + saves + "'");
         EXPECT_EQ(r.exitCode, 1) << r.output;
         const std::string line = std::string("varnelia: cannot open required file ") + c.named + " (" + data + "/" +
                                  c.remove + ": No such file or directory)\n";
@@ -88,7 +74,7 @@ TEST(StartUp, WithoutADataSetItSaysWhereItLookedAndStops) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.env) + " " + c.args);
-        const GameRun r = RunGame(lone + "/varnelia", "/", c.env, c.args);
+        const CommandRun r = RunGame(lone + "/varnelia", "/", c.env, c.args);
         EXPECT_EQ(r.exitCode, 1) << r.output;
         std::string expect = "varnelia: no data set found; looked in:\n";
         for (const std::string& p : c.places) expect += "  " + p + "\n";
