@@ -1,7 +1,6 @@
 // Texture files for the graphics device: ".bmp" through SDL, ".dds" (uncompressed with
-// channel masks, or DXT1/3/5 decoded with squish) read here, then colour key and mip chain.
+// channel masks, or DXT1/3/5) read here, then colour key, upload and, on demand, the mip chain.
 #include <SDL.h>
-#include <squish.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -70,6 +69,93 @@ struct MaskChannel {
     }
 };
 
+// ---- DXT blocks ---------------------------------------------------------------------
+// Decoded as libsquish decodes them (the generator compresses with it): 565 end points
+// widened by repeating their top bits, thirds and halves by integer division.
+
+enum class Dxt { One, Three, Five };
+
+void Unpack565(const uint8_t* p, uint8_t* rgba, int* value) {
+    int v = p[0] | (p[1] << 8);
+    int r = (v >> 11) & 0x1f, g = (v >> 5) & 0x3f, b = v & 0x1f;
+    rgba[0] = (uint8_t)((r << 3) | (r >> 2));
+    rgba[1] = (uint8_t)((g << 2) | (g >> 4));
+    rgba[2] = (uint8_t)((b << 3) | (b >> 2));
+    rgba[3] = 255;
+    *value = v;
+}
+
+// The 16 texels of a colour block, RGBA, rows top first. DXT1 blocks whose first end point
+// is not the greater have three colours and transparent black.
+void DecodeColourBlock(const uint8_t* block, bool dxt1, uint8_t out[64]) {
+    uint8_t codes[16];
+    int a, b;
+    Unpack565(block, codes, &a);
+    Unpack565(block + 2, codes + 4, &b);
+    const bool threeColours = dxt1 && a <= b;
+    for (int i = 0; i < 3; ++i) {
+        int c = codes[i], d = codes[4 + i];
+        if (threeColours) {
+            codes[8 + i] = (uint8_t)((c + d) / 2);
+            codes[12 + i] = 0;
+        } else {
+            codes[8 + i] = (uint8_t)((2 * c + d) / 3);
+            codes[12 + i] = (uint8_t)((c + 2 * d) / 3);
+        }
+    }
+    codes[11] = 255;
+    codes[15] = threeColours ? 0 : 255;
+    for (int i = 0; i < 16; ++i) {
+        int index = (block[4 + i / 4] >> (2 * (i % 4))) & 3;
+        memcpy(out + 4 * i, codes + 4 * index, 4);
+    }
+}
+
+void DecodeAlphaDxt3(const uint8_t* block, uint8_t out[64]) {
+    for (int i = 0; i < 8; ++i) {
+        uint8_t q = block[i];
+        uint8_t lo = q & 0x0f, hi = q & 0xf0;
+        out[8 * i + 3] = (uint8_t)(lo | (lo << 4));
+        out[8 * i + 7] = (uint8_t)(hi | (hi >> 4));
+    }
+}
+
+void DecodeAlphaDxt5(const uint8_t* block, uint8_t out[64]) {
+    int a0 = block[0], a1 = block[1];
+    uint8_t codes[8] = {(uint8_t)a0, (uint8_t)a1};
+    if (a0 <= a1) {
+        for (int i = 1; i < 5; ++i) codes[1 + i] = (uint8_t)(((5 - i) * a0 + i * a1) / 5);
+        codes[6] = 0;
+        codes[7] = 255;
+    } else {
+        for (int i = 1; i < 7; ++i) codes[1 + i] = (uint8_t)(((7 - i) * a0 + i * a1) / 7);
+    }
+    for (int half = 0; half < 2; ++half) {
+        const uint8_t* p = block + 2 + 3 * half;
+        uint32_t bits = (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16);
+        for (int j = 0; j < 8; ++j) out[4 * (8 * half + j) + 3] = codes[(bits >> (3 * j)) & 7];
+    }
+}
+
+// Decodes width x height texels from blocks of 4 x 4, left to right, top to bottom; the
+// blocks' texels past the picture's edge are dropped.
+void DecodeDxt(const uint8_t* blocks, int width, int height, Dxt kind, uint8_t* rgba) {
+    const size_t blockBytes = kind == Dxt::One ? 8 : 16;
+    uint8_t texels[64];
+    for (int by = 0; by < height; by += 4) {
+        for (int bx = 0; bx < width; bx += 4, blocks += blockBytes) {
+            const uint8_t* colour = kind == Dxt::One ? blocks : blocks + 8;
+            DecodeColourBlock(colour, kind == Dxt::One, texels);
+            if (kind == Dxt::Three) DecodeAlphaDxt3(blocks, texels);
+            if (kind == Dxt::Five) DecodeAlphaDxt5(blocks, texels);
+            for (int y = 0; y < 4 && by + y < height; ++y)
+                for (int x = 0; x < 4 && bx + x < width; ++x)
+                    memcpy(rgba + 4 * ((size_t)(by + y) * (size_t)width + (size_t)(bx + x)),
+                           texels + 4 * (4 * y + x), 4);
+        }
+    }
+}
+
 bool LoadDds(const std::vector<uint8_t>& bytes, Image* image) {
     constexpr size_t kHeaderEnd = 4 + 124;
     if (bytes.size() < kHeaderEnd) return false;
@@ -88,18 +174,18 @@ bool LoadDds(const std::vector<uint8_t>& bytes, Image* image) {
     constexpr uint32_t kFourCcFlag = 0x4, kAlphaPixels = 0x1, kAlphaOnly = 0x2, kRgb = 0x40,
                        kLuminance = 0x20000;
     if (pfFlags & kFourCcFlag) {
-        int flags;
-        if (fourCc == ReadLe32((const uint8_t*)"DXT1")) flags = squish::kDxt1;
-        else if (fourCc == ReadLe32((const uint8_t*)"DXT3")) flags = squish::kDxt3;
-        else if (fourCc == ReadLe32((const uint8_t*)"DXT5")) flags = squish::kDxt5;
+        Dxt kind;
+        if (fourCc == ReadLe32((const uint8_t*)"DXT1")) kind = Dxt::One;
+        else if (fourCc == ReadLe32((const uint8_t*)"DXT3")) kind = Dxt::Three;
+        else if (fourCc == ReadLe32((const uint8_t*)"DXT5")) kind = Dxt::Five;
         else return false;
         size_t blocks = (size_t)((width + 3) / 4) * ((height + 3) / 4);
-        size_t need = blocks * (flags == squish::kDxt1 ? 8 : 16);
+        size_t need = blocks * (kind == Dxt::One ? 8 : 16);
         if (available < need) return false;
         image->width = (int)width;
         image->height = (int)height;
-        image->rgba.assign(texels * 4, 0);
-        squish::DecompressImage(image->rgba.data(), (int)width, (int)height, data, flags);
+        image->rgba.resize(texels * 4);
+        DecodeDxt(data, (int)width, (int)height, kind, image->rgba.data());
         return true;
     }
     if (!(pfFlags & (kRgb | kLuminance | kAlphaOnly))) return false;
@@ -188,30 +274,52 @@ Texture* UploadTexture(const Image& image, int levels) {
     for (int s = std::max(base->width, base->height); s > 1; s /= 2) ++fullChain;
     if (levels <= 0 || levels > fullChain) levels = fullChain;
 
-    GLint previous = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     Texture* t = new Texture;
     glGenTextures(1, &t->id);
     glBindTexture(GL_TEXTURE_2D, t->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, base->width, base->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  base->rgba.data());
+    // The smaller levels wait for a draw that samples them: most art is never minified.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    t->wrapT = GL_REPEAT;
+    t->width = base->width;
+    t->height = base->height;
+    t->levels = levels;
+    t->builtLevels = 1;
+    t->opaque = true;
+    for (size_t i = 3; i < base->rgba.size(); i += 4) {
+        if (base->rgba[i] != 255) {
+            t->opaque = false;
+            break;
+        }
+    }
+    return t;
+}
+
+void BuildMipLevels(Texture* t) {
+    if (t->builtLevels >= t->levels) return;
+    // The top level as uploaded, each next level filtered from the one above.
     Image level[2];
-    const Image* src = base;
-    for (int i = 1; i < levels; ++i) {
+    level[0].width = t->width;
+    level[0].height = t->height;
+    level[0].rgba.resize((size_t)t->width * (size_t)t->height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, level[0].rgba.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const Image* src = &level[0];
+    for (int i = 1; i < t->levels; ++i) {
         Image& dst = level[i % 2];
-        HalveImage(*src, &dst);
+        Image next;
+        HalveImage(*src, &next);
+        dst = std::move(next);
         glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, dst.width, dst.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      dst.rgba.data());
         src = &dst;
     }
     // A short chain (the meshes ask for 3 levels) stays complete for mipmapped filters.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glBindTexture(GL_TEXTURE_2D, (GLuint)previous);
-    t->width = base->width;
-    t->height = base->height;
-    t->levels = levels;
-    return t;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, t->levels - 1);
+    t->builtLevels = t->levels;
 }
