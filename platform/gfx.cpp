@@ -82,6 +82,10 @@ struct Command {
     DrawState state;  // Triangles
     Texture* texture = nullptr;  // Quad
     int quad[8] = {};            // Quad: x, y, w, h, clip left, top, right, bottom
+    // What the command showed as, to tell an unchanged command from a changed one: the
+    // serials of its texture and buffer, and the pixels it can touch (made at present time).
+    uint64_t textureSerial = 0, streamSerial = 0;
+    int box[4] = {0, 0, 0, 0};  // left, top, right, bottom pixel edges, y down
 };
 
 struct Record {
@@ -107,6 +111,13 @@ constexpr size_t kMaxRecordedCommands = 20000;
 
 }  // namespace
 
+// The last frame drawn with pixels on, as commands: the next one redraws only where it differs.
+struct ShownFrame {
+    bool valid = false;  // the framebuffer holds exactly what these commands draw
+    std::vector<Command> commands;
+    std::vector<Record::Lights> lights;
+};
+
 struct Device::State {
     unsigned contextSerial = 0;
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
@@ -121,6 +132,10 @@ struct Device::State {
 
     GlCache gl;
     Record record;
+    ShownFrame shown;
+    // While a frame is redrawn in parts, the part's scissor (GL's pixels, y up).
+    bool clipOn = false;
+    int clip[4] = {0, 0, 0, 0};
 };
 
 namespace {
@@ -493,7 +508,7 @@ void SyncLights(GlCache& g, const LightSet& ls, uint32_t serial) {
 
 void SyncTriangleStates(Device::State& s, const DrawState& d, const LightSet& ls, uint32_t lightSerial) {
     GlCache& g = s.gl;
-    ApplyScissor(g, false, 0, 0, 0, 0);
+    ApplyScissor(g, s.clipOn, s.clip[0], s.clip[1], s.clip[2], s.clip[3]);
     if (g.combine != 1) {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
         g.combine = 1;
@@ -593,7 +608,7 @@ void DrawTrianglesNow(Device::State& s, const DrawState& d, const LightSet& ls, 
 }
 
 void ClearNow(Device::State& s, uint32_t argb, float depth) {
-    ApplyScissor(s.gl, false, 0, 0, 0, 0);
+    ApplyScissor(s.gl, s.clipOn, s.clip[0], s.clip[1], s.clip[2], s.clip[3]);
     float c[4];
     ArgbToFloats(argb, c);
     glClearColor(c[0], c[1], c[2], c[3]);
@@ -621,8 +636,15 @@ void DrawQuadNow(Device::State& s, Texture* texture, const int q[8], uint32_t ar
     Switch(&g.alphaTest, GL_ALPHA_TEST, false);
     ApplyBlend(g, true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     ApplyFill(g, FillMode::Solid);
-    int cl = q[4], ct = q[5], cr = q[6], cb = q[7];
-    ApplyScissor(g, true, cl, kH - cb, cr - cl, cb - ct);
+    int sx = q[4], sy = kH - q[7], sr = q[6], st = kH - q[5];
+    if (s.clipOn) {
+        sx = std::max(sx, s.clip[0]);
+        sy = std::max(sy, s.clip[1]);
+        sr = std::min(sr, s.clip[0] + s.clip[2]);
+        st = std::min(st, s.clip[1] + s.clip[3]);
+        if (sx >= sr || sy >= st) return;
+    }
+    ApplyScissor(g, true, sx, sy, sr - sx, st - sy);
     if (g.combine != 0) {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         g.combine = 0;
@@ -695,26 +717,192 @@ void DropCommands(Device::State& s, size_t n) {
     FreeDeferred(s);
 }
 
-// Draws the first n recorded commands into the framebuffer and forgets them.
-void DrawRecorded(Device* d, size_t n) {
-    Device::State& s = *d->state;
+// Draws the first n recorded commands into the framebuffer (the context is the device's).
+void DrawCommands(Device::State& s, size_t n) {
     Record& r = s.record;
-    n = std::min(n, r.commands.size());
-    if (n == 0) return;
-    if (Use(d)) {
-        for (size_t i = 0; i < n; ++i) {
-            const Command& c = r.commands[i];
-            switch (c.kind) {
-            case Command::Clear: ClearNow(s, c.a, c.depth); break;
-            case Command::Triangles: {
-                const Record::Lights& l = r.lights[c.lightIndex];
-                DrawTrianglesNow(s, c.state, l.set, l.serial, c.a, c.b);
-                break;
-            }
-            case Command::Quad: DrawQuadNow(s, c.texture, c.quad, c.a); break;
-            }
+    for (size_t i = 0; i < n; ++i) {
+        const Command& c = r.commands[i];
+        switch (c.kind) {
+        case Command::Clear: ClearNow(s, c.a, c.depth); break;
+        case Command::Triangles: {
+            const Record::Lights& l = r.lights[c.lightIndex];
+            DrawTrianglesNow(s, c.state, l.set, l.serial, c.a, c.b);
+            break;
+        }
+        case Command::Quad: DrawQuadNow(s, c.texture, c.quad, c.a); break;
         }
     }
+}
+
+// Draws the first n recorded commands and forgets them.
+void DrawRecorded(Device* d, size_t n) {
+    Device::State& s = *d->state;
+    n = std::min(n, s.record.commands.size());
+    if (n == 0) return;
+    if (Use(d)) DrawCommands(s, n);
+    // The framebuffer no longer holds just the last frame drawn in full.
+    s.shown.valid = false;
+    DropCommands(s, n);
+}
+
+// ---- Redrawing only what changed ----------------------------------------------------------
+
+struct Box {
+    int left, top, right, bottom;
+    int64_t Area() const { return (int64_t)(right - left) * (bottom - top); }
+};
+
+constexpr Box kScreen = {0, 0, kW, kH};
+
+// The pixels a command can touch, as far as can be told cheaply: a quad's clipped rectangle,
+// a small buffer's projected corners; anything else may touch any pixel.
+Box BoxOf(const Command& c) {
+    switch (c.kind) {
+    case Command::Clear: return kScreen;
+    case Command::Quad: {
+        Box b = {std::max(c.quad[0], c.quad[4]), std::max(c.quad[1], c.quad[5]),
+                 std::min(c.quad[0] + c.quad[2], c.quad[6]), std::min(c.quad[1] + c.quad[3], c.quad[7])};
+        if (b.left >= b.right || b.top >= b.bottom) return {0, 0, 0, 0};
+        return b;
+    }
+    case Command::Triangles: break;
+    }
+    const DrawState& d = c.state;
+    if (!d.stream || d.stream->copy.empty()) return kScreen;
+    const Matrix m = MatrixMultiply(MatrixMultiply(d.world, d.view), d.projection);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Vertex& p : d.stream->copy) {
+        float cx = p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0];
+        float cy = p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1];
+        float cw = p.x * m.m[0][3] + p.y * m.m[1][3] + p.z * m.m[2][3] + m.m[3][3];
+        if (!(cw > 1e-6f)) return kScreen;  // behind the eye: clipping decides, not the corners
+        float sx = (cx / cw + 1.0f) * (kW / 2.0f), sy = (1.0f - cy / cw) * (kH / 2.0f);
+        x0 = std::min(x0, sx);
+        x1 = std::max(x1, sx);
+        y0 = std::min(y0, sy);
+        y1 = std::max(y1, sy);
+    }
+    // A pixel of margin for the rasteriser's rounding.
+    Box b = {(int)std::floor(x0) - 1, (int)std::floor(y0) - 1, (int)std::ceil(x1) + 1, (int)std::ceil(y1) + 1};
+    b = {std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, kW), std::min(b.bottom, kH)};
+    if (b.left >= b.right || b.top >= b.bottom) return {0, 0, 0, 0};
+    return b;
+}
+
+bool SameMatrix(const Matrix& a, const Matrix& b) { return Same(&a, &b, sizeof(Matrix)); }
+
+bool SameDrawState(const DrawState& a, const DrawState& b) {
+    return SameMatrix(a.world, b.world) && SameMatrix(a.view, b.view) && SameMatrix(a.projection, b.projection) &&
+           Same(&a.material, &b.material, sizeof(Material)) && a.lighting == b.lighting &&
+           a.specular == b.specular && a.colorOp == b.colorOp && a.alphaOp == b.alphaOp &&
+           a.minFilter == b.minFilter && a.magFilter == b.magFilter && a.mipFilter == b.mipFilter &&
+           a.clampU == b.clampU && a.cull == b.cull && a.fill == b.fill && a.depthTest == b.depthTest &&
+           a.alphaBlend == b.alphaBlend && a.blendSrc == b.blendSrc && a.blendDst == b.blendDst &&
+           a.alphaTest == b.alphaTest && a.alphaRef == b.alphaRef && a.dither == b.dither &&
+           a.ambient == b.ambient;
+}
+
+bool SameLights(const LightSet& a, const LightSet& b) {
+    for (int i = 0; i < 8; ++i) {
+        if (a.on[i] != b.on[i]) return false;
+        if (a.on[i] && !Same(&a.lights[i], &b.lights[i], sizeof(Light))) return false;
+    }
+    return true;
+}
+
+// Whether two commands draw the same pixels (textures and buffers never change their
+// contents, so the same serials mean the same pictures).
+bool SameCommand(const Command& a, const std::vector<Record::Lights>& aLights, const Command& b,
+                 const std::vector<Record::Lights>& bLights) {
+    if (a.kind != b.kind || a.a != b.a || a.b != b.b) return false;
+    switch (a.kind) {
+    case Command::Clear: return a.depth == b.depth;
+    case Command::Quad: return a.textureSerial == b.textureSerial && Same(a.quad, b.quad, sizeof a.quad);
+    case Command::Triangles:
+        return a.textureSerial == b.textureSerial && a.streamSerial == b.streamSerial &&
+               SameDrawState(a.state, b.state) &&
+               (!a.state.lighting || SameLights(aLights[a.lightIndex].set, bLights[b.lightIndex].set));
+    }
+    return false;
+}
+
+bool Overlap(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+Box Union(const Box& a, const Box& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// The parts of the screen where the first n commands draw something else than the frame
+// on show; false when the whole frame must be drawn. An empty list: nothing changed.
+bool ChangedParts(const ShownFrame& shown, const Record& r, size_t n, std::vector<Box>* parts) {
+    parts->clear();
+    // Frames that start from a clear depend on nothing drawn before them.
+    if (!shown.valid || shown.commands.size() != n || n == 0) return false;
+    if (shown.commands[0].kind != Command::Clear || r.commands[0].kind != Command::Clear) return false;
+    auto add = [&](Box b) {
+        if (b.Area() <= 0) return;
+        // Parts that meet become one; what they join may meet others in turn.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < parts->size(); ++i) {
+                if (Overlap((*parts)[i], b)) {
+                    b = Union((*parts)[i], b);
+                    parts->erase(parts->begin() + (ptrdiff_t)i);
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        parts->push_back(b);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const Command& was = shown.commands[i];
+        const Command& now = r.commands[i];
+        if (SameCommand(was, shown.lights, now, r.lights)) continue;
+        add({was.box[0], was.box[1], was.box[2], was.box[3]});
+        add({now.box[0], now.box[1], now.box[2], now.box[3]});
+    }
+    // Many small parts or most of the screen: one pass over everything costs less.
+    int64_t area = 0;
+    for (const Box& b : *parts) area += b.Area();
+    return parts->size() <= 8 && area * 10 < kScreen.Area() * 6;
+}
+
+// Draws the frame just presented (the first `presented` commands): only the parts where it
+// differs from the frame on show, each under its own scissor, or all of it.
+void DrawPresentedFrame(Device* d) {
+    Device::State& s = *d->state;
+    Record& r = s.record;
+    const size_t n = std::min(r.presented, r.commands.size());
+    if (n == 0) return;  // nothing drawn since the last present: the picture stands
+    if (!Use(d)) {
+        s.shown.valid = false;
+        DropCommands(s, n);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Box b = BoxOf(r.commands[i]);
+        memcpy(r.commands[i].box, &b, sizeof r.commands[i].box);
+    }
+    std::vector<Box> parts;
+    if (!s.shortcuts || !ChangedParts(s.shown, r, n, &parts)) {
+        DrawCommands(s, n);
+    } else {
+        for (const Box& b : parts) {
+            s.clipOn = true;
+            s.clip[0] = b.left;
+            s.clip[1] = kH - b.bottom;
+            s.clip[2] = b.right - b.left;
+            s.clip[3] = b.bottom - b.top;
+            DrawCommands(s, n);
+        }
+        s.clipOn = false;
+    }
+    s.shown.commands.assign(r.commands.begin(), r.commands.begin() + (ptrdiff_t)n);
+    s.shown.lights = r.lights;
+    s.shown.valid = true;
     DropCommands(s, n);
 }
 
@@ -741,6 +929,11 @@ void FreeBuffer(Device::State& s, VertexBuffer* vb, bool glAlive) {
 
 }  // namespace
 
+uint64_t NextResourceSerial() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
 void DeleteTextureOutsideDevice(Texture* texture, bool glAlive) {
     if (!texture) return;
     // A device's undrawn frames may show it: they are drawn first.
@@ -758,10 +951,6 @@ void DeleteTextureOutsideDevice(Texture* texture, bool glAlive) {
 void Device::Clear(uint32_t argb, float depth, uint32_t stencil) {
     (void)stencil;  // the device has no stencil buffer
     State& s = *state;
-    if (s.pixelsOn) {
-        if (Use(this)) ClearNow(s, argb, depth);
-        return;
-    }
     // What was drawn after the last present is wiped before anyone sees it.
     Record& r = s.record;
     if (r.commands.size() > r.presented) {
@@ -797,6 +986,8 @@ void Device::Present() {
         TraceFramePresented();
         return;
     }
+    s.record.presented = s.record.commands.size();
+    DrawPresentedFrame(this);
     if (Use(this)) {
         if (IsHeadless()) {
             // Nobody sees a headless window: the frame stays in the offscreen buffer.
@@ -892,6 +1083,7 @@ Texture* Device::GetTexture() const { return state->draw.texture; }
 VertexBuffer* Device::CreateVertexBuffer(const Vertex* vertices, uint32_t count) {
     if (!Use(this)) return nullptr;
     VertexBuffer* vb = new VertexBuffer;
+    vb->serial = NextResourceSerial();
     vb->count = vertices ? count : 0;
     if (vertices && count <= 6) vb->copy.assign(vertices, vertices + count);
     g_gl.genBuffers(1, &vb->id);
@@ -921,10 +1113,6 @@ void Device::DrawTriangleList(uint32_t startVertex, uint32_t triangleCount) {
     if (!vb || triangleCount == 0 || !Alive(s)) return;
     // A range past the buffer's end draws nothing rather than reading beyond it.
     if (startVertex > vb->count || triangleCount > (vb->count - startVertex) / 3) return;
-    if (s.pixelsOn) {
-        if (Use(this)) DrawTrianglesNow(s, s.draw, s.lights, s.lightSerial, startVertex, triangleCount);
-        return;
-    }
     Record& r = s.record;
     if (r.lights.empty() || r.lights.back().serial != s.lightSerial)
         r.lights.push_back({s.lightSerial, s.lights});
@@ -932,6 +1120,8 @@ void Device::DrawTriangleList(uint32_t startVertex, uint32_t triangleCount) {
     c.state = s.draw;
     c.a = startVertex;
     c.b = triangleCount;
+    c.textureSerial = s.draw.texture ? s.draw.texture->serial : 0;
+    c.streamSerial = vb->serial;
 }
 
 Texture* Device::CreateTextureFromFile(const char* gameName, int mipLevels, uint32_t colorKey) {
@@ -977,12 +1167,9 @@ void Device::DrawScreenQuad(Texture* texture, int x, int y, int w, int h, int cl
     int cr = std::min(clipRight, kW), cb = std::min(clipBottom, kH);
     if (cl >= cr || ct >= cb) return;
     const int q[8] = {x, y, w, h, cl, ct, cr, cb};
-    if (s.pixelsOn) {
-        if (Use(this)) DrawQuadNow(s, texture, q, argb);
-        return;
-    }
     Command& c = NewCommand(s, Command::Quad);
     c.texture = texture;
+    c.textureSerial = texture ? texture->serial : 0;
     memcpy(c.quad, q, sizeof q);
     c.a = argb;
 }
@@ -992,8 +1179,10 @@ int Device::MaxTextureHeight() const { return state->maxTextureSize; }
 
 bool Device::ReadFramePixels(std::vector<uint8_t>* rgb) const {
     if (!rgb || !Alive(*state)) return false;
-    // The last presented frame, if it was only recorded, is drawn now.
-    DrawRecorded(const_cast<Device*>(this), state->record.presented);
+    // The last presented frame, if it was only recorded, is drawn now; with pixels on, also
+    // what was drawn after it, as the framebuffer holds it.
+    const Record& r = state->record;
+    DrawRecorded(const_cast<Device*>(this), state->pixelsOn ? r.commands.size() : r.presented);
     if (!Use(this)) return false;
     ApplyScissor(state->gl, false, 0, 0, 0, 0);
     constexpr size_t kRow = (size_t)kW * 3;

@@ -28,6 +28,7 @@ extern GlApi g_gl;
 
 class Texture {
 public:
+    uint64_t serial = 0;  // unique for the run, unlike the address (a frame compares by it)
     GLuint id = 0;
     int width = 0, height = 0;
     int levels = 1;       // mip levels asked for
@@ -39,6 +40,7 @@ public:
 
 class VertexBuffer {
 public:
+    uint64_t serial = 0;
     GLuint id = 0;
     uint32_t count = 0;
     // Small buffers (a sprite's quad) keep their vertices, so a draw can tell whether its
@@ -51,6 +53,9 @@ struct Image {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
 };
+
+// The next serial for a texture or vertex buffer.
+uint64_t NextResourceSerial();
 
 // Reads a ".bmp" or ".dds" file (by its game name) into *image; false when it cannot.
 bool LoadImageFile(const char* path, Image* image);

@@ -189,6 +189,7 @@ Texture* UploadTexture(const Image& image, int levels) {
     if (levels <= 0 || levels > fullChain) levels = fullChain;
 
     Texture* t = new Texture;
+    t->serial = NextResourceSerial();
     glGenTextures(1, &t->id);
     glBindTexture(GL_TEXTURE_2D, t->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
