@@ -870,6 +870,44 @@ TEST_F(GfxDevice, PixelShortcutsLeaveEveryPixelAsItWas) {
     d->SetPixelShortcuts(true);
 }
 
+// Frames that differ from the one before in a few places are drawn only there: the
+// pictures must be those of frames drawn in full.
+TEST_F(GfxDevice, FramesRedrawnWhereTheyChangedShowWhatFullFramesShow) {
+    Texture* back = Pixels(32, 32, Noise(32, 32, true, 5));
+    Texture* sprite = Pixels(16, 16, Noise(16, 16, false, 6));
+    const Vertex full[6] = {{-1, 1, 0.9f, 0, 0, -1, 0, 0}, {1, 1, 0.9f, 0, 0, -1, 1, 0}, {1, -1, 0.9f, 0, 0, -1, 1, 1},
+                            {-1, 1, 0.9f, 0, 0, -1, 0, 0}, {1, -1, 0.9f, 0, 0, -1, 1, 1}, {-1, -1, 0.9f, 0, 0, -1, 0, 1}};
+    VertexBuffer* backQuad = d->CreateVertexBuffer(full, 6);
+    buffers.push_back(backQuad);
+    d->SetDepthTest(true);
+    d->SetAlphaBlend(true);
+    d->SetBlendFactors(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
+    d->SetMinFilter(TexFilter::Linear);
+    d->SetMagFilter(TexFilter::Linear);
+    // Frame k: the same background, a sprite moving, a text quad that changes colour every
+    // other frame, and on frame 4 a new background colour (all of it changes).
+    auto frame = [&](int k) {
+        d->Clear(k == 4 ? 0xff00ff00 : 0xff000000, 1.0f, 0);
+        d->SetTransform(TransformKind::World, MatrixIdentity());
+        d->SetTexture(back);
+        d->SetStreamSource(backQuad);
+        d->DrawTriangleList(0, 2);
+        d->SetTransform(TransformKind::World, MatrixTranslation(0.05f * (float)k, 0.0f, 0.0f));
+        d->SetTexture(sprite);
+        DrawRect(-0.5f, -0.2f, -0.3f, 0.1f, 0.5f);
+        d->SetTransform(TransformKind::World, MatrixIdentity());
+        d->DrawScreenQuad(sprite, 600, 50, 16, 16, 0, 0, 800, 600, k % 2 ? 0xffff0000 : 0xff0000ff);
+        Frame();
+        return pixels;
+    };
+    std::vector<std::vector<uint8_t>> parts, whole;
+    for (int k = 0; k < 6; ++k) parts.push_back(frame(k));
+    d->SetPixelShortcuts(false);
+    for (int k = 0; k < 6; ++k) whole.push_back(frame(k));
+    d->SetPixelShortcuts(true);
+    for (int k = 0; k < 6; ++k) EXPECT_TRUE(parts[k] == whole[k]) << "frame " << k;
+}
+
 // ---- Window messages ---------------------------------------------------------------------
 
 std::vector<Msg> g_dispatched;
