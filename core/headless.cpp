@@ -50,6 +50,9 @@ float g_statLastMs = -1.0f;
 double g_statMinGap = 1e9, g_statMaxGap = 0.0;
 uint32_t g_statStartMs = 0;
 
+// Pixels are made only for the frames a screenshot reads, unless every frame is asked for.
+bool g_rasterAll = false;
+
 void Fail(int code, const Command& c, const std::string& why) {
     std::fprintf(stdout, "script line %d: %s\n", c.line, why.c_str());
     std::fflush(stdout);
@@ -182,6 +185,10 @@ bool Execute(const Command& c) {
                       TimeGetTime() - g_statStartMs, cpuMs,
                       g_statFrames > 1 ? g_statMinGap : 0.0, g_statMaxGap);
         Out(buf);
+    } else if (v == "raster") {
+        if (c.args.size() != 1 || (c.args[0] != "on" && c.args[0] != "off"))
+            Fail(2, c, "usage: raster on|off");
+        if (g_device) g_device->SetPixelsOn(c.args[0] == "on");
     } else if (v == "quit") {
         PostQuitMsg(0);
         g_finished = true;
@@ -205,6 +212,7 @@ void NoteFrameTiming() {
 // Called by the platform each time the message queue is found empty.
 void ScriptStep() {
     ++g_statIdlePasses;
+    if (g_statIdlePasses == 1 && g_device && !g_rasterAll) g_device->SetPixelsOn(false);
     if (g_framesRun) NoteFrameTiming();
     while (!g_finished) {
         if (g_wait == Wait::Frames) {
@@ -241,7 +249,7 @@ void ScriptStep() {
 void Usage() {
     std::fprintf(stderr,
                  "usage: varnelia-headless [--data DIR] [--saves DIR] [--seed N] [--script FILE] "
-                 "[--real-clock]\n");
+                 "[--real-clock] [--raster-all]\n");
     std::exit(2);
 }
 
@@ -278,6 +286,7 @@ int main(int argc, char** argv) {
             seed = (uint32_t)std::strtoul(argv[++i], nullptr, 10);
             seedGiven = true;
         } else if (a == "--real-clock") realClock = true;
+        else if (a == "--raster-all") g_rasterAll = true;
         else Usage();
     }
     char cwd[4096];

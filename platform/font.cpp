@@ -54,6 +54,7 @@ public:
     int height = 0;
     std::list<CachedText> texts;  // most recently drawn first
     std::unordered_map<std::string, std::list<CachedText>::iterator> byKey;
+    std::string lookup;  // the key being looked up, kept so a lookup allocates nothing
 };
 
 namespace {
@@ -331,7 +332,8 @@ bool RenderLine(Font* font, const std::string& utf8, Picture* pic) {
 
 // The cached texture of a string, made on first use; nullptr when it shows nothing.
 const CachedText* TextFor(Font* font, const char* bytes, int count) {
-    std::string key(1, (char)g_textCodePage);
+    std::string& key = font->lookup;
+    key.assign(1, (char)g_textCodePage);
     key.append(bytes, count);
     auto it = font->byKey.find(key);
     if (it != font->byKey.end()) {
@@ -389,11 +391,7 @@ void ReleaseGameFont(Font* font) {
     // The game releases its fonts after the device, so the textures are freed here without
     // it (they were never the device's bound texture: the quad draw binds them itself).
     bool alive = GameGlContextAlive(font->contextSerial);
-    for (CachedText& entry : font->texts) {
-        if (!entry.texture) continue;
-        if (alive) glDeleteTextures(1, &entry.texture->id);
-        delete entry.texture;
-    }
+    for (CachedText& entry : font->texts) DeleteTextureOutsideDevice(entry.texture, alive);
     if (font->cjk) TTF_CloseFont(font->cjk);
     if (font->face) TTF_CloseFont(font->face);
     delete font;

@@ -1,10 +1,14 @@
 // The graphics device over OpenGL's fixed-function pipeline: the game draws into an
-// 800 by 600 offscreen framebuffer, which Present scales into the window.
+// 800 by 600 offscreen framebuffer, which Present scales into the window. Setters only keep
+// the device's states; a draw hands GL whatever differs from what GL already has. With
+// pixels off, clears, draws and presents are recorded instead and drawn only when a read of
+// the frame needs them.
 #include "platform/gfx.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -15,27 +19,20 @@
 
 GlApi g_gl;
 
-struct Device::State {
-    unsigned contextSerial = 0;
-    GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
-    int maxTextureSize = 0;
-    int sceneDepth = 0;
+namespace {
 
+constexpr int kW = Device::kWidth;
+constexpr int kH = Device::kHeight;
+
+// Everything a triangle-list draw depends on, as the game set it.
+struct DrawState {
     Matrix world, view, projection;
-    bool modelViewDirty = true;
-
-    Light lights[8];
-    bool lightOn[8] = {};
-    bool lightsDirty = true;  // positions must be given again under the current view
     Material material;
     bool lighting = true;
     bool specular = false;
-
     TexOp colorOp = TexOp::Modulate, alphaOp = TexOp::SelectTexture;
     TexFilter minFilter = TexFilter::Point, magFilter = TexFilter::Point, mipFilter = TexFilter::None;
     bool clampU = false;
-    GLint glMinFilter = GL_NEAREST, glMagFilter = GL_NEAREST, glWrapS = GL_REPEAT;
-
     CullMode cull = CullMode::CounterClockwise;
     FillMode fill = FillMode::Solid;
     bool depthTest = true;
@@ -45,30 +42,120 @@ struct Device::State {
     uint8_t alphaRef = 0;
     bool dither = false;
     uint32_t ambient = 0;
-
     Texture* texture = nullptr;
     VertexBuffer* stream = nullptr;
 };
 
-namespace {
+struct LightSet {
+    Light lights[8];
+    bool on[8] = {};
+};
 
-constexpr int kW = Device::kWidth;
-constexpr int kH = Device::kHeight;
+// What the GL context was last given by this device; `known` false means nothing is.
+struct GlCache {
+    bool known = false;
+    bool projection = false, modelView = false, lightPositions = false, material = false;
+    bool quadMatrices = false;  // the screen quads' orthographic projection and identity
+    Matrix projectionValue, world, view, lightView;
+    uint32_t lightSerial = 0, lightPositionSerial = 0;
+    bool lightsKnown = false;
+    LightSet lights;
+    Material materialValue;
+    bool specular = false;
+    int64_t ambient = -1;
+    int lighting = -1, depthTest = -1, blend = -1, alphaTest = -1, dither = -1, scissor = -1;
+    int textureOn = -1, cull = -1, fill = -1, colorOp = -1, alphaOp = -1;
+    int combine = -1;  // texture environment: 1 the combiner of the device, 0 the quads' modulate
+    GLenum blendSrc = 0xffff, blendDst = 0xffff;
+    float alphaRef = -1.0f;
+    GLuint boundTexture = ~0u, pointerBuffer = ~0u;
+    int scissorBox[4] = {-1, -1, -1, -1};
+};
+
+// One recorded step of an undrawn frame.
+struct Command {
+    enum Kind : uint8_t { Clear, Triangles, Quad } kind;
+    uint64_t serial;      // counts every command the device recorded
+    uint32_t lightIndex;  // Triangles: the lights in force, in Record::lights
+    uint32_t a = 0, b = 0;  // Clear: colour; Triangles: start vertex, triangle count
+    float depth = 1.0f;
+    DrawState state;  // Triangles
+    Texture* texture = nullptr;  // Quad
+    int quad[8] = {};            // Quad: x, y, w, h, clip left, top, right, bottom
+    // What the command showed as, to tell an unchanged command from a changed one: the
+    // serials of its texture and buffer, and the pixels it can touch (made at present time).
+    uint64_t textureSerial = 0, streamSerial = 0;
+    int box[4] = {0, 0, 0, 0};  // left, top, right, bottom pixel edges, y down
+};
+
+struct Record {
+    std::vector<Command> commands;
+    size_t presented = 0;  // the first `presented` commands end with the last Present
+    struct Lights {
+        uint32_t serial;
+        LightSet set;
+    };
+    std::vector<Lights> lights;
+    uint64_t nextSerial = 0;
+    // Released while recorded commands may still draw them: freed once those are gone.
+    struct Deferred {
+        uint64_t serial;  // commands before this one may use it
+        Texture* texture;
+        VertexBuffer* buffer;
+    };
+    std::vector<Deferred> deferred;
+};
+
+// A frame's undrawn commands are drawn anyway once this many pile up without a clear.
+constexpr size_t kMaxRecordedCommands = 20000;
+
+}  // namespace
+
+// The last frame drawn with pixels on, as commands: the next one redraws only where it differs.
+struct ShownFrame {
+    bool valid = false;  // the framebuffer holds exactly what these commands draw
+    std::vector<Command> commands;
+    std::vector<Record::Lights> lights;
+};
+
+struct Device::State {
+    unsigned contextSerial = 0;
+    GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
+    int maxTextureSize = 0;
+    int sceneDepth = 0;
+    bool pixelsOn = true;
+    bool shortcuts = true;
+
+    DrawState draw;
+    LightSet lights;
+    uint32_t lightSerial = 1;  // changes whenever a light or its switch does
+
+    GlCache gl;
+    Record record;
+    ShownFrame shown;
+    // While a frame is redrawn in parts, the part's scissor (GL's pixels, y up).
+    bool clipOn = false;
+    int clip[4] = {0, 0, 0, 0};
+};
+
+namespace {
 
 bool Alive(const Device::State& s) { return GameGlContextAlive(s.contextSerial); }
 
-// The device whose framebuffer and states the GL context holds. The game makes one device,
-// but tests may make several on one context: a device that finds another one current
-// gives the context all of its own states again before it touches it.
+std::vector<Device*> liveDevices;
+
+// The device whose framebuffer the GL context holds. The game makes one device, but tests
+// may make several on one context: a device that finds another one current forgets what
+// it knew of the context's states and binds its own framebuffer.
 const Device* currentDevice = nullptr;
-void ApplyAllStates(Device::State& s);
+void ApplyFixedStates(Device::State& s);
 
 bool Use(const Device* d) {
     Device::State& s = *d->state;
     if (!Alive(s)) return false;
     if (currentDevice != d) {
         currentDevice = d;
-        ApplyAllStates(s);
+        ApplyFixedStates(s);
     }
     return true;
 }
@@ -115,6 +202,20 @@ GLenum BlendOf(BlendFactor f) {
     return GL_ONE;
 }
 
+bool Same(const void* a, const void* b, size_t n) { return memcmp(a, b, n) == 0; }
+
+void SetEnabled(GLenum cap, bool on) {
+    if (on) glEnable(cap);
+    else glDisable(cap);
+}
+
+// Enables or disables a capability unless GL already has it so.
+void Switch(int* known, GLenum cap, bool on) {
+    if (*known == (int)on) return;
+    SetEnabled(cap, on);
+    *known = on;
+}
+
 // Stage 0 as a combiner: the chosen operation on the texture and the primary colour.
 void SetCombine(GLenum combine, GLenum src0, GLenum src1, TexOp op) {
     switch (op) {
@@ -134,98 +235,57 @@ void SetCombine(GLenum combine, GLenum src0, GLenum src1, TexOp op) {
     }
 }
 
-void UpdateSamplerValues(Device::State& s) {
-    bool linearMin = s.minFilter == TexFilter::Linear;
-    switch (s.mipFilter) {
-    case TexFilter::None: s.glMinFilter = linearMin ? GL_LINEAR : GL_NEAREST; break;
+struct SamplerValues {
+    GLint minFilter, magFilter, wrapS;
+};
+
+SamplerValues SamplerOf(const DrawState& d) {
+    SamplerValues v;
+    bool linearMin = d.minFilter == TexFilter::Linear;
+    switch (d.mipFilter) {
+    case TexFilter::None: v.minFilter = linearMin ? GL_LINEAR : GL_NEAREST; break;
     case TexFilter::Point:
-        s.glMinFilter = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+        v.minFilter = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
         break;
     case TexFilter::Linear:
-        s.glMinFilter = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    default:
+        v.minFilter = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
         break;
     }
-    s.glMagFilter = s.magFilter == TexFilter::Linear ? GL_LINEAR : GL_NEAREST;
-    s.glWrapS = s.clampU ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    v.magFilter = d.magFilter == TexFilter::Linear ? GL_LINEAR : GL_NEAREST;
+    v.wrapS = d.clampU ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    return v;
 }
 
 // Filters and addressing are sampler states of the device but parameters of each GL
 // texture: a draw hands the bound texture whatever changed since it was last drawn.
-void ApplySampler(const Device::State& s, Texture* t) {
-    if (t->minFilter != s.glMinFilter) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, s.glMinFilter);
-        t->minFilter = s.glMinFilter;
+void ApplySampler(Texture* t, GLint minFilter, GLint magFilter, GLint wrapS, GLint wrapT) {
+    if (t->minFilter != minFilter) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+        t->minFilter = minFilter;
     }
-    if (t->magFilter != s.glMagFilter) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, s.glMagFilter);
-        t->magFilter = s.glMagFilter;
+    if (t->magFilter != magFilter) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+        t->magFilter = magFilter;
     }
-    if (t->wrapS != s.glWrapS) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, s.glWrapS);
-        t->wrapS = s.glWrapS;
+    if (t->wrapS != wrapS) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS);
+        t->wrapS = wrapS;
     }
-}
-
-// Light positions and spot directions are taken through the modelview matrix when they
-// are given, so they are given under the view alone: the lights live in world space.
-void ApplyLightPositions(Device::State& s) {
-    glLoadMatrixf(&s.view.m[0][0]);
-    for (int i = 0; i < 8; ++i) {
-        if (!s.lightOn[i]) continue;
-        const Light& l = s.lights[i];
-        GLenum id = GL_LIGHT0 + (GLenum)i;
-        if (l.type == LightType::Directional) {
-            // The light travels along its direction; GL wants the way toward the light.
-            float p[4] = {-l.direction.x, -l.direction.y, -l.direction.z, 0.0f};
-            glLightfv(id, GL_POSITION, p);
-        } else {
-            float p[4] = {l.position.x, l.position.y, l.position.z, 1.0f};
-            glLightfv(id, GL_POSITION, p);
-            if (l.type == LightType::Spot) {
-                float d[3] = {l.direction.x, l.direction.y, l.direction.z};
-                glLightfv(id, GL_SPOT_DIRECTION, d);
-            }
-        }
-    }
-    s.lightsDirty = false;
-    s.modelViewDirty = true;
-}
-
-void ApplyMaterial(const Device::State& s) {
-    const Material& m = s.material;
-    float d[4] = {m.diffuse.r, m.diffuse.g, m.diffuse.b, m.diffuse.a};
-    float a[4] = {m.ambient.r, m.ambient.g, m.ambient.b, m.ambient.a};
-    float e[4] = {m.emissive.r, m.emissive.g, m.emissive.b, m.emissive.a};
-    // Specular off leaves the term out altogether.
-    float sp[4] = {0, 0, 0, 0};
-    if (s.specular) {
-        sp[0] = m.specular.r;
-        sp[1] = m.specular.g;
-        sp[2] = m.specular.b;
-        sp[3] = m.specular.a;
-    }
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, d);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, a);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, e);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, sp);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m.power, 0.0f, 128.0f));
-}
-
-void ApplyCull(CullMode mode) {
-    // Winding is judged as seen on screen in both APIs, so clockwise culling is GL's
-    // back-face culling with counter-clockwise front faces.
-    glFrontFace(GL_CCW);
-    if (mode == CullMode::None) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-        glCullFace(mode == CullMode::Clockwise ? GL_BACK : GL_FRONT);
+    if (t->wrapT != wrapT) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);
+        t->wrapT = wrapT;
     }
 }
 
-void SetEnabled(GLenum cap, bool on) {
-    if (on) glEnable(cap);
-    else glDisable(cap);
+void BindTexture(GlCache& g, const Texture* t) {
+    GLuint id = t ? t->id : 0;
+    if (g.boundTexture != id) {
+        glBindTexture(GL_TEXTURE_2D, id);
+        g.boundTexture = id;
+    }
+    // No texture: the lit colour and alpha alone, whatever stage 0's operations say.
+    Switch(&g.textureOn, GL_TEXTURE_2D, t != nullptr);
 }
 
 void ApplyProjection(const Matrix& m) {
@@ -239,7 +299,7 @@ void ApplyProjection(const Matrix& m) {
     glMatrixMode(GL_MODELVIEW);
 }
 
-// Colours, attenuation and cone of a light; its position waits for the next draw.
+// Colours, attenuation and cone of a light; its position is given under the view.
 void ApplyLightParams(const Light& light, int index) {
     GLenum id = GL_LIGHT0 + (GLenum)index;
     float d[4] = {light.diffuse.r, light.diffuse.g, light.diffuse.b, light.diffuse.a};
@@ -265,42 +325,102 @@ void ApplyLightParams(const Light& light, int index) {
     }
 }
 
-void ApplyStreamPointers(const VertexBuffer* vb) {
-    g_gl.bindBuffer(GL_ARRAY_BUFFER, vb ? vb->id : 0);
-    if (!vb) return;
-    glVertexPointer(3, GL_FLOAT, sizeof(Vertex), (const void*)offsetof(Vertex, x));
-    glNormalPointer(GL_FLOAT, sizeof(Vertex), (const void*)offsetof(Vertex, nx));
-    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), (const void*)offsetof(Vertex, u));
-}
-
-void ApplyTexture(const Texture* t) {
-    if (t) {
-        glBindTexture(GL_TEXTURE_2D, t->id);
-        glEnable(GL_TEXTURE_2D);
-    } else {
-        // No texture: the lit colour and alpha alone, whatever stage 0's operations say.
-        glDisable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, 0);
+// Light positions and spot directions are taken through the modelview matrix when they
+// are given, so they are given under the view alone: the lights live in world space.
+void ApplyLightPositions(const Matrix& view, const LightSet& ls) {
+    glLoadMatrixf(&view.m[0][0]);
+    for (int i = 0; i < 8; ++i) {
+        if (!ls.on[i]) continue;
+        const Light& l = ls.lights[i];
+        GLenum id = GL_LIGHT0 + (GLenum)i;
+        if (l.type == LightType::Directional) {
+            // The light travels along its direction; GL wants the way toward the light.
+            float p[4] = {-l.direction.x, -l.direction.y, -l.direction.z, 0.0f};
+            glLightfv(id, GL_POSITION, p);
+        } else {
+            float p[4] = {l.position.x, l.position.y, l.position.z, 1.0f};
+            glLightfv(id, GL_POSITION, p);
+            if (l.type == LightType::Spot) {
+                float d[3] = {l.direction.x, l.direction.y, l.direction.z};
+                glLightfv(id, GL_SPOT_DIRECTION, d);
+            }
+        }
     }
 }
 
-void ApplyAllStates(Device::State& s) {
+void ApplyMaterial(const Material& m, bool specular) {
+    float d[4] = {m.diffuse.r, m.diffuse.g, m.diffuse.b, m.diffuse.a};
+    float a[4] = {m.ambient.r, m.ambient.g, m.ambient.b, m.ambient.a};
+    float e[4] = {m.emissive.r, m.emissive.g, m.emissive.b, m.emissive.a};
+    // Specular off leaves the term out altogether.
+    float sp[4] = {0, 0, 0, 0};
+    if (specular) {
+        sp[0] = m.specular.r;
+        sp[1] = m.specular.g;
+        sp[2] = m.specular.b;
+        sp[3] = m.specular.a;
+    }
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, d);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, a);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, e);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, sp);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m.power, 0.0f, 128.0f));
+}
+
+void ApplyCull(GlCache& g, CullMode mode) {
+    if (g.cull == (int)mode) return;
+    // Winding is judged as seen on screen in both APIs, so clockwise culling is GL's
+    // back-face culling with counter-clockwise front faces (set once with the fixed states).
+    if (mode == CullMode::None) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(mode == CullMode::Clockwise ? GL_BACK : GL_FRONT);
+    }
+    g.cull = (int)mode;
+}
+
+void ApplyFill(GlCache& g, FillMode mode) {
+    if (g.fill == (int)mode) return;
+    glPolygonMode(GL_FRONT_AND_BACK, mode == FillMode::Wireframe ? GL_LINE : GL_FILL);
+    g.fill = (int)mode;
+}
+
+void ApplyBlend(GlCache& g, bool on, GLenum src, GLenum dst) {
+    Switch(&g.blend, GL_BLEND, on);
+    if (on && (g.blendSrc != src || g.blendDst != dst)) {
+        glBlendFunc(src, dst);
+        g.blendSrc = src;
+        g.blendDst = dst;
+    }
+}
+
+void ApplyScissor(GlCache& g, bool on, int x, int y, int w, int h) {
+    Switch(&g.scissor, GL_SCISSOR_TEST, on);
+    if (!on) return;
+    int box[4] = {x, y, w, h};
+    if (!Same(box, g.scissorBox, sizeof box)) {
+        glScissor(x, y, w, h);
+        memcpy(g.scissorBox, box, sizeof box);
+    }
+}
+
+// The parts of the pipeline the device never changes, set whenever it takes the context.
+void ApplyFixedStates(Device::State& s) {
     g_gl.bindFramebuffer(GL_FRAMEBUFFER, s.fbo);
-    // Fixed parts of the pipeline.
     glViewport(0, 0, kW, kH);
     glDepthRange(0.0, 1.0);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glShadeModel(GL_SMOOTH);
+    glFrontFace(GL_CCW);
     glDisable(GL_NORMALIZE);
     glDisable(GL_COLOR_MATERIAL);
     glDisable(GL_FOG);
-    glDisable(GL_SCISSOR_TEST);
     glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
     glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
     glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB, GL_PRIMARY_COLOR);
     glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_ALPHA, GL_PRIMARY_COLOR);
     glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
@@ -310,346 +430,230 @@ void ApplyAllStates(Device::State& s) {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-
-    // The device's own states.
-    ApplyProjection(s.projection);
-    for (int i = 0; i < 8; ++i) {
-        ApplyLightParams(s.lights[i], i);
-        SetEnabled(GL_LIGHT0 + (GLenum)i, s.lightOn[i]);
-    }
-    s.lightsDirty = true;
-    s.modelViewDirty = true;
-    ApplyMaterial(s);
-    float ambient[4];
-    ArgbToFloats(s.ambient, ambient);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    SetEnabled(GL_LIGHTING, s.lighting);
-    SetCombine(GL_COMBINE_RGB, GL_SOURCE0_RGB, GL_SOURCE1_RGB, s.colorOp);
-    SetCombine(GL_COMBINE_ALPHA, GL_SOURCE0_ALPHA, GL_SOURCE1_ALPHA, s.alphaOp);
-    ApplyCull(s.cull);
-    glPolygonMode(GL_FRONT_AND_BACK, s.fill == FillMode::Wireframe ? GL_LINE : GL_FILL);
-    SetEnabled(GL_DEPTH_TEST, s.depthTest);
-    SetEnabled(GL_BLEND, s.alphaBlend);
-    glBlendFunc(BlendOf(s.blendSrc), BlendOf(s.blendDst));
-    SetEnabled(GL_ALPHA_TEST, s.alphaTest);
-    glAlphaFunc(GL_GEQUAL, (float)s.alphaRef / 255.0f);
-    SetEnabled(GL_DITHER, s.dither);
-    ApplyTexture(s.texture);
-    ApplyStreamPointers(s.stream);
+    s.gl = GlCache{};
+    s.gl.known = true;
 }
 
-}  // namespace
+// ---- Shortcuts that leave every pixel as it was ------------------------------------------
 
-void Device::Clear(uint32_t argb, float depth, uint32_t stencil) {
-    if (!Use(this)) return;
+// True when the draw puts the texture's texels on pixels one to one, texel centres on pixel
+// centres: linear filtering then reads each texel alone, as nearest sampling does. Only
+// small buffers keep the vertices this needs (a sprite's quad).
+bool TexelsOnPixels(const DrawState& d, const Texture* t) {
+    const std::vector<Vertex>& v = d.stream->copy;
+    const size_t n = v.size();
+    if (n < 3 || n > 6) return false;
+    const Matrix m = MatrixMultiply(MatrixMultiply(d.world, d.view), d.projection);
+    float sx[6], sy[6], tu[6], tv[6], w0 = 0.0f;
+    for (size_t i = 0; i < n; ++i) {
+        const Vertex& p = v[i];
+        float cx = p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0];
+        float cy = p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1];
+        float cw = p.x * m.m[0][3] + p.y * m.m[1][3] + p.z * m.m[2][3] + m.m[3][3];
+        if (!(cw > 0.0f)) return false;
+        if (i == 0) w0 = cw;
+        // The same depth at every corner: no perspective bends the mapping inside.
+        else if (std::fabs(cw - w0) > 1e-6f * w0) return false;
+        sx[i] = (cx / cw + 1.0f) * (kW / 2.0f);  // pixels, y down: pixel centres at k + 0.5
+        sy[i] = (1.0f - cy / cw) * (kH / 2.0f);
+        tu[i] = p.u * (float)t->width;  // texels: centres at k + 0.5
+        tv[i] = p.v * (float)t->height;
+    }
+    // The direction of each texture axis along its screen axis, from the farthest corner.
+    size_t fx = 0, fy = 0;
+    for (size_t i = 1; i < n; ++i) {
+        if (std::fabs(sx[i] - sx[0]) > std::fabs(sx[fx] - sx[0])) fx = i;
+        if (std::fabs(sy[i] - sy[0]) > std::fabs(sy[fy] - sy[0])) fy = i;
+    }
+    if (std::fabs(sx[fx] - sx[0]) < 1.0f || std::fabs(sy[fy] - sy[0]) < 1.0f) return false;
+    const float signU = (tu[fx] - tu[0]) * (sx[fx] - sx[0]) > 0.0f ? 1.0f : -1.0f;
+    const float signV = (tv[fy] - tv[0]) * (sy[fy] - sy[0]) > 0.0f ? 1.0f : -1.0f;
+    // u = signU * x + a and v = signV * y + b at every corner (so inside too, the mapping
+    // being affine), with whole-number offsets: texel centres on pixel centres. Misplacement
+    // this small moves no filter weight.
+    constexpr float kEps = 1.0f / 1024.0f;
+    const float a = tu[0] - signU * sx[0], b = tv[0] - signV * sy[0];
+    for (size_t i = 1; i < n; ++i)
+        if (std::fabs(tu[i] - signU * sx[i] - a) > kEps || std::fabs(tv[i] - signV * sy[i] - b) > kEps)
+            return false;
+    return std::fabs(a - std::round(a)) <= kEps && std::fabs(b - std::round(b)) <= kEps;
+}
+
+// The alpha every fragment of the draw gets is 1 (so blending it over anything with
+// source alpha gives the fragment itself, and any alpha test passes).
+bool FragmentAlphaIsOne(const DrawState& d) {
+    bool diffuseOne = !d.lighting || d.material.diffuse.a >= 1.0f;
+    if (!d.texture) return diffuseOne;
+    switch (d.alphaOp) {
+    case TexOp::SelectTexture: return d.texture->opaque;
+    case TexOp::Modulate: return d.texture->opaque && diffuseOne;
+    case TexOp::SelectDiffuse: return diffuseOne;
+    }
+    return false;
+}
+
+// ---- Giving GL a draw's states -----------------------------------------------------------
+
+void SyncLights(GlCache& g, const LightSet& ls, uint32_t serial) {
+    if (g.lightsKnown && g.lightSerial == serial) return;
+    for (int i = 0; i < 8; ++i) {
+        if (!g.lightsKnown || !Same(&g.lights.lights[i], &ls.lights[i], sizeof(Light)))
+            ApplyLightParams(ls.lights[i], i);
+        if (!g.lightsKnown || g.lights.on[i] != ls.on[i]) SetEnabled(GL_LIGHT0 + (GLenum)i, ls.on[i]);
+    }
+    g.lights = ls;
+    g.lightSerial = serial;
+    g.lightsKnown = true;
+}
+
+void SyncTriangleStates(Device::State& s, const DrawState& d, const LightSet& ls, uint32_t lightSerial) {
+    GlCache& g = s.gl;
+    ApplyScissor(g, s.clipOn, s.clip[0], s.clip[1], s.clip[2], s.clip[3]);
+    if (g.combine != 1) {
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+        g.combine = 1;
+    }
+    if (!g.projection || !Same(&g.projectionValue, &d.projection, sizeof(Matrix))) {
+        ApplyProjection(d.projection);
+        g.projectionValue = d.projection;
+        g.projection = true;
+        g.quadMatrices = false;
+    }
+    SyncLights(g, ls, lightSerial);
+    if (d.lighting && (!g.lightPositions || g.lightPositionSerial != lightSerial ||
+                       !Same(&g.lightView, &d.view, sizeof(Matrix)))) {
+        ApplyLightPositions(d.view, ls);
+        g.lightPositions = true;
+        g.lightPositionSerial = lightSerial;
+        g.lightView = d.view;
+        g.modelView = false;
+    }
+    if (!g.modelView || !Same(&g.world, &d.world, sizeof(Matrix)) || !Same(&g.view, &d.view, sizeof(Matrix))) {
+        Matrix mv = MatrixMultiply(d.world, d.view);
+        glLoadMatrixf(&mv.m[0][0]);
+        g.world = d.world;
+        g.view = d.view;
+        g.modelView = true;
+        g.quadMatrices = false;
+    }
+    if (!g.material || g.specular != d.specular || !Same(&g.materialValue, &d.material, sizeof(Material))) {
+        ApplyMaterial(d.material, d.specular);
+        g.materialValue = d.material;
+        g.specular = d.specular;
+        g.material = true;
+    }
+    if (g.ambient != (int64_t)d.ambient) {
+        float c[4];
+        ArgbToFloats(d.ambient, c);
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, c);
+        g.ambient = d.ambient;
+    }
+    Switch(&g.lighting, GL_LIGHTING, d.lighting);
+    if (g.colorOp != (int)d.colorOp) {
+        SetCombine(GL_COMBINE_RGB, GL_SOURCE0_RGB, GL_SOURCE1_RGB, d.colorOp);
+        g.colorOp = (int)d.colorOp;
+    }
+    if (g.alphaOp != (int)d.alphaOp) {
+        SetCombine(GL_COMBINE_ALPHA, GL_SOURCE0_ALPHA, GL_SOURCE1_ALPHA, d.alphaOp);
+        g.alphaOp = (int)d.alphaOp;
+    }
+    ApplyCull(g, d.cull);
+    ApplyFill(g, d.fill);
+    Switch(&g.depthTest, GL_DEPTH_TEST, d.depthTest);
+
+    BindTexture(g, d.texture);
+    if (Texture* t = d.texture) {
+        SamplerValues v = SamplerOf(d);
+        if (d.mipFilter != TexFilter::None) {
+            if (t->builtLevels < t->levels) BuildMipLevels(t);
+        } else if (s.shortcuts && (v.minFilter == GL_LINEAR || v.magFilter == GL_LINEAR) &&
+                   TexelsOnPixels(d, t)) {
+            v.minFilter = v.magFilter = GL_NEAREST;
+        }
+        ApplySampler(t, v.minFilter, v.magFilter, v.wrapS, GL_REPEAT);
+    }
+
+    bool blend = d.alphaBlend, alphaTest = d.alphaTest;
+    GLenum src = BlendOf(d.blendSrc), dst = BlendOf(d.blendDst);
+    if (s.shortcuts && (blend || alphaTest) && d.fill == FillMode::Solid && FragmentAlphaIsOne(d)) {
+        // Source-alpha blending of an opaque fragment is the fragment, and the test passes.
+        if (src == GL_SRC_ALPHA && dst == GL_ONE_MINUS_SRC_ALPHA) blend = false;
+        alphaTest = false;
+    }
+    if (blend && src == GL_ONE && dst == GL_ZERO) blend = false;
+    ApplyBlend(g, blend, src, dst);
+    Switch(&g.alphaTest, GL_ALPHA_TEST, alphaTest);
+    float ref = (float)d.alphaRef / 255.0f;
+    if (alphaTest && g.alphaRef != ref) {
+        glAlphaFunc(GL_GEQUAL, ref);
+        g.alphaRef = ref;
+    }
+    Switch(&g.dither, GL_DITHER, d.dither);
+
+    if (g.pointerBuffer != d.stream->id) {
+        g_gl.bindBuffer(GL_ARRAY_BUFFER, d.stream->id);
+        glVertexPointer(3, GL_FLOAT, sizeof(Vertex), (const void*)offsetof(Vertex, x));
+        glNormalPointer(GL_FLOAT, sizeof(Vertex), (const void*)offsetof(Vertex, nx));
+        glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), (const void*)offsetof(Vertex, u));
+        g.pointerBuffer = d.stream->id;
+    }
+    // Unlit vertices without a colour of their own are opaque white.
+    if (!d.lighting) glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void DrawTrianglesNow(Device::State& s, const DrawState& d, const LightSet& ls, uint32_t lightSerial,
+                      uint32_t startVertex, uint32_t triangleCount) {
+    SyncTriangleStates(s, d, ls, lightSerial);
+    glDrawArrays(GL_TRIANGLES, (GLint)startVertex, (GLsizei)(triangleCount * 3));
+}
+
+void ClearNow(Device::State& s, uint32_t argb, float depth) {
+    ApplyScissor(s.gl, s.clipOn, s.clip[0], s.clip[1], s.clip[2], s.clip[3]);
     float c[4];
     ArgbToFloats(argb, c);
     glClearColor(c[0], c[1], c[2], c[3]);
     glClearDepth(depth);
-    glClearStencil((GLint)stencil);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Device::BeginScene() { ++state->sceneDepth; }
-
-void Device::EndScene() {
-    if (state->sceneDepth > 0) --state->sceneDepth;
-}
-
-void Device::Present() {
-    State& s = *state;
-    if (Use(this)) {
-        if (IsHeadless()) {
-            // Nobody sees a headless window: the frame stays in the offscreen buffer.
-            glFlush();
-        } else {
-            SDL_Window* w = GameSdlWindow();
-            int dw = kW, dh = kH;
-            SDL_GL_GetDrawableSize(w, &dw, &dh);
-            int lx, ly, lw, lh;
-            LetterboxRect(dw, dh, &lx, &ly, &lw, &lh);
-            g_gl.bindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
-            g_gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-            g_gl.blitFramebuffer(0, 0, kW, kH, lx, ly, lx + lw, ly + lh, GL_COLOR_BUFFER_BIT,
-                                 (lw == kW && lh == kH) ? GL_NEAREST : GL_LINEAR);
-            SDL_GL_SwapWindow(w);
-            g_gl.bindFramebuffer(GL_FRAMEBUFFER, s.fbo);
-        }
+// A screen quad: orthographic pixels, no lighting, depth, culling or alpha test, source-alpha
+// blending, the texture modulated by the colour, clipped by the scissor. Consecutive quads
+// (a screen's texts) share this set-up; the next triangle draw gives back its own states.
+void DrawQuadNow(Device::State& s, Texture* texture, const int q[8], uint32_t argb) {
+    GlCache& g = s.gl;
+    if (!g.quadMatrices) {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0, kW, kH, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        g.quadMatrices = true;
+        g.projection = g.modelView = false;
     }
-    TraceFramePresented();
-}
-
-void Device::SetTransform(TransformKind kind, const Matrix& m) {
-    State& s = *state;
-    switch (kind) {
-    case TransformKind::World:
-        s.world = m;
-        s.modelViewDirty = true;
-        break;
-    case TransformKind::View:
-        s.view = m;
-        s.modelViewDirty = true;
-        s.lightsDirty = true;
-        break;
-    case TransformKind::Projection:
-        s.projection = m;
-        if (Use(this)) ApplyProjection(m);
-        break;
+    Switch(&g.lighting, GL_LIGHTING, false);
+    Switch(&g.depthTest, GL_DEPTH_TEST, false);
+    ApplyCull(g, CullMode::None);
+    Switch(&g.alphaTest, GL_ALPHA_TEST, false);
+    ApplyBlend(g, true, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    ApplyFill(g, FillMode::Solid);
+    int sx = q[4], sy = kH - q[7], sr = q[6], st = kH - q[5];
+    if (s.clipOn) {
+        sx = std::max(sx, s.clip[0]);
+        sy = std::max(sy, s.clip[1]);
+        sr = std::min(sr, s.clip[0] + s.clip[2]);
+        st = std::min(st, s.clip[1] + s.clip[3]);
+        if (sx >= sr || sy >= st) return;
     }
-}
-
-Matrix Device::GetTransform(TransformKind kind) const {
-    switch (kind) {
-    case TransformKind::World: return state->world;
-    case TransformKind::View: return state->view;
-    case TransformKind::Projection: return state->projection;
-    }
-    return state->world;
-}
-
-void Device::SetLight(int index, const Light& light) {
-    if (index < 0 || index > 7) return;
-    state->lights[index] = light;
-    state->lightsDirty = true;
-    if (Use(this)) ApplyLightParams(light, index);
-}
-
-void Device::LightEnable(int index, bool on) {
-    if (index < 0 || index > 7) return;
-    state->lightOn[index] = on;
-    state->lightsDirty = true;
-    if (Use(this)) SetEnabled(GL_LIGHT0 + (GLenum)index, on);
-}
-
-bool Device::IsLightEnabled(int index) const {
-    if (index < 0 || index > 7) return false;
-    return state->lightOn[index];
-}
-
-void Device::SetMaterial(const Material& material) {
-    state->material = material;
-    if (Use(this)) ApplyMaterial(*state);
-}
-
-void Device::SetAmbient(uint32_t argb) {
-    state->ambient = argb;
-    if (!Use(this)) return;
-    float c[4];
-    ArgbToFloats(argb, c);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, c);
-}
-
-void Device::SetColorOp(TexOp op) {
-    state->colorOp = op;
-    if (Use(this)) SetCombine(GL_COMBINE_RGB, GL_SOURCE0_RGB, GL_SOURCE1_RGB, op);
-}
-
-void Device::SetAlphaOp(TexOp op) {
-    state->alphaOp = op;
-    if (Use(this)) SetCombine(GL_COMBINE_ALPHA, GL_SOURCE0_ALPHA, GL_SOURCE1_ALPHA, op);
-}
-
-TexOp Device::GetColorOp() const { return state->colorOp; }
-TexOp Device::GetAlphaOp() const { return state->alphaOp; }
-
-void Device::SetMinFilter(TexFilter f) {
-    state->minFilter = f;
-    UpdateSamplerValues(*state);
-}
-
-void Device::SetMagFilter(TexFilter f) {
-    state->magFilter = f;
-    UpdateSamplerValues(*state);
-}
-
-void Device::SetMipFilter(TexFilter f) {
-    state->mipFilter = f;
-    UpdateSamplerValues(*state);
-}
-
-TexFilter Device::GetMipFilter() const { return state->mipFilter; }
-
-void Device::SetAddressUClamp(bool clamp) {
-    state->clampU = clamp;
-    UpdateSamplerValues(*state);
-}
-
-void Device::SetCullMode(CullMode mode) {
-    state->cull = mode;
-    if (Use(this)) ApplyCull(mode);
-}
-
-void Device::SetFillMode(FillMode mode) {
-    state->fill = mode;
-    if (Use(this)) glPolygonMode(GL_FRONT_AND_BACK, mode == FillMode::Wireframe ? GL_LINE : GL_FILL);
-}
-
-void Device::SetDepthTest(bool on) {
-    state->depthTest = on;
-    if (Use(this)) SetEnabled(GL_DEPTH_TEST, on);
-}
-
-void Device::SetAlphaBlend(bool on) {
-    state->alphaBlend = on;
-    if (Use(this)) SetEnabled(GL_BLEND, on);
-}
-
-bool Device::GetAlphaBlend() const { return state->alphaBlend; }
-
-void Device::SetBlendFactors(BlendFactor src, BlendFactor dst) {
-    state->blendSrc = src;
-    state->blendDst = dst;
-    if (Use(this)) glBlendFunc(BlendOf(src), BlendOf(dst));
-}
-
-void Device::SetAlphaTest(bool on) {
-    state->alphaTest = on;
-    if (Use(this)) SetEnabled(GL_ALPHA_TEST, on);
-}
-
-void Device::SetAlphaRef(uint8_t ref) {
-    state->alphaRef = ref;
-    if (Use(this)) glAlphaFunc(GL_GEQUAL, (float)ref / 255.0f);
-}
-
-void Device::SetLighting(bool on) {
-    state->lighting = on;
-    if (Use(this)) SetEnabled(GL_LIGHTING, on);
-}
-
-void Device::SetSpecular(bool on) {
-    state->specular = on;
-    if (Use(this)) ApplyMaterial(*state);
-}
-
-void Device::SetDither(bool on) {
-    state->dither = on;
-    if (Use(this)) SetEnabled(GL_DITHER, on);
-}
-
-void Device::SetTexture(Texture* texture) {
-    state->texture = texture;
-    if (Use(this)) ApplyTexture(texture);
-}
-
-Texture* Device::GetTexture() const { return state->texture; }
-
-VertexBuffer* Device::CreateVertexBuffer(const Vertex* vertices, uint32_t count) {
-    if (!Use(this)) return nullptr;
-    VertexBuffer* vb = new VertexBuffer;
-    vb->count = vertices ? count : 0;
-    g_gl.genBuffers(1, &vb->id);
-    g_gl.bindBuffer(GL_ARRAY_BUFFER, vb->id);
-    g_gl.bufferData(GL_ARRAY_BUFFER, (GLsizeiptr)((size_t)vb->count * sizeof(Vertex)), vertices,
-                    GL_STATIC_DRAW);
-    g_gl.bindBuffer(GL_ARRAY_BUFFER, state->stream ? state->stream->id : 0);
-    return vb;
-}
-
-void Device::ReleaseVertexBuffer(VertexBuffer* vb) {
-    if (!vb) return;
-    if (state->stream == vb) state->stream = nullptr;
-    if (Use(this)) {
-        g_gl.deleteBuffers(1, &vb->id);
-        g_gl.bindBuffer(GL_ARRAY_BUFFER, state->stream ? state->stream->id : 0);
-    }
-    delete vb;
-}
-
-void Device::SetStreamSource(VertexBuffer* vb) {
-    state->stream = vb;
-    if (vb && Use(this)) ApplyStreamPointers(vb);
-}
-
-void Device::DrawTriangleList(uint32_t startVertex, uint32_t triangleCount) {
-    State& s = *state;
-    if (!s.stream || triangleCount == 0 || !Use(this)) return;
-    // A range past the buffer's end draws nothing rather than reading beyond it.
-    if (startVertex > s.stream->count || triangleCount > (s.stream->count - startVertex) / 3) return;
-    if (s.texture) ApplySampler(s, s.texture);
-    if (s.lighting && s.lightsDirty) ApplyLightPositions(s);
-    if (s.modelViewDirty) {
-        Matrix mv = MatrixMultiply(s.world, s.view);
-        glLoadMatrixf(&mv.m[0][0]);
-        s.modelViewDirty = false;
-    }
-    // Unlit vertices without a colour of their own are opaque white.
-    if (!s.lighting) glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glDrawArrays(GL_TRIANGLES, (GLint)startVertex, (GLsizei)(triangleCount * 3));
-}
-
-Texture* Device::CreateTextureFromFile(const char* gameName, int mipLevels, uint32_t colorKey) {
-    if (!Use(this)) return nullptr;
-    Image image;
-    if (!LoadImageFile(gameName, &image)) return nullptr;
-    ApplyColorKey(&image, colorKey);
-    return UploadTexture(image, mipLevels < 0 ? 0 : mipLevels);
-}
-
-Texture* Device::CreateTextureFromPixels(int width, int height, const uint8_t* rgba) {
-    if (!rgba || width <= 0 || height <= 0 || !Use(this)) return nullptr;
-    Image image;
-    image.width = width;
-    image.height = height;
-    image.rgba.assign(rgba, rgba + (size_t)width * (size_t)height * 4);
-    return UploadTexture(image, 1);
-}
-
-void Device::ReleaseTexture(Texture* texture) {
-    if (!texture) return;
-    if (state->texture == texture) SetTexture(nullptr);
-    if (Use(this)) glDeleteTextures(1, &texture->id);
-    delete texture;
-}
-
-int Device::TextureWidth(const Texture* texture) const { return texture ? texture->width : 0; }
-int Device::TextureHeight(const Texture* texture) const { return texture ? texture->height : 0; }
-
-void Device::DrawScreenQuad(Texture* texture, int x, int y, int w, int h, int clipLeft, int clipTop,
-                            int clipRight, int clipBottom, uint32_t argb) {
-    State& s = *state;
-    if (w <= 0 || h <= 0 || !Use(this)) return;
-    int cl = std::max(clipLeft, 0), ct = std::max(clipTop, 0);
-    int cr = std::min(clipRight, kW), cb = std::min(clipBottom, kH);
-    if (cl >= cr || ct >= cb) return;
-
-    // Everything touched here is saved and restored by GL, so the device's own states
-    // (and its cached view of them) hold afterwards.
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_SCISSOR_BIT |
-                 GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_POLYGON_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, kW, kH, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_ALPHA_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(cl, kH - cb, cr - cl, cb - ct);
-    if (texture) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, texture->id);
+    ApplyScissor(g, true, sx, sy, sr - sx, st - sy);
+    if (g.combine != 0) {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        // Text texels land on pixels one to one.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    } else {
-        glDisable(GL_TEXTURE_2D);
+        g.combine = 0;
     }
+    BindTexture(g, texture);
+    // Text texels land on pixels one to one.
+    if (texture) ApplySampler(texture, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
     glColor4ub((GLubyte)(argb >> 16), (GLubyte)(argb >> 8), (GLubyte)argb, (GLubyte)(argb >> 24));
-    float x0 = (float)x, y0 = (float)y, x1 = (float)(x + w), y1 = (float)(y + h);
+    float x0 = (float)q[0], y0 = (float)q[1], x1 = (float)(q[0] + q[2]), y1 = (float)(q[1] + q[3]);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
     glVertex2f(x0, y0);
@@ -660,27 +664,527 @@ void Device::DrawScreenQuad(Texture* texture, int x, int y, int w, int h, int cl
     glTexCoord2f(1, 0);
     glVertex2f(x1, y0);
     glEnd();
+}
 
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glPopAttrib();
-    if (texture) {
-        // Its parameters are now the quad's (or, when it is also the device's texture,
-        // whatever the restore gave back): the next draw sets them again.
-        glBindTexture(GL_TEXTURE_2D, texture->id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glBindTexture(GL_TEXTURE_2D, s.texture ? s.texture->id : 0);
-        texture->minFilter = texture->magFilter = texture->wrapS = -1;
+// ---- The record of undrawn frames ----------------------------------------------------------
+
+Command& NewCommand(Device::State& s, Command::Kind kind) {
+    Record& r = s.record;
+    r.commands.emplace_back();
+    Command& c = r.commands.back();
+    c.kind = kind;
+    c.serial = r.nextSerial++;
+    c.lightIndex = r.lights.empty() ? 0 : (uint32_t)r.lights.size() - 1;
+    return c;
+}
+
+void FreeTexture(Texture* t, bool glAlive);
+void FreeBuffer(Device::State& s, VertexBuffer* vb, bool glAlive);
+
+// Frees what was released once no recorded command before its release remains.
+void FreeDeferred(Device::State& s) {
+    Record& r = s.record;
+    if (r.deferred.empty()) return;
+    uint64_t oldest = r.commands.empty() ? r.nextSerial : r.commands.front().serial;
+    bool alive = Alive(s);
+    size_t kept = 0;
+    for (const Record::Deferred& d : r.deferred) {
+        if (d.serial <= oldest) {
+            if (d.texture) FreeTexture(d.texture, alive);
+            if (d.buffer) FreeBuffer(s, d.buffer, alive);
+        } else {
+            r.deferred[kept++] = d;
+        }
     }
+    r.deferred.resize(kept);
+}
+
+// Forgets the first n commands and the light sets only they used.
+void DropCommands(Device::State& s, size_t n) {
+    Record& r = s.record;
+    if (n == 0) return;
+    r.commands.erase(r.commands.begin(), r.commands.begin() + (ptrdiff_t)n);
+    r.presented = r.presented > n ? r.presented - n : 0;
+    if (r.commands.empty()) {
+        r.lights.clear();
+    } else {
+        size_t firstLight = r.commands.front().lightIndex;
+        if (firstLight > 0 && firstLight <= r.lights.size()) {
+            r.lights.erase(r.lights.begin(), r.lights.begin() + (ptrdiff_t)firstLight);
+            for (Command& c : r.commands) c.lightIndex -= (uint32_t)firstLight;
+        }
+    }
+    FreeDeferred(s);
+}
+
+// Draws the first n recorded commands into the framebuffer (the context is the device's).
+void DrawCommands(Device::State& s, size_t n) {
+    Record& r = s.record;
+    for (size_t i = 0; i < n; ++i) {
+        const Command& c = r.commands[i];
+        switch (c.kind) {
+        case Command::Clear: ClearNow(s, c.a, c.depth); break;
+        case Command::Triangles: {
+            const Record::Lights& l = r.lights[c.lightIndex];
+            DrawTrianglesNow(s, c.state, l.set, l.serial, c.a, c.b);
+            break;
+        }
+        case Command::Quad: DrawQuadNow(s, c.texture, c.quad, c.a); break;
+        }
+    }
+}
+
+// Draws the first n recorded commands and forgets them.
+void DrawRecorded(Device* d, size_t n) {
+    Device::State& s = *d->state;
+    n = std::min(n, s.record.commands.size());
+    if (n == 0) return;
+    if (Use(d)) DrawCommands(s, n);
+    // The framebuffer no longer holds just the last frame drawn in full.
+    s.shown.valid = false;
+    DropCommands(s, n);
+}
+
+// ---- Redrawing only what changed ----------------------------------------------------------
+
+struct Box {
+    int left, top, right, bottom;
+    int64_t Area() const { return (int64_t)(right - left) * (bottom - top); }
+};
+
+constexpr Box kScreen = {0, 0, kW, kH};
+
+// The pixels a command can touch, as far as can be told cheaply: a quad's clipped rectangle,
+// a small buffer's projected corners; anything else may touch any pixel.
+Box BoxOf(const Command& c) {
+    switch (c.kind) {
+    case Command::Clear: return kScreen;
+    case Command::Quad: {
+        Box b = {std::max(c.quad[0], c.quad[4]), std::max(c.quad[1], c.quad[5]),
+                 std::min(c.quad[0] + c.quad[2], c.quad[6]), std::min(c.quad[1] + c.quad[3], c.quad[7])};
+        if (b.left >= b.right || b.top >= b.bottom) return {0, 0, 0, 0};
+        return b;
+    }
+    case Command::Triangles: break;
+    }
+    const DrawState& d = c.state;
+    if (!d.stream || d.stream->copy.empty()) return kScreen;
+    const Matrix m = MatrixMultiply(MatrixMultiply(d.world, d.view), d.projection);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Vertex& p : d.stream->copy) {
+        float cx = p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0];
+        float cy = p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1];
+        float cw = p.x * m.m[0][3] + p.y * m.m[1][3] + p.z * m.m[2][3] + m.m[3][3];
+        if (!(cw > 1e-6f)) return kScreen;  // behind the eye: clipping decides, not the corners
+        float sx = (cx / cw + 1.0f) * (kW / 2.0f), sy = (1.0f - cy / cw) * (kH / 2.0f);
+        x0 = std::min(x0, sx);
+        x1 = std::max(x1, sx);
+        y0 = std::min(y0, sy);
+        y1 = std::max(y1, sy);
+    }
+    // A pixel of margin for the rasteriser's rounding.
+    Box b = {(int)std::floor(x0) - 1, (int)std::floor(y0) - 1, (int)std::ceil(x1) + 1, (int)std::ceil(y1) + 1};
+    b = {std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, kW), std::min(b.bottom, kH)};
+    if (b.left >= b.right || b.top >= b.bottom) return {0, 0, 0, 0};
+    return b;
+}
+
+bool SameMatrix(const Matrix& a, const Matrix& b) { return Same(&a, &b, sizeof(Matrix)); }
+
+bool SameDrawState(const DrawState& a, const DrawState& b) {
+    return SameMatrix(a.world, b.world) && SameMatrix(a.view, b.view) && SameMatrix(a.projection, b.projection) &&
+           Same(&a.material, &b.material, sizeof(Material)) && a.lighting == b.lighting &&
+           a.specular == b.specular && a.colorOp == b.colorOp && a.alphaOp == b.alphaOp &&
+           a.minFilter == b.minFilter && a.magFilter == b.magFilter && a.mipFilter == b.mipFilter &&
+           a.clampU == b.clampU && a.cull == b.cull && a.fill == b.fill && a.depthTest == b.depthTest &&
+           a.alphaBlend == b.alphaBlend && a.blendSrc == b.blendSrc && a.blendDst == b.blendDst &&
+           a.alphaTest == b.alphaTest && a.alphaRef == b.alphaRef && a.dither == b.dither &&
+           a.ambient == b.ambient;
+}
+
+bool SameLights(const LightSet& a, const LightSet& b) {
+    for (int i = 0; i < 8; ++i) {
+        if (a.on[i] != b.on[i]) return false;
+        if (a.on[i] && !Same(&a.lights[i], &b.lights[i], sizeof(Light))) return false;
+    }
+    return true;
+}
+
+// Whether two commands draw the same pixels (textures and buffers never change their
+// contents, so the same serials mean the same pictures).
+bool SameCommand(const Command& a, const std::vector<Record::Lights>& aLights, const Command& b,
+                 const std::vector<Record::Lights>& bLights) {
+    if (a.kind != b.kind || a.a != b.a || a.b != b.b) return false;
+    switch (a.kind) {
+    case Command::Clear: return a.depth == b.depth;
+    case Command::Quad: return a.textureSerial == b.textureSerial && Same(a.quad, b.quad, sizeof a.quad);
+    case Command::Triangles:
+        return a.textureSerial == b.textureSerial && a.streamSerial == b.streamSerial &&
+               SameDrawState(a.state, b.state) &&
+               (!a.state.lighting || SameLights(aLights[a.lightIndex].set, bLights[b.lightIndex].set));
+    }
+    return false;
+}
+
+bool Overlap(const Box& a, const Box& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+Box Union(const Box& a, const Box& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// The parts of the screen where the first n commands draw something else than the frame
+// on show; false when the whole frame must be drawn. An empty list: nothing changed.
+bool ChangedParts(const ShownFrame& shown, const Record& r, size_t n, std::vector<Box>* parts) {
+    parts->clear();
+    // Frames that start from a clear depend on nothing drawn before them.
+    if (!shown.valid || shown.commands.size() != n || n == 0) return false;
+    if (shown.commands[0].kind != Command::Clear || r.commands[0].kind != Command::Clear) return false;
+    auto add = [&](Box b) {
+        if (b.Area() <= 0) return;
+        // Parts that meet become one; what they join may meet others in turn.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < parts->size(); ++i) {
+                if (Overlap((*parts)[i], b)) {
+                    b = Union((*parts)[i], b);
+                    parts->erase(parts->begin() + (ptrdiff_t)i);
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        parts->push_back(b);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const Command& was = shown.commands[i];
+        const Command& now = r.commands[i];
+        if (SameCommand(was, shown.lights, now, r.lights)) continue;
+        add({was.box[0], was.box[1], was.box[2], was.box[3]});
+        add({now.box[0], now.box[1], now.box[2], now.box[3]});
+    }
+    // Many small parts or most of the screen: one pass over everything costs less.
+    int64_t area = 0;
+    for (const Box& b : *parts) area += b.Area();
+    return parts->size() <= 8 && area * 10 < kScreen.Area() * 6;
+}
+
+// Draws the frame just presented (the first `presented` commands): only the parts where it
+// differs from the frame on show, each under its own scissor, or all of it.
+void DrawPresentedFrame(Device* d) {
+    Device::State& s = *d->state;
+    Record& r = s.record;
+    const size_t n = std::min(r.presented, r.commands.size());
+    if (n == 0) return;  // nothing drawn since the last present: the picture stands
+    if (!Use(d)) {
+        s.shown.valid = false;
+        DropCommands(s, n);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        Box b = BoxOf(r.commands[i]);
+        memcpy(r.commands[i].box, &b, sizeof r.commands[i].box);
+    }
+    std::vector<Box> parts;
+    if (!s.shortcuts || !ChangedParts(s.shown, r, n, &parts)) {
+        DrawCommands(s, n);
+    } else {
+        for (const Box& b : parts) {
+            s.clipOn = true;
+            s.clip[0] = b.left;
+            s.clip[1] = kH - b.bottom;
+            s.clip[2] = b.right - b.left;
+            s.clip[3] = b.bottom - b.top;
+            DrawCommands(s, n);
+        }
+        s.clipOn = false;
+    }
+    s.shown.commands.assign(r.commands.begin(), r.commands.begin() + (ptrdiff_t)n);
+    s.shown.lights = r.lights;
+    s.shown.valid = true;
+    DropCommands(s, n);
+}
+
+void FreeTexture(Texture* t, bool glAlive) {
+    if (glAlive) {
+        glDeleteTextures(1, &t->id);
+        // GL unbinds a deleted texture; whichever device thought it bound knows better now.
+        for (Device* d : liveDevices)
+            if (d->state->gl.boundTexture == t->id) d->state->gl.boundTexture = ~0u;
+    }
+    delete t;
+}
+
+void FreeBuffer(Device::State& s, VertexBuffer* vb, bool glAlive) {
+    if (glAlive) {
+        g_gl.deleteBuffers(1, &vb->id);
+        // The vertex pointers went with it.
+        for (Device* d : liveDevices)
+            if (d->state->gl.pointerBuffer == vb->id) d->state->gl.pointerBuffer = ~0u;
+    }
+    (void)s;
+    delete vb;
+}
+
+}  // namespace
+
+uint64_t NextResourceSerial() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
+void DeleteTextureOutsideDevice(Texture* texture, bool glAlive) {
+    if (!texture) return;
+    // A device's undrawn frames may show it: they are drawn first.
+    for (Device* d : liveDevices) {
+        for (const Command& c : d->state->record.commands) {
+            if (c.texture == texture || (c.kind == Command::Triangles && c.state.texture == texture)) {
+                DrawRecorded(d, d->state->record.commands.size());
+                break;
+            }
+        }
+    }
+    FreeTexture(texture, glAlive);
+}
+
+void Device::Clear(uint32_t argb, float depth, uint32_t stencil) {
+    (void)stencil;  // the device has no stencil buffer
+    State& s = *state;
+    // What was drawn after the last present is wiped before anyone sees it.
+    Record& r = s.record;
+    if (r.commands.size() > r.presented) {
+        r.commands.resize(r.presented);
+        if (r.commands.empty()) r.lights.clear();
+    }
+    Command& c = NewCommand(s, Command::Clear);
+    c.a = argb;
+    c.depth = depth;
+}
+
+void Device::BeginScene() { ++state->sceneDepth; }
+
+void Device::EndScene() {
+    if (state->sceneDepth > 0) --state->sceneDepth;
+}
+
+void Device::Present() {
+    State& s = *state;
+    if (!s.pixelsOn) {
+        Record& r = s.record;
+        r.presented = r.commands.size();
+        // Nothing before the presented frame's last clear can show again.
+        size_t lastClear = 0;
+        for (size_t i = r.presented; i-- > 0;) {
+            if (r.commands[i].kind == Command::Clear) {
+                lastClear = i;
+                break;
+            }
+        }
+        DropCommands(s, lastClear);
+        if (r.commands.size() > kMaxRecordedCommands) DrawRecorded(this, r.presented);
+        TraceFramePresented();
+        return;
+    }
+    s.record.presented = s.record.commands.size();
+    DrawPresentedFrame(this);
+    if (Use(this)) {
+        if (IsHeadless()) {
+            // Nobody sees a headless window: the frame stays in the offscreen buffer.
+            glFlush();
+        } else {
+            SDL_Window* w = GameSdlWindow();
+            int dw = kW, dh = kH;
+            SDL_GL_GetDrawableSize(w, &dw, &dh);
+            int lx, ly, lw, lh;
+            LetterboxRect(dw, dh, &lx, &ly, &lw, &lh);
+            ApplyScissor(s.gl, false, 0, 0, 0, 0);
+            g_gl.bindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
+            g_gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            // Bars only where the picture leaves some.
+            if (lw != dw || lh != dh) {
+                glClearColor(0, 0, 0, 1);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+            g_gl.blitFramebuffer(0, 0, kW, kH, lx, ly, lx + lw, ly + lh, GL_COLOR_BUFFER_BIT,
+                                 (lw == kW && lh == kH) ? GL_NEAREST : GL_LINEAR);
+            SDL_GL_SwapWindow(w);
+            g_gl.bindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+        }
+    }
+    TraceFramePresented();
+}
+
+void Device::SetTransform(TransformKind kind, const Matrix& m) {
+    switch (kind) {
+    case TransformKind::World: state->draw.world = m; break;
+    case TransformKind::View: state->draw.view = m; break;
+    case TransformKind::Projection: state->draw.projection = m; break;
+    }
+}
+
+Matrix Device::GetTransform(TransformKind kind) const {
+    switch (kind) {
+    case TransformKind::World: return state->draw.world;
+    case TransformKind::View: return state->draw.view;
+    case TransformKind::Projection: return state->draw.projection;
+    }
+    return state->draw.world;
+}
+
+void Device::SetLight(int index, const Light& light) {
+    if (index < 0 || index > 7) return;
+    state->lights.lights[index] = light;
+    ++state->lightSerial;
+}
+
+void Device::LightEnable(int index, bool on) {
+    if (index < 0 || index > 7) return;
+    if (state->lights.on[index] == on) return;
+    state->lights.on[index] = on;
+    ++state->lightSerial;
+}
+
+bool Device::IsLightEnabled(int index) const {
+    if (index < 0 || index > 7) return false;
+    return state->lights.on[index];
+}
+
+void Device::SetMaterial(const Material& material) { state->draw.material = material; }
+void Device::SetAmbient(uint32_t argb) { state->draw.ambient = argb; }
+void Device::SetColorOp(TexOp op) { state->draw.colorOp = op; }
+void Device::SetAlphaOp(TexOp op) { state->draw.alphaOp = op; }
+TexOp Device::GetColorOp() const { return state->draw.colorOp; }
+TexOp Device::GetAlphaOp() const { return state->draw.alphaOp; }
+void Device::SetMinFilter(TexFilter f) { state->draw.minFilter = f; }
+void Device::SetMagFilter(TexFilter f) { state->draw.magFilter = f; }
+void Device::SetMipFilter(TexFilter f) { state->draw.mipFilter = f; }
+TexFilter Device::GetMipFilter() const { return state->draw.mipFilter; }
+void Device::SetAddressUClamp(bool clamp) { state->draw.clampU = clamp; }
+void Device::SetCullMode(CullMode mode) { state->draw.cull = mode; }
+void Device::SetFillMode(FillMode mode) { state->draw.fill = mode; }
+void Device::SetDepthTest(bool on) { state->draw.depthTest = on; }
+void Device::SetAlphaBlend(bool on) { state->draw.alphaBlend = on; }
+bool Device::GetAlphaBlend() const { return state->draw.alphaBlend; }
+
+void Device::SetBlendFactors(BlendFactor src, BlendFactor dst) {
+    state->draw.blendSrc = src;
+    state->draw.blendDst = dst;
+}
+
+void Device::SetAlphaTest(bool on) { state->draw.alphaTest = on; }
+void Device::SetAlphaRef(uint8_t ref) { state->draw.alphaRef = ref; }
+void Device::SetLighting(bool on) { state->draw.lighting = on; }
+void Device::SetSpecular(bool on) { state->draw.specular = on; }
+void Device::SetDither(bool on) { state->draw.dither = on; }
+void Device::SetTexture(Texture* texture) { state->draw.texture = texture; }
+Texture* Device::GetTexture() const { return state->draw.texture; }
+
+VertexBuffer* Device::CreateVertexBuffer(const Vertex* vertices, uint32_t count) {
+    if (!Use(this)) return nullptr;
+    VertexBuffer* vb = new VertexBuffer;
+    vb->serial = NextResourceSerial();
+    vb->count = vertices ? count : 0;
+    if (vertices && count <= 6) vb->copy.assign(vertices, vertices + count);
+    g_gl.genBuffers(1, &vb->id);
+    g_gl.bindBuffer(GL_ARRAY_BUFFER, vb->id);
+    g_gl.bufferData(GL_ARRAY_BUFFER, (GLsizeiptr)((size_t)vb->count * sizeof(Vertex)), vertices,
+                    GL_STATIC_DRAW);
+    // The vertex pointers still name the buffer they were set from.
+    return vb;
+}
+
+void Device::ReleaseVertexBuffer(VertexBuffer* vb) {
+    if (!vb) return;
+    State& s = *state;
+    if (s.draw.stream == vb) s.draw.stream = nullptr;
+    if (!s.record.commands.empty()) {
+        s.record.deferred.push_back({s.record.nextSerial, nullptr, vb});
+        return;
+    }
+    FreeBuffer(s, vb, Alive(s));
+}
+
+void Device::SetStreamSource(VertexBuffer* vb) { state->draw.stream = vb; }
+
+void Device::DrawTriangleList(uint32_t startVertex, uint32_t triangleCount) {
+    State& s = *state;
+    const VertexBuffer* vb = s.draw.stream;
+    if (!vb || triangleCount == 0 || !Alive(s)) return;
+    // A range past the buffer's end draws nothing rather than reading beyond it.
+    if (startVertex > vb->count || triangleCount > (vb->count - startVertex) / 3) return;
+    Record& r = s.record;
+    if (r.lights.empty() || r.lights.back().serial != s.lightSerial)
+        r.lights.push_back({s.lightSerial, s.lights});
+    Command& c = NewCommand(s, Command::Triangles);
+    c.state = s.draw;
+    c.a = startVertex;
+    c.b = triangleCount;
+    c.textureSerial = s.draw.texture ? s.draw.texture->serial : 0;
+    c.streamSerial = vb->serial;
+}
+
+Texture* Device::CreateTextureFromFile(const char* gameName, int mipLevels, uint32_t colorKey) {
+    if (!Use(this)) return nullptr;
+    Image image;
+    if (!LoadImageFile(gameName, &image)) return nullptr;
+    ApplyColorKey(&image, colorKey);
+    Texture* t = UploadTexture(image, mipLevels < 0 ? 0 : mipLevels);
+    state->gl.boundTexture = t ? t->id : ~0u;
+    return t;
+}
+
+Texture* Device::CreateTextureFromPixels(int width, int height, const uint8_t* rgba) {
+    if (!rgba || width <= 0 || height <= 0 || !Use(this)) return nullptr;
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(rgba, rgba + (size_t)width * (size_t)height * 4);
+    Texture* t = UploadTexture(image, 1);
+    state->gl.boundTexture = t ? t->id : ~0u;
+    return t;
+}
+
+void Device::ReleaseTexture(Texture* texture) {
+    if (!texture) return;
+    State& s = *state;
+    if (s.draw.texture == texture) s.draw.texture = nullptr;
+    if (!s.record.commands.empty()) {
+        s.record.deferred.push_back({s.record.nextSerial, texture, nullptr});
+        return;
+    }
+    FreeTexture(texture, Alive(s));
+}
+
+int Device::TextureWidth(const Texture* texture) const { return texture ? texture->width : 0; }
+int Device::TextureHeight(const Texture* texture) const { return texture ? texture->height : 0; }
+
+void Device::DrawScreenQuad(Texture* texture, int x, int y, int w, int h, int clipLeft, int clipTop,
+                            int clipRight, int clipBottom, uint32_t argb) {
+    State& s = *state;
+    if (w <= 0 || h <= 0 || !Alive(s)) return;
+    int cl = std::max(clipLeft, 0), ct = std::max(clipTop, 0);
+    int cr = std::min(clipRight, kW), cb = std::min(clipBottom, kH);
+    if (cl >= cr || ct >= cb) return;
+    const int q[8] = {x, y, w, h, cl, ct, cr, cb};
+    Command& c = NewCommand(s, Command::Quad);
+    c.texture = texture;
+    c.textureSerial = texture ? texture->serial : 0;
+    memcpy(c.quad, q, sizeof q);
+    c.a = argb;
 }
 
 int Device::MaxTextureWidth() const { return state->maxTextureSize; }
 int Device::MaxTextureHeight() const { return state->maxTextureSize; }
 
 bool Device::ReadFramePixels(std::vector<uint8_t>* rgb) const {
-    if (!rgb || !Use(this)) return false;
+    if (!rgb || !Alive(*state)) return false;
+    // The last presented frame, if it was only recorded, is drawn now; with pixels on, also
+    // what was drawn after it, as the framebuffer holds it.
+    const Record& r = state->record;
+    DrawRecorded(const_cast<Device*>(this), state->pixelsOn ? r.commands.size() : r.presented);
+    if (!Use(this)) return false;
+    ApplyScissor(state->gl, false, 0, 0, 0, 0);
     constexpr size_t kRow = (size_t)kW * 3;
     rgb->resize(kRow * kH);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -696,6 +1200,18 @@ bool Device::ReadFramePixels(std::vector<uint8_t>* rgb) const {
     }
     return true;
 }
+
+void Device::SetPixelsOn(bool on) {
+    State& s = *state;
+    if (s.pixelsOn == on) return;
+    // Whatever was recorded is drawn, so the framebuffer holds the picture so far.
+    if (on) DrawRecorded(this, s.record.commands.size());
+    s.pixelsOn = on;
+}
+
+bool Device::PixelsOn() const { return state->pixelsOn; }
+
+void Device::SetPixelShortcuts(bool on) { state->shortcuts = on; }
 
 int Device::SceneDepth() const { return state->sceneDepth; }
 
@@ -736,18 +1252,18 @@ Device* CreateDevice() {
     // The states of a freshly made device of the original API: lighting and depth test on,
     // counter-clockwise culling, no blending or alpha test, point filtering without mips,
     // wrapped addressing, no lights, no ambient light.
-    s->world = s->view = s->projection = MatrixIdentity();
-    for (Light& l : s->lights) {
+    s->draw.world = s->draw.view = s->draw.projection = MatrixIdentity();
+    for (Light& l : s->lights.lights) {
         l = Light{};
         l.type = LightType::Directional;
         l.direction = {0.0f, 0.0f, 1.0f};
     }
-    s->material = Material{};
-    s->material.diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
-    UpdateSamplerValues(*s);
+    s->draw.material = Material{};
+    s->draw.material.diffuse = {1.0f, 1.0f, 1.0f, 1.0f};
 
     Device* d = new Device;
     d->state = s;
+    liveDevices.push_back(d);
     Use(d);
     return d;
 }
@@ -755,14 +1271,23 @@ Device* CreateDevice() {
 void ReleaseDevice(Device* device) {
     if (!device) return;
     Device::State* s = device->state;
-    if (s && Alive(*s)) {
-        if (currentDevice == device) {
-            g_gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
-            currentDevice = nullptr;
+    liveDevices.erase(std::remove(liveDevices.begin(), liveDevices.end(), device), liveDevices.end());
+    if (s) {
+        bool alive = Alive(*s);
+        // Undrawn frames are dropped; what they kept alive goes with them.
+        for (const Record::Deferred& d : s->record.deferred) {
+            if (d.texture) FreeTexture(d.texture, alive);
+            if (d.buffer) FreeBuffer(*s, d.buffer, alive);
         }
-        g_gl.deleteFramebuffers(1, &s->fbo);
-        g_gl.deleteRenderbuffers(1, &s->colorBuffer);
-        g_gl.deleteRenderbuffers(1, &s->depthBuffer);
+        if (alive) {
+            if (currentDevice == device) {
+                g_gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+                currentDevice = nullptr;
+            }
+            g_gl.deleteFramebuffers(1, &s->fbo);
+            g_gl.deleteRenderbuffers(1, &s->colorBuffer);
+            g_gl.deleteRenderbuffers(1, &s->depthBuffer);
+        }
     }
     if (currentDevice == device) currentDevice = nullptr;
     delete s;

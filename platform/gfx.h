@@ -114,8 +114,20 @@ public:
     int MaxTextureWidth() const;
     int MaxTextureHeight() const;
 
-    // The last presented frame: 800 x 600 RGB, rows top to bottom.
+    // The last presented frame: 800 x 600 RGB, rows top to bottom. A frame presented while
+    // pixels were off is drawn now, from what was recorded of it.
     bool ReadFramePixels(std::vector<uint8_t>* rgb) const;
+
+    // Pixels off: every call keeps its states and checks as before, but clears, draws and
+    // presents only record what they would have drawn (no rasterising), until a read of the
+    // frame or pixels on again draws the record. On by default.
+    void SetPixelsOn(bool on);
+    bool PixelsOn() const;
+
+    // Shortcuts that leave every pixel as it was (nearest sampling where texels land one to
+    // one on pixels, no blending of fully opaque fragments); on by default, off for tests
+    // that compare the picture with and without them.
+    void SetPixelShortcuts(bool on);
 
     // Scene nesting depth (BeginScene minus EndScene), for tests.
     int SceneDepth() const;

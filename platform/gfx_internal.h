@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gfx.h"
+
 struct GlApi {
     PFNGLGENBUFFERSPROC genBuffers;
     PFNGLDELETEBUFFERSPROC deleteBuffers;
@@ -26,17 +28,24 @@ extern GlApi g_gl;
 
 class Texture {
 public:
+    uint64_t serial = 0;  // unique for the run, unlike the address (a frame compares by it)
     GLuint id = 0;
     int width = 0, height = 0;
-    int levels = 1;
+    int levels = 1;       // mip levels asked for
+    int builtLevels = 1;  // levels made so far: the rest wait for a draw that samples them
+    bool opaque = false;  // every texel's alpha is 255
     // Sampler values last given to this texture, so a draw sets only what changed.
-    GLint minFilter = -1, magFilter = -1, wrapS = -1;
+    GLint minFilter = -1, magFilter = -1, wrapS = -1, wrapT = -1;
 };
 
 class VertexBuffer {
 public:
+    uint64_t serial = 0;
     GLuint id = 0;
     uint32_t count = 0;
+    // Small buffers (a sprite's quad) keep their vertices, so a draw can tell whether its
+    // texels land on pixels one to one.
+    std::vector<Vertex> copy;
 };
 
 // RGBA bytes, top row first, as read from a texture file before the upload.
@@ -45,9 +54,19 @@ struct Image {
     std::vector<uint8_t> rgba;
 };
 
+// The next serial for a texture or vertex buffer.
+uint64_t NextResourceSerial();
+
 // Reads a ".bmp" or ".dds" file (by its game name) into *image; false when it cannot.
 bool LoadImageFile(const char* path, Image* image);
 // Texels whose ARGB equals key become (0, 0, 0, 0); key 0 disables the key.
 void ApplyColorKey(Image* image, uint32_t key);
-// Uploads the image with `levels` mip levels (0: the full chain), box-filtered.
+// Uploads the image's top level; `levels` mip levels (0: the full chain) are made,
+// box-filtered, by BuildMipLevels when a draw first samples them. Leaves the new texture
+// bound to GL_TEXTURE_2D.
 Texture* UploadTexture(const Image& image, int levels);
+// Makes the texture's missing mip levels from its top level (the texture is bound).
+void BuildMipLevels(Texture* texture);
+// Deletes a texture that no device owns (the fonts' cached texts) once no device's record
+// of undrawn frames can still draw it; glAlive says whether its GL context still exists.
+void DeleteTextureOutsideDevice(Texture* texture, bool glAlive);

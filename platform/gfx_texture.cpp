@@ -1,12 +1,12 @@
 // Texture files for the graphics device: ".bmp" through SDL, ".dds" (uncompressed with
-// channel masks, or DXT1/3/5 decoded with squish) read here, then colour key and mip chain.
+// channel masks, or DXT1/3/5) read here, then colour key, upload and, on demand, the mip chain.
 #include <SDL.h>
-#include <squish.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/dxt.h"
 #include "platform/files.h"
 #include "platform/gfx_internal.h"
 
@@ -88,18 +88,18 @@ bool LoadDds(const std::vector<uint8_t>& bytes, Image* image) {
     constexpr uint32_t kFourCcFlag = 0x4, kAlphaPixels = 0x1, kAlphaOnly = 0x2, kRgb = 0x40,
                        kLuminance = 0x20000;
     if (pfFlags & kFourCcFlag) {
-        int flags;
-        if (fourCc == ReadLe32((const uint8_t*)"DXT1")) flags = squish::kDxt1;
-        else if (fourCc == ReadLe32((const uint8_t*)"DXT3")) flags = squish::kDxt3;
-        else if (fourCc == ReadLe32((const uint8_t*)"DXT5")) flags = squish::kDxt5;
+        Dxt kind;
+        if (fourCc == ReadLe32((const uint8_t*)"DXT1")) kind = Dxt::One;
+        else if (fourCc == ReadLe32((const uint8_t*)"DXT3")) kind = Dxt::Three;
+        else if (fourCc == ReadLe32((const uint8_t*)"DXT5")) kind = Dxt::Five;
         else return false;
         size_t blocks = (size_t)((width + 3) / 4) * ((height + 3) / 4);
-        size_t need = blocks * (flags == squish::kDxt1 ? 8 : 16);
+        size_t need = blocks * (kind == Dxt::One ? 8 : 16);
         if (available < need) return false;
         image->width = (int)width;
         image->height = (int)height;
-        image->rgba.assign(texels * 4, 0);
-        squish::DecompressImage(image->rgba.data(), (int)width, (int)height, data, flags);
+        image->rgba.resize(texels * 4);
+        DecodeDxt(data, (int)width, (int)height, kind, image->rgba.data());
         return true;
     }
     if (!(pfFlags & (kRgb | kLuminance | kAlphaOnly))) return false;
@@ -188,30 +188,53 @@ Texture* UploadTexture(const Image& image, int levels) {
     for (int s = std::max(base->width, base->height); s > 1; s /= 2) ++fullChain;
     if (levels <= 0 || levels > fullChain) levels = fullChain;
 
-    GLint previous = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     Texture* t = new Texture;
+    t->serial = NextResourceSerial();
     glGenTextures(1, &t->id);
     glBindTexture(GL_TEXTURE_2D, t->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, base->width, base->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  base->rgba.data());
+    // The smaller levels wait for a draw that samples them: most art is never minified.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    t->wrapT = GL_REPEAT;
+    t->width = base->width;
+    t->height = base->height;
+    t->levels = levels;
+    t->builtLevels = 1;
+    t->opaque = true;
+    for (size_t i = 3; i < base->rgba.size(); i += 4) {
+        if (base->rgba[i] != 255) {
+            t->opaque = false;
+            break;
+        }
+    }
+    return t;
+}
+
+void BuildMipLevels(Texture* t) {
+    if (t->builtLevels >= t->levels) return;
+    // The top level as uploaded, each next level filtered from the one above.
     Image level[2];
-    const Image* src = base;
-    for (int i = 1; i < levels; ++i) {
+    level[0].width = t->width;
+    level[0].height = t->height;
+    level[0].rgba.resize((size_t)t->width * (size_t)t->height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, level[0].rgba.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const Image* src = &level[0];
+    for (int i = 1; i < t->levels; ++i) {
         Image& dst = level[i % 2];
-        HalveImage(*src, &dst);
+        Image next;
+        HalveImage(*src, &next);
+        dst = std::move(next);
         glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, dst.width, dst.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      dst.rgba.data());
         src = &dst;
     }
     // A short chain (the meshes ask for 3 levels) stays complete for mipmapped filters.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glBindTexture(GL_TEXTURE_2D, (GLuint)previous);
-    t->width = base->width;
-    t->height = base->height;
-    t->levels = levels;
-    return t;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, t->levels - 1);
+    t->builtLevels = t->levels;
 }

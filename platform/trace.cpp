@@ -1,33 +1,73 @@
 // The test trace: what the last presented frame drew, sound calls, failed file opens.
+// Draws are kept as records (numbers and the bytes of their name or text) and formatted as
+// lines only when someone asks: most frames are never looked at.
 #include "platform/trace.h"
 
 #include <cstdio>
+#include <cstring>
 
 bool g_traceOn = false;
 
 namespace {
-std::vector<std::string> pendingDraws;
-std::vector<std::string> lastFrameDraws;
+
+struct DrawRecord {
+    bool text;
+    int slot;           // sprites
+    float x, y, z, alpha;
+    int tx, ty;         // texts
+    unsigned colour;
+    size_t at, length;  // the name or text in the frame's byte pool
+};
+
+struct FrameRecords {
+    std::vector<DrawRecord> draws;
+    std::string bytes;
+
+    void Clear() {
+        draws.clear();
+        bytes.clear();
+    }
+};
+
+FrameRecords pending, lastFrame;
+std::vector<std::string> lastFrameLines;
+bool lastFrameFormatted = true;
 std::vector<std::string> sounds;
 std::vector<std::string> missing;
 constexpr size_t kMaxLines = 100000;  // a run that never asks for its log must not grow forever
+
+void AddRecord(DrawRecord r, const char* bytes, size_t length) {
+    r.at = pending.bytes.size();
+    r.length = length;
+    pending.bytes.append(bytes, length);
+    pending.draws.push_back(r);
+}
+
+std::string Format(const FrameRecords& frame, const DrawRecord& r) {
+    std::string bytes = frame.bytes.substr(r.at, r.length);
+    if (r.text) {
+        char buf[96];
+        snprintf(buf, sizeof buf, " at %d %d colour %08x", r.tx, r.ty, r.colour);
+        return "text " + bytes + buf;
+    }
+    char buf[512];
+    snprintf(buf, sizeof buf, "sprite %s slot %d pos %.6g %.6g %.6g alpha %.6g", bytes.c_str(),
+             r.slot, r.x, r.y, r.z, r.alpha);
+    return buf;
+}
+
 }  // namespace
 
 void TraceDraw(const char* file, int slot, float x, float y, float z, float alpha) {
-    if (!g_traceOn || pendingDraws.size() >= kMaxLines) return;
-    char buf[512];
-    snprintf(buf, sizeof buf, "sprite %s slot %d pos %.6g %.6g %.6g alpha %.6g", file ? file : "?",
-             slot, x, y, z, alpha);
-    pendingDraws.emplace_back(buf);
+    if (!g_traceOn || pending.draws.size() >= kMaxLines) return;
+    const char* name = file ? file : "?";
+    AddRecord(DrawRecord{false, slot, x, y, z, alpha, 0, 0, 0, 0, 0}, name, strlen(name));
 }
 
 void TraceText(const char* bytes, int byteCount, int x, int y, unsigned colour) {
-    if (!g_traceOn || pendingDraws.size() >= kMaxLines) return;
-    std::string text = byteCount < 0 ? std::string(bytes ? bytes : "")
-                                     : std::string(bytes ? bytes : "", bytes ? (size_t)byteCount : 0);
-    char buf[96];
-    snprintf(buf, sizeof buf, " at %d %d colour %08x", x, y, colour);
-    pendingDraws.push_back("text " + text + buf);
+    if (!g_traceOn || pending.draws.size() >= kMaxLines) return;
+    size_t length = !bytes ? 0 : byteCount < 0 ? strlen(bytes) : (size_t)byteCount;
+    AddRecord(DrawRecord{true, 0, 0, 0, 0, 0, x, y, colour, 0, 0}, bytes ? bytes : "", length);
 }
 
 void TraceSound(const std::string& line) {
@@ -42,11 +82,19 @@ void TraceMissingFile(const char* name) {
 
 void TraceFramePresented() {
     if (!g_traceOn) return;
-    lastFrameDraws.swap(pendingDraws);
-    pendingDraws.clear();
+    std::swap(lastFrame, pending);
+    pending.Clear();
+    lastFrameFormatted = false;
 }
 
-const std::vector<std::string>& TraceLastFrameDraws() { return lastFrameDraws; }
+const std::vector<std::string>& TraceLastFrameDraws() {
+    if (!lastFrameFormatted) {
+        lastFrameLines.clear();
+        for (const DrawRecord& r : lastFrame.draws) lastFrameLines.push_back(Format(lastFrame, r));
+        lastFrameFormatted = true;
+    }
+    return lastFrameLines;
+}
 
 std::vector<std::string> TraceTakeSounds() {
     std::vector<std::string> out;

@@ -245,6 +245,9 @@ void UnregisterWindowClass(const char* className) {
 bool CreateGameWindow(const char* className, const char* title, int width, int height) {
     (void)className;
     if (window) return true;
+    // Software OpenGL wakes one raster thread per core every frame, far more than an 800 by
+    // 600 picture keeps busy; the driver reads this when it loads, and the user's value wins.
+    setenv("LP_NUM_THREADS", "2", 0);
     if (!videoStarted) {
         // Two presses count as a double click only within two pixels of each other, as
         // on the system the game was made for.

@@ -362,6 +362,59 @@ TEST_F(TitleFrame, EveryFrameResetsTheMatchAndOnlyAFrameWithoutFadeClearsTheMatc
     EXPECT_NE(g_menuSprites[kMenuSheetEmblem], nullptr);
 }
 
+// The device draws the title's pictures that sit one texel a pixel with nearest sampling,
+// without blending the opaque background, and without the mip chains nobody samples; the
+// frame must look exactly as it does with linear filtering, blending and full chains.
+TEST_F(TitleFrame, TheArtAtOneTexelAPixelLooksAsWithLinearFilteringBlendingAndMips) {
+    Device* d = CoreTestDevice();
+    if (!d) GTEST_SKIP() << "no OpenGL here";
+    ASSERT_TRUE(dataSet_.ok());
+    for (int i = 0; i < kMenuSheetCount; ++i) g_menuSprites[i] = nullptr;
+    LoadTitleMenu();
+    for (int slot : {kMenuSheetStrips, kMenuSheetEmblem}) {
+        g_menuSprites[slot] = new Sprite();
+        g_menuSprites[slot]->LoadFromText(slot == kMenuSheetStrips ? "UI\\ht.zef" : "UI\\cr.zef", d, 0xff000000);
+    }
+    g_menuSprites[kMenuSheetLogo]->SetPosition(-5.0f, 5.5f, 33.0f);  // where its slide ends
+    g_titleIntro = 0;
+    g_fading = 0;
+    // The start-up states.
+    d->SetCullMode(CullMode::Clockwise);
+    d->SetMinFilter(TexFilter::Linear);
+    d->SetMagFilter(TexFilter::Linear);
+    d->SetAddressUClamp(true);
+    d->SetDither(true);
+    d->SetDepthTest(true);
+    d->SetFillMode(FillMode::Solid);
+    d->SetLighting(true);
+    SetupDefaultLight();
+    const float spin = g_spinAngle, strips = g_stripOffset;
+    const uint32_t typed = g_typewriterCount;
+    auto frame = [&]() {
+        g_spinAngle = spin;
+        g_stripOffset = strips;
+        g_typewriterCount = typed;
+        FrameTitleMenu();
+        std::vector<uint8_t> rgb;
+        EXPECT_TRUE(d->ReadFramePixels(&rgb));
+        return rgb;
+    };
+    const std::vector<uint8_t> shortcut = frame();
+    // Every sheet's chain made, as the loader used to make them, then the frame the long way.
+    d->SetMipFilter(TexFilter::Linear);
+    for (Sprite* s : g_menuSprites)
+        if (s) s->DrawBlended(d, false);
+    d->SetPixelShortcuts(false);
+    const std::vector<uint8_t> longWay = frame();
+    d->SetPixelShortcuts(true);
+    ASSERT_EQ(shortcut.size(), longWay.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < shortcut.size(); ++i) differing += shortcut[i] != longWay[i];
+    EXPECT_EQ(differing, 0u);
+    // The picture is the title, not an empty frame.
+    EXPECT_GT(std::count_if(shortcut.begin(), shortcut.end(), [](uint8_t v) { return v > 40; }), 500000);
+}
+
 TEST_F(TitleFrame, TheHelpPageGivesTwoLinesPerItemWithItsBlanksInPlace) {
     ASSERT_TRUE(dataSet_.ok());
     for (int i = 0; i < kMenuSheetCount; ++i) g_menuSprites[i] = nullptr;

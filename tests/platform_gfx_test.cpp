@@ -724,6 +724,190 @@ TEST_F(GfxDevice, TwoDevicesOnOneContextKeepTheirOwnFramesAndStates) {
     ExpectAt(400, 300, 0x80, 0, 64, 0);
 }
 
+// ---- Pixels off and pixel-neutral shortcuts --------------------------------------------
+
+std::vector<uint8_t> Noise(int w, int h, bool opaque, uint32_t seed) {
+    std::vector<uint8_t> rgba((size_t)w * h * 4);
+    for (size_t i = 0; i < rgba.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        rgba[i] = (uint8_t)(seed >> 16);
+        if (i % 4 == 3 && opaque) rgba[i] = 255;
+    }
+    return rgba;
+}
+
+// Pixel edges to the clip-space rectangle DrawRect takes (u from left to right edge).
+struct PixelQuad {
+    float left, top, right, bottom;
+};
+
+TEST_F(GfxDevice, FramesRecordedWithPixelsOffReadBackAsDrawnOnes) {
+    Texture* translucent = Pixels(16, 16, Noise(16, 16, false, 1));
+    const Vertex quad[6] = {{-0.5f, 0.5f, 0.5f, 0, 0, -1, 0, 0}, {0.5f, 0.5f, 0.5f, 0, 0, -1, 1, 0},
+                            {0.5f, -0.5f, 0.5f, 0, 0, -1, 1, 1}, {-0.5f, 0.5f, 0.5f, 0, 0, -1, 0, 0},
+                            {0.5f, -0.5f, 0.5f, 0, 0, -1, 1, 1}, {-0.5f, -0.5f, 0.5f, 0, 0, -1, 0, 1}};
+    // Each present is read; a texture and a buffer are released between their draw and the
+    // present that shows them; frame 3 draws over frame 2 without a clear; two presents
+    // come before one read; a frame is read twice.
+    auto frames = [&](std::vector<std::vector<uint8_t>>* reads) {
+        auto read = [&]() {
+            std::vector<uint8_t> rgb;
+            ASSERT_TRUE(d->ReadFramePixels(&rgb));
+            reads->push_back(rgb);
+        };
+        d->SetAlphaBlend(true);
+        d->SetBlendFactors(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
+        d->Clear(0xff204060, 1.0f, 0);
+        d->SetTexture(translucent);
+        DrawRect(-1, -1, 0, 1, 0.5f);
+        d->DrawScreenQuad(translucent, 500, 100, 64, 64, 0, 0, 800, 600, 0x80ffff00);
+        d->DrawScreenQuad(nullptr, 600, 300, 50, 50, 610, 0, 800, 600, 0xff00ff00);
+        d->Present();
+        read();
+
+        Texture* passing = d->CreateTextureFromPixels(16, 16, Noise(16, 16, true, 2).data());
+        VertexBuffer* vb = d->CreateVertexBuffer(quad, 6);
+        d->Clear(0xff000000, 1.0f, 0);
+        d->SetTexture(passing);
+        d->SetStreamSource(vb);
+        d->SetAlphaBlend(false);
+        d->DrawTriangleList(0, 2);
+        d->ReleaseTexture(passing);
+        d->ReleaseVertexBuffer(vb);
+        d->Present();
+        read();
+
+        d->SetLighting(true);
+        d->SetAmbient(0xff808080);
+        Material m{};
+        m.ambient = {1, 0.5f, 0, 1};
+        m.diffuse = {0, 0, 0, 0.5f};
+        d->SetMaterial(m);
+        d->SetTexture(nullptr);
+        d->SetAlphaBlend(true);
+        DrawRect(-0.2f, -0.9f, 0.9f, 0.2f, 0.3f);
+        d->Present();
+        d->SetLighting(false);
+        d->SetTexture(translucent);
+        DrawRect(0.6f, 0.6f, 0.8f, 0.8f, 0.3f);
+        d->Present();
+        read();
+        read();
+    };
+    std::vector<std::vector<uint8_t>> drawn, recorded;
+    frames(&drawn);
+    d->SetPixelsOn(false);
+    EXPECT_FALSE(d->PixelsOn());
+    frames(&recorded);
+    // What comes after the last present is not part of the frame that was shown.
+    d->Clear(0xff000000, 1.0f, 0);
+    d->SetTexture(nullptr);
+    d->SetAlphaBlend(false);
+    DrawRect(-1, -1, 0, 1, 0.5f);  // white on the left half
+    std::vector<uint8_t> afterClear;
+    ASSERT_TRUE(d->ReadFramePixels(&afterClear));
+    // Switched on again, the picture so far is there to draw over.
+    d->SetPixelsOn(true);
+    ASSERT_EQ(drawn.size(), recorded.size());
+    for (size_t i = 0; i < drawn.size(); ++i) EXPECT_TRUE(drawn[i] == recorded[i]) << "read " << i;
+    EXPECT_TRUE(afterClear == drawn.back());
+    Frame();
+    ExpectAt(10, 590, 255, 255, 255, 0);  // the clear and the half drawn when switched on
+    ExpectAt(790, 590, 0, 0, 0, 0);
+}
+
+TEST_F(GfxDevice, PixelShortcutsLeaveEveryPixelAsItWas) {
+    // Linear filtering: the shortcut to nearest may only happen where it changes nothing.
+    d->SetMinFilter(TexFilter::Linear);
+    d->SetMagFilter(TexFilter::Linear);
+    d->SetColorOp(TexOp::Modulate);
+    d->SetAlphaOp(TexOp::Modulate);
+    d->SetAlphaRef(8);
+    Texture* opaque = Pixels(64, 48, Noise(64, 48, true, 3));
+    Texture* translucent = Pixels(64, 48, Noise(64, 48, false, 4));
+    struct Case {
+        const char* name;
+        PixelQuad at;
+    } cases[] = {
+        {"one texel a pixel", {100, 100, 164, 148}},
+        {"half a pixel right", {100.5f, 100, 164.5f, 148}},
+        {"a quarter down", {100, 100.25f, 164, 148.25f}},
+        {"scaled", {100, 100, 196, 172}},
+        {"mirrored", {164, 100, 100, 148}},
+        {"one texel a pixel, elsewhere", {0, 552, 64, 600}},
+    };
+    struct Look {
+        Texture* texture;
+        bool blend, alphaTest, lit;
+    } looks[] = {
+        {opaque, true, true, false}, {translucent, true, true, false}, {opaque, true, false, true},
+        {translucent, false, true, false},
+    };
+    Material half{};
+    half.diffuse = {1, 1, 1, 0.5f};  // lit alpha one half: an opaque texture is faded
+    half.emissive = {1, 1, 1, 1};
+    for (const Case& c : cases) {
+        for (const Look& l : looks) {
+            SCOPED_TRACE(testing::Message() << c.name << " blend " << l.blend << " test " << l.alphaTest
+                                            << " lit " << l.lit << " opaque " << (l.texture == opaque));
+            std::vector<uint8_t> frames[2];
+            for (int shortcuts = 0; shortcuts < 2; ++shortcuts) {
+                d->SetPixelShortcuts(shortcuts == 1);
+                d->SetAlphaBlend(l.blend);
+                d->SetBlendFactors(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
+                d->SetAlphaTest(l.alphaTest);
+                d->SetLighting(l.lit);
+                d->SetMaterial(half);
+                d->SetTexture(l.texture);
+                d->Clear(0xff336699, 1.0f, 0);
+                DrawRect(c.at.left / 400 - 1, 1 - c.at.bottom / 300, c.at.right / 400 - 1, 1 - c.at.top / 300, 0.5f);
+                Frame();
+                frames[shortcuts] = pixels;
+            }
+            EXPECT_TRUE(frames[0] == frames[1]);
+        }
+    }
+    d->SetPixelShortcuts(true);
+}
+
+// Frames that differ from the one before in a few places are drawn only there: the
+// pictures must be those of frames drawn in full.
+TEST_F(GfxDevice, FramesRedrawnWhereTheyChangedShowWhatFullFramesShow) {
+    Texture* back = Pixels(32, 32, Noise(32, 32, true, 5));
+    Texture* sprite = Pixels(16, 16, Noise(16, 16, false, 6));
+    const Vertex full[6] = {{-1, 1, 0.9f, 0, 0, -1, 0, 0}, {1, 1, 0.9f, 0, 0, -1, 1, 0}, {1, -1, 0.9f, 0, 0, -1, 1, 1},
+                            {-1, 1, 0.9f, 0, 0, -1, 0, 0}, {1, -1, 0.9f, 0, 0, -1, 1, 1}, {-1, -1, 0.9f, 0, 0, -1, 0, 1}};
+    VertexBuffer* backQuad = d->CreateVertexBuffer(full, 6);
+    buffers.push_back(backQuad);
+    d->SetDepthTest(true);
+    d->SetAlphaBlend(true);
+    d->SetBlendFactors(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
+    d->SetMinFilter(TexFilter::Linear);
+    d->SetMagFilter(TexFilter::Linear);
+    // Frame k: the same background, a sprite moving, a text quad that changes colour every
+    // other frame, and on frame 4 a new background colour (all of it changes).
+    auto frame = [&](int k) {
+        d->Clear(k == 4 ? 0xff00ff00 : 0xff000000, 1.0f, 0);
+        d->SetTransform(TransformKind::World, MatrixIdentity());
+        d->SetTexture(back);
+        d->SetStreamSource(backQuad);
+        d->DrawTriangleList(0, 2);
+        d->SetTransform(TransformKind::World, MatrixTranslation(0.05f * (float)k, 0.0f, 0.0f));
+        d->SetTexture(sprite);
+        DrawRect(-0.5f, -0.2f, -0.3f, 0.1f, 0.5f);
+        d->SetTransform(TransformKind::World, MatrixIdentity());
+        d->DrawScreenQuad(sprite, 600, 50, 16, 16, 0, 0, 800, 600, k % 2 ? 0xffff0000 : 0xff0000ff);
+        Frame();
+        return pixels;
+    };
+    std::vector<std::vector<uint8_t>> parts, whole;
+    for (int k = 0; k < 6; ++k) parts.push_back(frame(k));
+    d->SetPixelShortcuts(false);
+    for (int k = 0; k < 6; ++k) whole.push_back(frame(k));
+    d->SetPixelShortcuts(true);
+    for (int k = 0; k < 6; ++k) EXPECT_TRUE(parts[k] == whole[k]) << "frame " << k;
+}
+
 // ---- Window messages ---------------------------------------------------------------------
 
 std::vector<Msg> g_dispatched;
