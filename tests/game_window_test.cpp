@@ -124,7 +124,8 @@ TEST(GameWindow, StartedFromAnyFolderItFindsItsDataAndShowsTheLogos) {
             sh << "export XDG_DATA_HOME='" << dir << "/xdg" << i << "'\n"
                << "(cd '" << starts[i] << "' && exec timeout 60 '" << bin << "') 2>'" << dir << "/err" << i
                << "' & pid=$!\n"
-               << "sleep 4; xwd -root -silent > '" << dir << "/shot" << i << ".xwd'\n"
+               << "for k in 1 2 3 4 5 6 7 8 9 10 11 12; do sleep 0.5; xwd -root -silent > '" << dir << "/shot" << i
+               << "_'$k.xwd; done\n"
                << "kill -TERM $pid; wait $pid; echo $? > '" << dir << "/status" << i << "'\n";
         }
     }
@@ -137,12 +138,17 @@ TEST(GameWindow, StartedFromAnyFolderItFindsItsDataAndShowsTheLogos) {
         int code = -1;
         std::ifstream(dir + "/status" + std::to_string(i)) >> code;
         EXPECT_EQ(code, 0) << "see " << dir << "/err" << i;
-        Shot s;
-        ASSERT_TRUE(ReadXwd(dir + "/shot" + std::to_string(i) + ".xwd", &s));
-        EXPECT_GT(GoldSamples(s), 40) << "the logos did not show";
+        // On a loaded machine the first logo may take a moment: the best of six seconds' shots.
+        int gold = 0;
+        for (int k = 1; k <= 12; ++k) {
+            Shot s;
+            ASSERT_TRUE(ReadXwd(dir + "/shot" + std::to_string(i) + "_" + std::to_string(k) + ".xwd", &s));
+            gold = std::max(gold, GoldSamples(s));
+        }
+        EXPECT_GT(gold, 40) << "the logos did not show";
         const bool folder = std::filesystem::is_directory(dir + "/xdg" + std::to_string(i) + "/varnelia/save/ini");
         EXPECT_TRUE(folder) << "the save folder was not made";
-        allGood = allGood && code == 0 && GoldSamples(s) > 40 && folder;
+        allGood = allGood && code == 0 && gold > 40 && folder;
     }
     if (allGood) std::system(("rm -rf " + dir).c_str());
 }
