@@ -1,5 +1,6 @@
 // Game file names: "\" is read as "/" and each path component matches regardless of case.
 #pragma once
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -18,3 +19,14 @@ bool GameFileMakeReadWrite(const char* name);
 // Replaces `to` by `from` in one step (both game names); false on failure.
 bool GameFileRename(const char* from, const char* to);
 bool GameFileRemove(const char* name);
+
+// For tests and fuzzers: from now on, opening the game name for reading yields a copy of
+// these bytes instead of the file on disk (zero bytes is an empty file), and the exists,
+// access and make-writable calls find it. Writing, renaming and removing still act on the
+// disk. Names match as game names do; other names go to the disk as before.
+void SetMemoryGameFile(const char* name, const void* bytes, size_t size);
+// Forgets every name set above.
+void ClearMemoryGameFiles();
+// true: those calls find only the names set above, and every other name is missing without
+// a look at the disk (a harness's inputs then never meet a real file).
+void UseOnlyMemoryGameFiles(bool only);
