@@ -8,6 +8,7 @@
 #include "assets/generator.h"
 #include "assets/look.h"
 #include "assets/out_files.h"
+#include "platform/font.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         }
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ShutdownText();  // the text renderer's fonts and libraries
     printf("varnelia-assets: %zu files written to %s in %.1f s\n", g_writtenFiles.size(), ctx.outDir.c_str(), seconds);
     return 0;
 }

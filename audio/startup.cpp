@@ -28,3 +28,13 @@ void LoadSoundEffects() {
     if (!g_soundBank) return;
     for (int i = 0; i < kSoundSlotCount; ++i) g_soundBank->Load(i, kSoundFiles[i]);
 }
+
+void ReleaseSoundBank() {
+    for (MusicTrack*& track : g_music) {
+        delete track;
+        track = nullptr;
+    }
+    delete g_soundBank;
+    g_soundBank = nullptr;
+    SoundShutdown();
+}

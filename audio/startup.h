@@ -9,3 +9,5 @@ void InitSoundBank(int32_t window);
 void OpenMusicTracks();
 // Loads slots 0 to 38 of g_soundBank from their files, in slot order.
 void LoadSoundEffects();
+// At shutdown: the tracks and the bank, then the sound device with every sound and stream.
+void ReleaseSoundBank();

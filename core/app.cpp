@@ -347,6 +347,8 @@ int WinMain() {
         }
     }
     ReleaseGraphics();
+    ReleaseSoundBank();
+    ShutdownText();  // the fonts went with the graphics
     DestroyGameWindow();
     UnregisterWindowClass(kClassName);
     return 0;

@@ -10,13 +10,140 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/trace.h"
+
+// ---- Game files held in memory (tests and fuzzers) ----------------------------------------
+// A registered name is read from its bytes instead of the disk, so a harness can hand each
+// input to a reader without writing a file. Only reads and the exists and access tests see
+// these; writing, renaming and removing act on the disk as before.
+namespace {
+
+std::mutex g_memoryFilesLock;
+std::map<std::string, std::shared_ptr<const std::string>> g_memoryFiles;
+bool g_memoryFilesOnly = false;
+
+// Names match as game names do: either slash, any case, "." and doubled slashes ignored.
+void MakeMemoryFileKey(const char* name, std::string* key) {
+    key->resize(std::strlen(name) + 1);
+    char* out = key->data();
+    char* part = out;  // the current component's "/"
+    *out++ = '/';
+    for (const char* p = name;; ++p) {
+        const char c = *p == '\\' ? '/' : *p;
+        if (c == '/' || c == 0) {
+            if (out == part + 1 || (out == part + 2 && part[1] == '.')) out = part;  // "" or "."
+            if (c == 0) break;
+            part = out;
+            *out++ = '/';
+        } else {
+            *out++ = (c >= 'A' && c <= 'Z') ? (char)(c - 'A' + 'a') : c;
+        }
+    }
+    key->resize((size_t)(out - key->data()));
+}
+
+// Whether memory answers for the name: false to go to the disk; true with the bytes, or
+// with none for a name that is missing because only memory is looked at.
+bool FindMemoryFile(const char* name, std::shared_ptr<const std::string>* bytes) {
+    bytes->reset();
+    if (!name) return false;
+    std::lock_guard<std::mutex> lock(g_memoryFilesLock);
+    if (g_memoryFiles.empty() && !g_memoryFilesOnly) return false;
+    static std::string key;  // kept: a harness looks names up many times per input
+    MakeMemoryFileKey(name, &key);
+    auto it = g_memoryFiles.find(key);
+    if (it != g_memoryFiles.end()) *bytes = it->second;
+    return it != g_memoryFiles.end() || g_memoryFilesOnly;
+}
+
+// -1: ask the disk; 0: missing; 1: there.
+int MemoryFileState(const char* name) {
+    std::shared_ptr<const std::string> bytes;
+    if (!FindMemoryFile(name, &bytes)) return -1;
+    return bytes ? 1 : 0;
+}
+
+// An open stream holds its own reference, so re-registering the name cannot pull the bytes
+// from under a reader. Its small buffer spares the C library a fresh 8 KB one per open,
+// which under the sanitizers cost a harness more than the read itself.
+struct MemoryStream {
+    std::shared_ptr<const std::string> bytes;
+    size_t pos = 0;
+    char buffer[512];
+};
+
+ssize_t MemoryRead(void* cookie, char* buf, size_t size) {
+    MemoryStream* s = static_cast<MemoryStream*>(cookie);
+    const size_t n = std::min(size, s->bytes->size() - s->pos);
+    std::memcpy(buf, s->bytes->data() + s->pos, n);
+    s->pos += n;
+    return (ssize_t)n;
+}
+
+int MemorySeek(void* cookie, off64_t* offset, int whence) {
+    MemoryStream* s = static_cast<MemoryStream*>(cookie);
+    const off64_t size = (off64_t)s->bytes->size();
+    const off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? (off64_t)s->pos : size;
+    if (*offset < -base || *offset > size - base) return -1;
+    s->pos = (size_t)(base + *offset);
+    *offset = (off64_t)s->pos;
+    return 0;
+}
+
+int MemoryClose(void* cookie) {
+    delete static_cast<MemoryStream*>(cookie);  // the C library is done with the buffer by now
+    return 0;
+}
+
+// True when memory answers the open (a reading mode and a registered name, or any name when
+// only memory is looked at); *file is then the stream, or nullptr for a missing name.
+bool OpenMemoryFile(const char* name, const char* mode, FILE** file) {
+    *file = nullptr;
+    if (!mode || mode[0] != 'r' || std::strchr(mode, '+')) return false;
+    std::shared_ptr<const std::string> bytes;
+    if (!FindMemoryFile(name, &bytes)) return false;
+    if (bytes) {
+        MemoryStream* s = new MemoryStream{std::move(bytes), 0, {}};
+        *file = fopencookie(s, "r", {MemoryRead, nullptr, MemorySeek, MemoryClose});
+        if (*file) setvbuf(*file, s->buffer, _IOFBF, sizeof s->buffer);
+        else delete s;
+    }
+    if (!*file) TraceMissingFile(name);
+    return true;
+}
+
+}  // namespace
+
+void SetMemoryGameFile(const char* name, const void* bytes, size_t size) {
+    if (!name) return;
+    auto copy = std::make_shared<const std::string>(
+        bytes ? std::string(static_cast<const char*>(bytes), size) : std::string());
+    std::string key;
+    MakeMemoryFileKey(name, &key);
+    std::lock_guard<std::mutex> lock(g_memoryFilesLock);
+    g_memoryFiles[std::move(key)] = std::move(copy);
+}
+
+void ClearMemoryGameFiles() {
+    std::lock_guard<std::mutex> lock(g_memoryFilesLock);
+    g_memoryFiles.clear();
+}
+
+void UseOnlyMemoryGameFiles(bool only) {
+    std::lock_guard<std::mutex> lock(g_memoryFilesLock);
+    g_memoryFilesOnly = only;
+}
+// ---- End of the game files held in memory -------------------------------------------------
 
 namespace {
 
@@ -89,6 +216,7 @@ std::string ResolveGamePath(const char* name) {
 }
 
 FILE* OpenGameFile(const char* name, const char* mode) {
+    if (FILE* m; OpenMemoryFile(name, mode, &m)) return m;
     std::string path = ResolveGamePath(name);
     FILE* f = fopen(path.c_str(), mode);
     if (!f) TraceMissingFile(name ? name : "");
@@ -113,11 +241,13 @@ void ExitForMissingFile(const char* name) {
 }
 
 bool GameFileExists(const char* name) {
+    if (int m = MemoryFileState(name); m >= 0) return m == 1;
     struct stat st;
     return stat(ResolveGamePath(name).c_str(), &st) == 0;
 }
 
 bool GameFileAccess(const char* name, int mode) {
+    if (int mem = MemoryFileState(name); mem >= 0) return mem == 1;  // read and write, as its owner's
     int m = F_OK;
     if (mode & 2) m |= W_OK;
     if (mode & 4) m |= R_OK;
@@ -125,6 +255,7 @@ bool GameFileAccess(const char* name, int mode) {
 }
 
 bool GameFileMakeReadWrite(const char* name) {
+    if (int m = MemoryFileState(name); m >= 0) return m == 1;
     std::string path = ResolveGamePath(name);
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return false;

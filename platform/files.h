@@ -2,6 +2,7 @@
 // Names below "save/" live in the player's save folder; everything else in the data folder
 // (the working directory).
 #pragma once
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -44,3 +45,14 @@ bool CreateSaveFolders(std::string* why);
 std::string ExecutableFolder();
 // A data set: a folder holding the game's start-up folders.
 bool LooksLikeDataSet(const std::string& dir);
+
+// For tests and fuzzers: from now on, opening the game name for reading yields a copy of
+// these bytes instead of the file on disk (zero bytes is an empty file), and the exists,
+// access and make-writable calls find it. Writing, renaming and removing still act on the
+// disk. Names match as game names do; other names go to the disk as before.
+void SetMemoryGameFile(const char* name, const void* bytes, size_t size);
+// Forgets every name set above.
+void ClearMemoryGameFiles();
+// true: those calls find only the names set above, and every other name is missing without
+// a look at the disk (a harness's inputs then never meet a real file).
+void UseOnlyMemoryGameFiles(bool only);

@@ -8,6 +8,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <list>
 #include <map>
@@ -64,20 +65,23 @@ namespace {
 const char* const kCodePageNames[2][2] = {{"CP936", "GBK"}, {"CP950", "BIG5"}};
 
 // Converters are opened once per direction and code page; (iconv_t)-1 when unavailable.
+// ShutdownText closes them.
+iconv_t g_converters[2][2];
+bool g_converterTried[2][2];
+
 iconv_t Converter(CodePage cp, bool toUtf8) {
-    static iconv_t cache[2][2];
-    static bool tried[2][2];
     int c = cp == CodePage::Big5 ? 1 : 0;
     int d = toUtf8 ? 0 : 1;
-    if (!tried[c][d]) {
-        tried[c][d] = true;
-        cache[c][d] = (iconv_t)-1;
+    iconv_t& cd = g_converters[c][d];
+    if (!g_converterTried[c][d]) {
+        g_converterTried[c][d] = true;
+        cd = (iconv_t)-1;
         for (const char* name : kCodePageNames[c]) {
-            cache[c][d] = toUtf8 ? iconv_open("UTF-8", name) : iconv_open(name, "UTF-8");
-            if (cache[c][d] != (iconv_t)-1) break;
+            cd = toUtf8 ? iconv_open("UTF-8", name) : iconv_open(name, "UTF-8");
+            if (cd != (iconv_t)-1) break;
         }
     }
-    return cache[c][d];
+    return cd;
 }
 
 bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
@@ -187,15 +191,22 @@ struct FaceFile {
     int index = 0;
 };
 
+// Fontconfig starts with the first font and ends in ShutdownText, as does SDL_ttf unless
+// a font is still open then.
+bool g_fcStarted = false;
+bool g_fcOk = false;
+int g_liveFonts = 0;  // made and not yet released
+
 bool StartLibraries() {
-    static bool fcDone = false;
-    static bool fcOk = false;
-    if (!fcDone) {
-        fcDone = true;
-        fcOk = FcInit() == FcTrue;
+    if (!g_fcStarted) {
+        g_fcStarted = true;
+        g_fcOk = FcInit() == FcTrue;
+        // Every way out, an exit() from deep inside included, finishes them too.
+        static bool atExit = std::atexit(ShutdownText) == 0;
+        (void)atExit;
     }
     if (!TTF_WasInit() && TTF_Init() != 0) return false;
-    return fcOk;
+    return g_fcOk;
 }
 
 // The file fontconfig picks for a family name or, with lang, for a language. A language
@@ -256,6 +267,7 @@ Font* MakeFont(Device* device, const char* familyUtf8, CodePage cp, int pixelHei
     }
     if (!face) return nullptr;
     Font* font = new Font;
+    ++g_liveFonts;
     font->device = device;
     font->contextSerial = GameGlContextSerial();
     font->face = face;
@@ -395,6 +407,7 @@ void ReleaseGameFont(Font* font) {
     if (font->cjk) TTF_CloseFont(font->cjk);
     if (font->face) TTF_CloseFont(font->face);
     delete font;
+    --g_liveFonts;
 }
 
 void DrawFontText(Font* font, const char* bytes, int byteCount, int left, int top, int right,
@@ -447,6 +460,10 @@ bool Utf8ToCodePage(CodePage cp, const char* utf8, char* out, int outSize) {
     return ok;
 }
 
+namespace {
+std::map<std::pair<int, int>, Font*> g_rasterFonts;  // RasterizeText's, by height and code page
+}  // namespace
+
 bool RasterizeText(const char* utf8, int pixelHeight, int* width, int* height,
                    unsigned char** rgba) {
     if (width) *width = 0;
@@ -455,8 +472,7 @@ bool RasterizeText(const char* utf8, int pixelHeight, int* width, int* height,
     if (!utf8 || !width || !height || !rgba) return false;
     // The Simplified set's face with the CJK fallback of the running code page, kept per
     // height and code page for the whole run: the data generator renders many lines.
-    static std::map<std::pair<int, int>, Font*> fonts;
-    Font*& font = fonts[{pixelHeight, (int)g_textCodePage}];
+    Font*& font = g_rasterFonts[{pixelHeight, (int)g_textCodePage}];
     if (!font) font = MakeFont(nullptr, "Arial", g_textCodePage, pixelHeight);
     if (!font) return false;
     Picture pic;
@@ -466,4 +482,20 @@ bool RasterizeText(const char* utf8, int pixelHeight, int* width, int* height,
     *rgba = new unsigned char[pic.rgba.size()];
     memcpy(*rgba, pic.rgba.data(), pic.rgba.size());
     return true;
+}
+
+void ShutdownText() {
+    for (auto& entry : g_rasterFonts) ReleaseGameFont(entry.second);
+    g_rasterFonts.clear();
+    for (int c = 0; c < 2; ++c) {
+        for (int d = 0; d < 2; ++d) {
+            if (g_converterTried[c][d] && g_converters[c][d] != (iconv_t)-1) iconv_close(g_converters[c][d]);
+            g_converterTried[c][d] = false;
+        }
+    }
+    // Every pattern is destroyed once its match is read, so nothing of fontconfig's is held.
+    if (g_fcStarted) FcFini();
+    g_fcStarted = g_fcOk = false;
+    // A face still open needs SDL_ttf until its owner releases it.
+    if (g_liveFonts == 0 && TTF_WasInit()) TTF_Quit();
 }

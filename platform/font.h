@@ -31,3 +31,8 @@ bool CodePageToUtf8(CodePage cp, const char* bytes, int byteCount, char* out, in
 bool Utf8ToCodePage(CodePage cp, const char* utf8, char* out, int outSize);
 bool RasterizeText(const char* utf8, int pixelHeight, int* width, int* height,
                    unsigned char** rgba);  // free *rgba with delete[]
+
+// Once nothing draws text any more (every font above released): frees the generator's
+// fonts, the code-page converters, SDL_ttf and fontconfig. Fonts can be made again after.
+// Also runs at exit, for the ways out that never reach the end of the program.
+void ShutdownText();

@@ -138,6 +138,7 @@ void SoundShutdown() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     Mix_Quit();
+    if (g_mixerOpen && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // as the window does
     g_mixerOpen = false;
     g_deviceOpen = false;
     g_soundStarted = false;

@@ -323,6 +323,8 @@ void DestroyGameWindow() {
     if (videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         videoStarted = false;
+        // The last part of SDL to stop ends SDL itself, with its D-Bus connection.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
     buttonBits = 0;
 }

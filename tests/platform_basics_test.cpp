@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -28,6 +29,8 @@ protected:
         fclose(f);
     }
     void TearDown() override {
+        UseOnlyMemoryGameFiles(false);
+        ClearMemoryGameFiles();
         ASSERT_EQ(chdir(old_), 0);
         std::system(("rm -rf " + dir_).c_str());
     }
@@ -76,6 +79,95 @@ TEST_F(GameFiles, PermissionStepMakesAReadOnlyFileWritable) {
     ASSERT_EQ(stat("GBUI/Team/Tk2Bg.zef", &st), 0);
     EXPECT_TRUE(st.st_mode & S_IWUSR);
     EXPECT_FALSE(GameFileMakeReadWrite("gbui/none.sav"));
+}
+
+std::string ReadAll(FILE* f) {
+    std::string s;
+    for (int c; (c = fgetc(f)) != EOF;) s += (char)c;
+    return s;
+}
+
+TEST_F(GameFiles, AMemoryFileShadowsTheDiskForReadingUnderAnySpelling) {
+    const char bytes[] = {'a', 'b', 0, 'c', '\n'};  // a zero byte is data like any other
+    SetMemoryGameFile("GBUI/Team/Tk2Bg.zef", bytes, sizeof bytes);
+    for (const char* n : {"GBUI/Team/Tk2Bg.zef", "gbui\\team\\tk2bg.zef", "./GBui//TEAM/TK2BG.ZEF"}) {
+        FILE* f = OpenGameFile(n, "r");
+        ASSERT_NE(f, nullptr) << n;
+        EXPECT_EQ(ReadAll(f), std::string(bytes, sizeof bytes)) << n;
+        ASSERT_EQ(fseek(f, -2, SEEK_END), 0);
+        EXPECT_EQ(ftell(f), 3);
+        EXPECT_EQ(fgetc(f), 'c');
+        EXPECT_NE(fseek(f, 1, SEEK_END), 0);  // no seeking past the end
+        fclose(f);
+    }
+    // Names nobody registered still come from the disk, or are missing.
+    EXPECT_EQ(OpenGameFile("gbui/team/other.zef", "r"), nullptr);
+    ClearMemoryGameFiles();
+    FILE* f = OpenGameFile("GBUI/Team/Tk2Bg.zef", "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ReadAll(f), "x");
+    fclose(f);
+}
+
+TEST_F(GameFiles, AnEmptyMemoryFileExistsAndReadsAsEmpty) {
+    SetMemoryGameFile("save\\par.sav", nullptr, 0);
+    SetMemoryGameFile("save/name.sav", "", 0);
+    for (const char* n : {"save/par.sav", "SAVE/NAME.SAV"}) {
+        EXPECT_TRUE(GameFileExists(n)) << n;
+        for (int mode : {0, 2, 4, 6}) EXPECT_TRUE(GameFileAccess(n, mode)) << n << " " << mode;
+        EXPECT_TRUE(GameFileMakeReadWrite(n)) << n;
+        FILE* f = OpenGameFile(n, "r");
+        ASSERT_NE(f, nullptr) << n;
+        EXPECT_EQ(fgetc(f), EOF);
+        EXPECT_TRUE(feof(f));
+        fclose(f);
+    }
+    EXPECT_FALSE(GameFileExists("save/par2.sav"));
+}
+
+TEST_F(GameFiles, AnOpenMemoryFileKeepsItsBytesAndWritesGoToTheDisk) {
+    SetMemoryGameFile("ini/setup.ini", "old", 3);
+    FILE* reader = OpenGameFile("ini/setup.ini", "r");
+    ASSERT_NE(reader, nullptr);
+    SetMemoryGameFile("ini/setup.ini", "new!", 4);
+    EXPECT_EQ(ReadAll(reader), "old");
+    fclose(reader);
+
+    // Writing is not served from memory: it reaches the disk, while reads still see memory.
+    SetMemoryGameFile("gbui/team/tk2bg.zef", "m", 1);
+    FILE* writer = OpenGameFile("GBUI/Team/Tk2Bg.zef", "w");
+    ASSERT_NE(writer, nullptr);
+    fputs("disk", writer);
+    fclose(writer);
+    FILE* f = OpenGameFile("GBUI/Team/Tk2Bg.zef", "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ReadAll(f), "m");
+    fclose(f);
+    ClearMemoryGameFiles();
+    f = OpenGameFile("GBUI/Team/Tk2Bg.zef", "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ReadAll(f), "disk");
+    fclose(f);
+}
+
+TEST_F(GameFiles, OnlyMemoryHidesTheDiskUntilTurnedOff) {
+    SetMemoryGameFile("save/name.sav", "1 2", 3);
+    UseOnlyMemoryGameFiles(true);
+    g_traceOn = true;
+    TraceTakeMissingFiles();
+    EXPECT_EQ(OpenGameFile("GBUI\\Team\\Tk2Bg.zef", "r"), nullptr);  // on disk, but not looked at
+    EXPECT_EQ(TraceTakeMissingFiles(), std::vector<std::string>{"missing GBUI\\Team\\Tk2Bg.zef"});
+    g_traceOn = false;
+    EXPECT_FALSE(GameFileExists("GBUI/Team/Tk2Bg.zef"));
+    EXPECT_FALSE(GameFileAccess("GBUI/Team/Tk2Bg.zef", 0));
+    EXPECT_TRUE(GameFileExists("save/name.sav"));
+    FILE* f = OpenGameFile("save/name.sav", "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ReadAll(f), "1 2");
+    fclose(f);
+
+    UseOnlyMemoryGameFiles(false);
+    EXPECT_TRUE(GameFileExists("GBUI/Team/Tk2Bg.zef"));
 }
 
 TEST(Random15, FollowsTheClassicSequenceAndStaysIn15Bits) {

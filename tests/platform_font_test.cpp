@@ -160,6 +160,29 @@ TEST(PlatformFontRaster, HeightFollowsPixelHeightAndEmptyTextFails) {
     EXPECT_TRUE(Rasterize("a\xFF\xC3", 16).ok);  // malformed UTF-8: replacement marks, no crash
 }
 
+// The end of a run finishes the text libraries: text made afterwards starts them again, and a
+// font still open across the end stays usable until it is released.
+TEST(PlatformFontRaster, TextComesOutTheSameAfterTheLibrariesAreFinished) {
+    const Raster before = Rasterize("Varnelia 足球", 28);
+    if (!before.ok) GTEST_SKIP() << "no font installed";
+    Font* open = CreateGameFont(nullptr, "Arial", 16);
+    ASSERT_NE(open, nullptr);
+    ShutdownText();
+    const Raster withFontOpen = Rasterize("Varnelia 足球", 28);
+    ReleaseGameFont(open);
+    ShutdownText();
+    const Raster afterAll = Rasterize("Varnelia 足球", 28);
+    for (const Raster* r : {&withFontOpen, &afterAll}) {
+        ASSERT_TRUE(r->ok);
+        EXPECT_EQ(r->width, before.width);
+        EXPECT_EQ(r->height, before.height);
+        EXPECT_EQ(r->rgba, before.rgba);
+    }
+    char utf8[16];
+    EXPECT_TRUE(CodePageToUtf8(CodePage::Gbk, kGbkFootball, -1, utf8, sizeof utf8));  // converters reopen
+    EXPECT_STREQ(utf8, "足球");
+}
+
 TEST(PlatformFontTrace, EveryDrawIsRecordedWithTheCountAsked) {
     Font* font = CreateGameFont(nullptr, "Arial", 16);  // no device: traced, not drawn
     if (!font) GTEST_SKIP() << "no font installed";

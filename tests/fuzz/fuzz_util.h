@@ -1,41 +1,40 @@
-// Shared by the fuzz harnesses: a scratch working folder for readers that open game files
-// by name, and a way to put the fuzzer's bytes into such a file.
+// Shared by the fuzz harnesses: the fuzzer's bytes go to the readers as game files held in
+// memory, and every other game file is missing, so no input touches the disk. A scratch
+// working folder keeps anything a reader still does on disk (a write) away from real files.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 
-// Made under the temporary folder on the first call and entered for the rest of the
-// process (the readers resolve names against the working directory); removed at exit.
-inline void EnterFuzzScratchFolder(const char* prefix) {
+#include "platform/files.h"
+
+// Called first for every input: forgets the last input's files. The first call also makes
+// the scratch folder under the temporary folder and enters it for the rest of the process
+// (the readers resolve names against the working directory), also as the home folder so
+// nothing falls through to a real user's files; it is removed at exit.
+inline void BeginFuzzInput(const char* prefix) {
+    ClearMemoryGameFiles();
     static std::filesystem::path dir;
     if (!dir.empty()) return;
     std::random_device rd;
     dir = std::filesystem::temp_directory_path() / (std::string(prefix) + std::to_string(rd()));
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
+    UseOnlyMemoryGameFiles(true);
+    setenv("HOME", dir.c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir / "share").c_str(), 1);
     std::atexit([] {
+        ClearMemoryGameFiles();
         std::error_code ec;
         std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
         std::filesystem::remove_all(dir, ec);
     });
 }
 
-// Writes the bytes to a file below the working folder, making its folders.
+// The bytes as the game file of that name, for this input.
 inline void PutFuzzFile(const char* name, const uint8_t* data, size_t size) {
-    std::filesystem::path path(name);
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
-    FILE* f = std::fopen(name, "wb");
-    if (!f) std::abort();  // the scratch folder is ours: failing here is the harness's fault
-    if (size > 0) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
-
-inline void RemoveFuzzFile(const char* name) {
-    std::error_code ec;
-    std::filesystem::remove(name, ec);
+    SetMemoryGameFile(name, data, size);
 }

@@ -10,7 +10,7 @@
 #include "tests/fuzz/fuzz_util.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    EnterFuzzScratchFolder("vn_names_fuzz_");
+    BeginFuzzInput("vn_names_fuzz_");
     PutFuzzFile("pl_data/namedataGB.par", data, size);
     g_big5FileSet = 0;
     g_nameTableLoaded = 1;  // the file is always there; this keeps a failed open from exiting

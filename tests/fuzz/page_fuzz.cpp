@@ -21,7 +21,7 @@ void CheckRows(const char* table, int count, int width) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    EnterFuzzScratchFolder("vn_page_fuzz_");
+    BeginFuzzInput("vn_page_fuzz_");
     const int count = 1 + data[0] % 70;
     const int width = 1 + data[1] % 100;
     PutFuzzFile("p_help/fuzz.vrn", data + 2, size - 2);

@@ -9,7 +9,7 @@
 #include "tests/fuzz/fuzz_util.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    EnterFuzzScratchFolder("vn_profile_fuzz_");
+    BeginFuzzInput("vn_profile_fuzz_");
     const uint8_t* split = static_cast<const uint8_t*>(memchr(data, 0xff, size));
     const size_t nameSize = split ? (size_t)(split - data) : size;
     PutFuzzFile("save/name.sav", data, nameSize);
@@ -17,9 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (split) {
         PutFuzzFile("save/par.sav", split + 1, size - nameSize - 1);
         PutFuzzFile("save/ini/par.sav", split + 1, size - nameSize - 1);
-    } else {
-        RemoveFuzzFile("save/par.sav");
-        RemoveFuzzFile("save/ini/par.sav");
     }
 
     LoadCurrentProfile();

@@ -21,7 +21,7 @@ void CheckPart(const MeshPart& part) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    EnterFuzzScratchFolder("vn_zef_fuzz_");
+    BeginFuzzInput("vn_zef_fuzz_");
     PutFuzzFile("fuzz.zef", data, size);
 
     Model model;
