@@ -372,6 +372,7 @@ TEST_F(TitleFrame, TheArtAtOneTexelAPixelLooksAsWithLinearFilteringBlendingAndMi
     for (int i = 0; i < kMenuSheetCount; ++i) g_menuSprites[i] = nullptr;
     LoadTitleMenu();
     for (int slot : {kMenuSheetStrips, kMenuSheetEmblem}) {
+        delete g_menuSprites[slot];
         g_menuSprites[slot] = new Sprite();
         g_menuSprites[slot]->LoadFromText(slot == kMenuSheetStrips ? "UI\\ht.zef" : "UI\\cr.zef", d, 0xff000000);
     }
@@ -413,6 +414,10 @@ TEST_F(TitleFrame, TheArtAtOneTexelAPixelLooksAsWithLinearFilteringBlendingAndMi
     EXPECT_EQ(differing, 0u);
     // The picture is the title, not an empty frame.
     EXPECT_GT(std::count_if(shortcut.begin(), shortcut.end(), [](uint8_t v) { return v > 40; }), 500000);
+    for (Sprite*& s : g_menuSprites) {
+        delete s;
+        s = nullptr;
+    }
 }
 
 TEST_F(TitleFrame, TheHelpPageGivesTwoLinesPerItemWithItsBlanksInPlace) {
