@@ -1,5 +1,6 @@
 // The graphics device over OpenGL's fixed-function pipeline: the game draws into an
-// 800 by 600 offscreen framebuffer, which Present scales into the window. Setters only keep
+// 800 by 600 offscreen framebuffer, which Present scales into the window (or, on a software
+// rasteriser showing it one to one, straight into the window's back buffer). Setters only keep
 // the device's states; a draw hands GL whatever differs from what GL already has. With
 // pixels off, clears, draws and presents are recorded instead and drawn only when a read of
 // the frame needs them.
@@ -121,6 +122,11 @@ struct ShownFrame {
 struct Device::State {
     unsigned contextSerial = 0;
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
+    // Drawing straight into the window's back buffer (fbo 0): only where the window shows
+    // the picture one to one and the driver is a software rasteriser, whose swap copies the
+    // back buffer out and keeps it, so a frame redrawn in parts still finds the last one
+    // there. Saves copying every frame from an offscreen buffer, a full-screen draw of its own.
+    bool direct = false;
     int maxTextureSize = 0;
     int sceneDepth = 0;
     bool pixelsOn = true;
@@ -149,6 +155,7 @@ std::vector<Device*> liveDevices;
 // it knew of the context's states and binds its own framebuffer.
 const Device* currentDevice = nullptr;
 void ApplyFixedStates(Device::State& s);
+void LeaveDirectDrawing(Device::State& s);
 
 bool Use(const Device* d) {
     Device::State& s = *d->state;
@@ -992,6 +999,13 @@ void Device::Present() {
         if (IsHeadless()) {
             // Nobody sees a headless window: the frame stays in the offscreen buffer.
             glFlush();
+        } else if (s.direct) {
+            SDL_GL_SwapWindow(GameSdlWindow());
+            // A window that no longer shows the picture one to one needs it scaled from
+            // the offscreen buffer from the next frame on.
+            int dw = kW, dh = kH;
+            SDL_GL_GetDrawableSize(GameSdlWindow(), &dw, &dh);
+            if (dw != kW || dh != kH) LeaveDirectDrawing(s);
         } else {
             SDL_Window* w = GameSdlWindow();
             int dw = kW, dh = kH;
@@ -1215,16 +1229,22 @@ void Device::SetPixelShortcuts(bool on) { state->shortcuts = on; }
 
 int Device::SceneDepth() const { return state->sceneDepth; }
 
-Device* CreateDevice() {
-    unsigned serial = GameGlContextSerial();
-    if (!GameGlContextAlive(serial)) return nullptr;
-    if (!LoadGlApi()) {
-        SDL_Log("graphics: OpenGL lacks framebuffer objects or vertex buffers");
-        return nullptr;
-    }
-    Device::State* s = new Device::State;
-    s->contextSerial = serial;
+namespace {
 
+// A renderer that draws on the CPU into a back buffer of its own and copies it out on swap.
+bool SoftwareRasteriser() {
+    const char* r = (const char*)glGetString(GL_RENDERER);
+    return r && (strstr(r, "llvmpipe") || strstr(r, "softpipe") || strstr(r, "Software Rasterizer"));
+}
+
+bool DrawDirectly() {
+    if (IsHeadless() || !GameSdlWindow() || !SoftwareRasteriser()) return false;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(GameSdlWindow(), &dw, &dh);
+    return dw == kW && dh == kH;
+}
+
+bool MakeOffscreenBuffer(Device::State* s) {
     g_gl.genRenderbuffers(1, &s->colorBuffer);
     g_gl.bindRenderbuffer(GL_RENDERBUFFER, s->colorBuffer);
     g_gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kW, kH);
@@ -1244,9 +1264,34 @@ Device* CreateDevice() {
         g_gl.deleteFramebuffers(1, &s->fbo);
         g_gl.deleteRenderbuffers(1, &s->colorBuffer);
         g_gl.deleteRenderbuffers(1, &s->depthBuffer);
+        s->fbo = s->colorBuffer = s->depthBuffer = 0;
+    }
+    return complete;
+}
+
+void LeaveDirectDrawing(Device::State& s) {
+    if (!MakeOffscreenBuffer(&s)) return;  // stays direct: a picture in a corner beats none
+    s.direct = false;
+    s.shown.valid = false;  // the next frame is drawn whole into the new buffer
+}
+
+}  // namespace
+
+Device* CreateDevice() {
+    unsigned serial = GameGlContextSerial();
+    if (!GameGlContextAlive(serial)) return nullptr;
+    if (!LoadGlApi()) {
+        SDL_Log("graphics: OpenGL lacks framebuffer objects or vertex buffers");
+        return nullptr;
+    }
+    Device::State* s = new Device::State;
+    s->contextSerial = serial;
+    s->direct = DrawDirectly();
+    if (!s->direct && !MakeOffscreenBuffer(s)) {
         delete s;
         return nullptr;
     }
+    currentDevice = nullptr;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &s->maxTextureSize);
 
     // The states of a freshly made device of the original API: lighting and depth test on,
