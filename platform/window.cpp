@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/gl_window.h"
+#include "platform/x11_wm.h"
 
 namespace {
 
@@ -278,7 +279,13 @@ bool CreateGameWindow(const char* className, const char* title, int width, int h
             w = desktop.w;
             h = desktop.h;
         }
-        window = SDL_CreateWindow(title, 0, 0, w, h, flags | SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // Borderless at the desktop's size first; full screen is then asked only of a window
+        // manager. A bare X server never answers the request, and SDL waits a tenth of a
+        // second for that answer when the window is shown.
+        window = SDL_CreateWindow(title, 0, 0, w, h, flags | SDL_WINDOW_BORDERLESS);
+        if (window && WindowManagerRuns(window) &&
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            SDL_Log("full screen refused, keeping a desktop-sized window: %s", SDL_GetError());
         if (!window) SDL_Log("full screen refused, opening a window: %s", SDL_GetError());
     }
     if (!window)

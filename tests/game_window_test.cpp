@@ -153,6 +153,50 @@ TEST(GameWindow, StartedFromAnyFolderItFindsItsDataAndShowsTheLogos) {
     if (allGood) std::system(("rm -rf " + dir).c_str());
 }
 
+// Under a window manager the game asks for full screen and gets it: the window covers a
+// screen larger than its picture, which is scaled into it.
+TEST(GameWindow, UnderAWindowManagerItGoesFullScreenAndScalesThePicture) {
+    if (std::system("command -v xvfb-run >/dev/null && command -v xwd >/dev/null && command -v openbox "
+                    ">/dev/null && command -v xwininfo >/dev/null") != 0)
+        GTEST_SKIP() << "xvfb-run, xwd, xwininfo or openbox missing";
+    const std::string dir = std::string("/tmp/vn-xvfb-wm-") + std::to_string(getpid());
+    std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
+    {
+        std::ofstream sh(dir + "/run.sh");
+        sh << "openbox >/dev/null 2>&1 & wm=$!\n"
+           << "sleep 1\n"
+           << "timeout 60 '" VN_GAME_BIN "' --saves '" << dir << "/saves' & pid=$!\n"
+           << "for k in 1 2 3 4 5 6 7 8 9 10 11 12; do sleep 0.5; xwd -root -silent > '" << dir
+           << "/shot'$k.xwd; done\n"
+           << "xwininfo -root -tree > '" << dir << "/tree'\n"
+           << "xprop -name Varnelia _NET_WM_STATE > '" << dir << "/state'\n"
+           << "kill -TERM $pid; wait $pid; echo $? > '" << dir << "/status'\n"
+           << "kill $wm\n";
+    }
+    const std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x768x24' sh " +
+                            dir + "/run.sh >" + dir + "/log 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << dir << "/log";
+    int code = -1;
+    std::ifstream(dir + "/status") >> code;
+    EXPECT_EQ(code, 0);
+    std::ifstream treeFile(dir + "/tree");
+    const std::string tree((std::istreambuf_iterator<char>(treeFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(tree.find("\"Varnelia\": (\"varnelia\" \"varnelia\")  1024x768+0+0"), std::string::npos) << tree;
+    std::ifstream stateFile(dir + "/state");
+    const std::string state((std::istreambuf_iterator<char>(stateFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(state.find("_NET_WM_STATE_FULLSCREEN"), std::string::npos) << state;
+    // The picture fills the 4:3 screen: the emblem's gold shows, scaled up.
+    int gold = 0;
+    for (int k = 1; k <= 12; ++k) {
+        Shot s;
+        ASSERT_TRUE(ReadXwd(dir + "/shot" + std::to_string(k) + ".xwd", &s));
+        ASSERT_EQ(s.width, 1024);
+        gold = std::max(gold, GoldSamples(s));
+    }
+    EXPECT_GT(gold, 60) << "see " << dir;
+    if (code == 0 && gold > 60) std::system(("rm -rf " + dir).c_str());
+}
+
 // The loudest sample so far of a disk-driver recording (signed 16-bit).
 int LoudestSample(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
