@@ -29,7 +29,40 @@ bool ReadWholeFile(const char* gameName, std::vector<uint8_t>* bytes) {
     return true;
 }
 
+uint16_t ReadLe16(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
+
+// The plain kind every picture of ours is (24 bits, uncompressed, rows bottom up or top
+// down) read directly; false leaves every other kind to SDL's reader.
+bool LoadPlainBmp(const std::vector<uint8_t>& bytes, Image* image) {
+    if (bytes.size() < 54) return false;
+    const uint8_t* b = bytes.data();
+    const uint32_t offset = ReadLe32(b + 10), headerSize = ReadLe32(b + 14);
+    const int32_t width = (int32_t)ReadLe32(b + 18), height = (int32_t)ReadLe32(b + 22);
+    if (headerSize < 40 || ReadLe16(b + 26) != 1 || ReadLe16(b + 28) != 24 || ReadLe32(b + 30) != 0) return false;
+    if (width <= 0 || height == 0 || height == INT32_MIN || width > kMaxImageSide) return false;
+    const bool bottomUp = height > 0;
+    const int32_t rows = bottomUp ? height : -height;
+    if (rows > kMaxImageSide) return false;
+    const size_t rowBytes = ((size_t)width * 3 + 3) & ~(size_t)3;
+    if (offset > bytes.size() || (bytes.size() - offset) / rowBytes < (size_t)rows) return false;
+    image->width = width;
+    image->height = rows;
+    image->rgba.resize((size_t)width * (size_t)rows * 4);
+    uint8_t* out = image->rgba.data();
+    for (int32_t y = 0; y < rows; ++y) {
+        const uint8_t* p = b + offset + rowBytes * (size_t)(bottomUp ? rows - 1 - y : y);
+        for (int32_t x = 0; x < width; ++x, p += 3, out += 4) {
+            out[0] = p[2];
+            out[1] = p[1];
+            out[2] = p[0];
+            out[3] = 0xff;
+        }
+    }
+    return true;
+}
+
 bool LoadBmp(const std::vector<uint8_t>& bytes, Image* image) {
+    if (LoadPlainBmp(bytes, image)) return true;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
     if (!rw) return false;
     SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
@@ -114,6 +147,22 @@ bool LoadDds(const std::vector<uint8_t>& bytes, Image* image) {
     image->height = (int)height;
     image->rgba.resize(texels * 4);
     uint8_t* out = image->rgba.data();
+    // The usual byte order (blue, green, red and maybe alpha) without the per-channel work:
+    // the start-up pictures are full-screen ones of this kind.
+    const bool alpha = a.mask == 0xff000000u;
+    if (!luminance && (bitCount == 24 || bitCount == 32) && r.mask == 0xff0000u && g.mask == 0xff00u &&
+        b.mask == 0xffu && (alpha || a.mask == 0)) {
+        for (uint32_t y = 0; y < height; ++y) {
+            const uint8_t* p = data + pitch * y;
+            for (uint32_t x = 0; x < width; ++x, p += texelBytes, out += 4) {
+                out[0] = p[2];
+                out[1] = p[1];
+                out[2] = p[0];
+                out[3] = alpha ? p[3] : 0xff;
+            }
+        }
+        return true;
+    }
     for (uint32_t y = 0; y < height; ++y) {
         const uint8_t* row = data + pitch * y;
         for (uint32_t x = 0; x < width; ++x) {

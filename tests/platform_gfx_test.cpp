@@ -30,6 +30,10 @@ void PutLe32(std::vector<uint8_t>* b, uint32_t v) {
     PutLe16(b, v >> 16);
 }
 
+void PutLe32At(std::vector<uint8_t>* b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) (*b)[at + (size_t)i] = (uint8_t)(v >> (8 * i));
+}
+
 // A 24-bit BMP; texels are 0xRRGGBB, top row first.
 std::vector<uint8_t> Bmp24(int w, int h, const std::vector<uint32_t>& texels) {
     int rowBytes = (w * 3 + 3) & ~3;
@@ -229,6 +233,63 @@ TEST_F(GfxDevice, ClearColourReadsBackTopRowFirst) {
     ExpectAt(0, 0, 255, 255, 255, 0);
     ExpectAt(400, 500, 0x33, 0x66, 0x99, 0);
     ExpectAt(799, 599, 0x33, 0x66, 0x99, 0);
+}
+
+// Odd widths pad every row to four bytes; a negative height stores the rows top down. Each
+// texel lands where it belongs, as SDL's own reader puts it (a 16-bit picture goes there).
+TEST_F(GfxDevice, BmpRowsPaddingAndOrderGiveEveryTexelItsPlace) {
+    const std::vector<uint32_t> texels = {0xff0000, 0x00ff00, 0x0000ff, 0xffff00, 0x00ffff,
+                                          0xff00ff, 0x808080, 0x102030, 0xffffff, 0x000000,
+                                          0x400000, 0x004000, 0x000040, 0x404000, 0x004040};
+    std::vector<uint8_t> bottomUp = Bmp24(5, 3, texels), topDown = bottomUp;
+    // The same picture top down: rows reversed, height negated.
+    const size_t rowBytes = 16;
+    for (int y = 0; y < 3; ++y)
+        std::copy_n(bottomUp.begin() + 54 + (ptrdiff_t)(rowBytes * (size_t)(2 - y)), rowBytes,
+                    topDown.begin() + 54 + (ptrdiff_t)(rowBytes * (size_t)y));
+    PutLe32At(&topDown, 22, (uint32_t)-3);
+    // 16 bits a texel (5, 5, 5): read by SDL.
+    std::vector<uint8_t> b16 = {'B', 'M'};
+    PutLe32(&b16, 54 + 12 * 3);
+    PutLe32(&b16, 0);
+    PutLe32(&b16, 54);
+    PutLe32(&b16, 40);
+    PutLe32(&b16, 5);
+    PutLe32(&b16, 3);
+    PutLe16(&b16, 1);
+    PutLe16(&b16, 16);
+    for (int i = 0; i < 6; ++i) PutLe32(&b16, 0);
+    for (int y = 2; y >= 0; --y) {
+        for (int x = 0; x < 5; ++x) {
+            const uint32_t t = texels[(size_t)(y * 5 + x)];
+            const uint16_t v = (uint16_t)(((t >> 19) & 31) << 10 | ((t >> 11) & 31) << 5 | ((t >> 3) & 31));
+            PutLe16(&b16, v);
+        }
+        PutLe16(&b16, 0);
+    }
+    TempDir dir;
+    dir.Write("up.bmp", bottomUp);
+    dir.Write("down.bmp", topDown);
+    dir.Write("b16.bmp", b16);
+    d->SetMinFilter(TexFilter::Point);
+    d->SetMagFilter(TexFilter::Point);
+    for (const char* name : {"up.bmp", "down.bmp", "b16.bmp"}) {
+        SCOPED_TRACE(name);
+        Texture* t = Keep(d->CreateTextureFromFile(name, 1, 0));
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(d->TextureWidth(t), 5);
+        EXPECT_EQ(d->TextureHeight(t), 3);
+        d->Clear(0xff000000, 1.0f, 0);
+        d->SetTexture(t);
+        DrawFull();
+        Frame();
+        const int tol = std::string(name) == "b16.bmp" ? 8 : 0;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const uint32_t e = texels[(size_t)(y * 5 + x)];
+                ExpectAt(80 + 160 * x, 100 + 200 * y, (int)(e >> 16), (int)(e >> 8 & 0xff), (int)(e & 0xff), tol);
+            }
+    }
 }
 
 TEST_F(GfxDevice, ColourKeyedBmpIsTransparentWhereTheKeyMatches) {
