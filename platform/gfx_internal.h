@@ -4,6 +4,7 @@
 #include <SDL_opengl.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx.h"
@@ -34,6 +35,16 @@ public:
     int levels = 1;       // mip levels asked for
     int builtLevels = 1;  // levels made so far: the rest wait for a draw that samples them
     bool opaque = false;  // every texel's alpha is 255
+    // Where the picture shows anything at all: cells of kContentCell texels, each set when a
+    // texel within one texel of it (round the edges too, for repeated and filtered reads)
+    // has alpha above 0. Empty when every cell is set.
+    static constexpr int kContentCell = 16;
+    int cellsX = 0, cellsY = 0;
+    std::vector<uint8_t> cells;  // cellsY rows of cellsX, top row first
+    int contentCells[4] = {0, 0, 0, 0};  // the set cells' bounds: x0, y0, x1, y1 (exclusive)
+    // The convex hull of the set cells, in texels: turned on the screen, its box is far
+    // tighter than the bounds' box (a ring in a square).
+    std::vector<std::pair<float, float>> contentHull;
     // Sampler values last given to this texture, so a draw sets only what changed.
     GLint minFilter = -1, magFilter = -1, wrapS = -1, wrapT = -1;
 };

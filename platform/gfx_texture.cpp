@@ -219,6 +219,84 @@ void ApplyColorKey(Image* image, uint32_t key) {
     }
 }
 
+namespace {
+
+void MapContent(const Image& image, Texture* t) {
+    constexpr int c = Texture::kContentCell;
+    const int w = image.width, h = image.height, cx = (w + c - 1) / c, cy = (h + c - 1) / c;
+    std::vector<uint8_t> cells((size_t)cx * (size_t)cy, 0);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = image.rgba.data() + (size_t)y * (size_t)w * 4;
+        for (int x = 0; x < w; ++x) {
+            if (row[(size_t)x * 4 + 3] == 0) continue;
+            // A texel near a cell's edge reaches into the cell beside it (and, at the
+            // picture's edge, round to the other side).
+            const bool nearX = x % c == 0 || x % c == c - 1 || x == w - 1, nearY = y % c == 0 || y % c == c - 1 || y == h - 1;
+            for (int dy = nearY ? -1 : 0; dy <= (nearY ? 1 : 0); ++dy)
+                for (int dx = nearX ? -1 : 0; dx <= (nearX ? 1 : 0); ++dx) {
+                    const int tx = (x + dx + w) % w, ty = (y + dy + h) % h;
+                    cells[(size_t)(ty / c) * (size_t)cx + (size_t)(tx / c)] = 1;
+                }
+        }
+    }
+    int x0 = cx, y0 = cy, x1 = 0, y1 = 0;
+    for (int j = 0; j < cy; ++j)
+        for (int i = 0; i < cx; ++i)
+            if (cells[(size_t)j * (size_t)cx + (size_t)i]) {
+                x0 = std::min(x0, i);
+                y0 = std::min(y0, j);
+                x1 = std::max(x1, i + 1);
+                y1 = std::max(y1, j + 1);
+            }
+    if (x0 >= x1) x0 = y0 = x1 = y1 = 0;  // nothing shows anywhere
+    // The hull of the outer corners of each row's first and last set cell (monotone chain).
+    using P = std::pair<float, float>;
+    std::vector<P> points, hull;
+    for (int j = y0; j < y1; ++j) {
+        int first = -1, last = -1;
+        for (int i = x0; i < x1; ++i)
+            if (cells[(size_t)j * (size_t)cx + (size_t)i]) {
+                if (first < 0) first = i;
+                last = i;
+            }
+        if (first < 0) continue;
+        const float top = (float)(j * c), bottom = (float)std::min((j + 1) * c, h);
+        const float left = (float)(first * c), right = (float)std::min((last + 1) * c, w);
+        for (float x : {left, right})
+            for (float y : {top, bottom}) points.emplace_back(x, y);
+    }
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    auto cross = [](const P& o, const P& a, const P& b) {
+        return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+    };
+    if (points.size() >= 3) {
+        hull.resize(points.size() * 2);
+        size_t k = 0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+            hull[k++] = points[i];
+        }
+        for (size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+            while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+            hull[k++] = points[i];
+        }
+        hull.resize(k - 1);
+    } else {
+        hull = points;
+    }
+    t->contentHull = std::move(hull);
+    t->cellsX = cx;
+    t->cellsY = cy;
+    t->cells = std::move(cells);
+    t->contentCells[0] = x0;
+    t->contentCells[1] = y0;
+    t->contentCells[2] = x1;
+    t->contentCells[3] = y1;
+}
+
+}  // namespace
+
 Texture* UploadTexture(const Image& image, int levels) {
     if (image.width <= 0 || image.height <= 0) return nullptr;
     GLint maxSize = 0;
@@ -260,6 +338,7 @@ Texture* UploadTexture(const Image& image, int levels) {
             break;
         }
     }
+    if (!t->opaque) MapContent(*base, t);
     return t;
 }
 
