@@ -109,6 +109,14 @@ bool WriteLogo(const AssetContext& ctx) {
 
 // ---- Strips and emblem: sheets drawn in units, not laid out on pixels ---------------------
 
+// Both are drawn adding their colour, so black adds nothing: their black ground is made
+// transparent, which also keeps it out of the depth buffer and lets the game leave it undrawn.
+void ClearBlack(Image* img) {
+    for (int y = 0; y < img->Height(); ++y)
+        for (int x = 0; x < img->Width(); ++x)
+            if (img->At(x, y) == 0xff000000u) img->Set(x, y, 0);
+}
+
 // One side strip: 3 by 16 units, drawn five times a side 16 units apart while it scrolls, so
 // its pattern repeats exactly once over its height. Additive: black adds nothing.
 bool WriteStrips(const AssetContext& ctx) {
@@ -124,6 +132,7 @@ bool WriteStrips(const AssetContext& ctx) {
         img.Line(w - 8.0f, cy + 10, w / 2.0f, cy - 6, 3, Pal("panelLine"));
         img.FillCircle(w / 2.0f, cy + 20, 2.5f, Pal("gold"));
     }
+    ClearBlack(&img);
     if (!WriteFrame(ctx, "UI/ht.dds", img, 0xff000000)) return false;
     ZefFile zef;
     zef.parts.push_back(PictureQuad(-1.5f, 1.5f, -8.0f, 8.0f, "UI/ht.dds"));
@@ -147,6 +156,7 @@ bool WriteEmblem(const AssetContext& ctx) {
                  Pal("chalk", 200));
     }
     DrawBall(img, c, c, 50);
+    ClearBlack(&img);
     if (!WriteFrame(ctx, "UI/cr.dds", img, 0xff000000)) return false;
     ZefFile zef;
     zef.parts.push_back(PictureQuad(-7.0f, 7.0f, -7.0f, 7.0f, "UI/cr.dds"));
