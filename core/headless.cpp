@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -306,6 +307,12 @@ int main(int argc, char** argv) {
     if (!EnterGameFolders(folders, folders.saves.empty() ? MakeScratchSaves() : "", "varnelia-headless"))
         return 2;
 
+    // Every frame's pixels: as many raster threads as the machine has cores (the device's
+    // default of two suits runs that make pixels only for their screenshots).
+    if (g_rasterAll) {
+        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+        setenv("LP_NUM_THREADS", std::to_string(cores > 1 ? std::min(cores, 16L) : 1L).c_str(), 0);
+    }
     SetHeadless(true);
     g_traceOn = true;
     if (!realClock) UseFakeClock(0);

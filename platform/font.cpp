@@ -369,8 +369,7 @@ const CachedText* TextFor(Font* font, const char* bytes, int count) {
             pic.rgba.swap(cropped);
             entry.texWidth = maxWidth;
         }
-        entry.texture = font->device->CreateTextureFromPixels(entry.texWidth, entry.texHeight,
-                                                              pic.rgba.data());
+        entry.texture = font->device->CreateQuadTexture(entry.texWidth, entry.texHeight, pic.rgba.data());
     }
     font->texts.push_front(std::move(entry));
     font->byKey[key] = font->texts.begin();

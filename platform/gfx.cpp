@@ -137,6 +137,13 @@ struct Device::State {
     uint32_t lightSerial = 1;  // changes whenever a light or its switch does
 
     GlCache gl;
+    // The page that takes new screen-quad pictures, filled shelf by shelf.
+    Texture* quadPage = nullptr;
+    struct Shelf {
+        int y, height, used;
+    };
+    std::vector<Shelf> shelves;
+    int pageUsedHeight = 0;
     Record record;
     ShownFrame shown;
     // While a frame is redrawn in parts, the part's scissor (GL's pixels, y up).
@@ -935,24 +942,38 @@ void DrawQuadNow(Device::State& s, Texture* texture, const int q[8], uint32_t ar
         st = std::min(st, s.clip[1] + s.clip[3]);
         if (sx >= sr || sy >= st) return;
     }
-    ApplyScissor(g, true, sx, sy, sr - sx, st - sy);
+    // A quad inside its clip needs no scissor of its own: the part's scissor (or none) stays,
+    // and the rasteriser is spared a change it takes dearly.
+    const bool inside = q[0] >= q[4] && q[1] >= q[5] && q[0] + q[2] <= q[6] && q[1] + q[3] <= q[7];
+    if (inside) ApplyScissor(g, s.clipOn, s.clip[0], s.clip[1], s.clip[2], s.clip[3]);
+    else ApplyScissor(g, true, sx, sy, sr - sx, st - sy);
     if (g.combine != 0) {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         g.combine = 0;
     }
     BindTexture(g, texture);
-    // Text texels land on pixels one to one.
-    if (texture) ApplySampler(texture, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
+    // Text texels land on pixels one to one (a page's picture: its own texels' centres).
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (texture) {
+        Texture* gl = texture->page ? texture->page : texture;
+        ApplySampler(gl, GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_EDGE);
+        if (texture->page) {
+            u0 = (float)texture->pageX / (float)gl->width;
+            v0 = (float)texture->pageY / (float)gl->height;
+            u1 = (float)(texture->pageX + texture->width) / (float)gl->width;
+            v1 = (float)(texture->pageY + texture->height) / (float)gl->height;
+        }
+    }
     glColor4ub((GLubyte)(argb >> 16), (GLubyte)(argb >> 8), (GLubyte)argb, (GLubyte)(argb >> 24));
     float x0 = (float)q[0], y0 = (float)q[1], x1 = (float)(q[0] + q[2]), y1 = (float)(q[1] + q[3]);
     glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
+    glTexCoord2f(u0, v0);
     glVertex2f(x0, y0);
-    glTexCoord2f(0, 1);
+    glTexCoord2f(u0, v1);
     glVertex2f(x0, y1);
-    glTexCoord2f(1, 1);
+    glTexCoord2f(u1, v1);
     glVertex2f(x1, y1);
-    glTexCoord2f(1, 0);
+    glTexCoord2f(u1, v0);
     glVertex2f(x1, y0);
     glEnd();
 }
@@ -1185,6 +1206,11 @@ void DrawPresentedFrame(Device* d) {
 }
 
 void FreeTexture(Texture* t, bool glAlive) {
+    if (Texture* page = t->page) {
+        delete t;
+        if (--page->pictures == 0 && page->retired) FreeTexture(page, glAlive);
+        return;
+    }
     if (glAlive) {
         glDeleteTextures(1, &t->id);
         // GL unbinds a deleted texture; whichever device thought it bound knows better now.
@@ -1430,6 +1456,83 @@ Texture* Device::CreateTextureFromPixels(int width, int height, const uint8_t* r
     return t;
 }
 
+namespace {
+
+constexpr int kQuadPageSize = 512;
+
+// No more pictures go into the device's current page; it goes with its last picture.
+void RetireQuadPage(Device::State& s, bool glAlive) {
+    Texture* page = s.quadPage;
+    s.quadPage = nullptr;
+    s.shelves.clear();
+    s.pageUsedHeight = 0;
+    if (!page) return;
+    page->retired = true;
+    if (page->pictures == 0) FreeTexture(page, glAlive);
+}
+
+// Room for a picture in the current page (shelves as tall as the picture, rounded up to 8
+// rows, so a font's lines stack); false when the page is full.
+bool PlaceInPage(Device::State& s, int w, int h, int* x, int* y) {
+    const int rows = (h + 7) & ~7;
+    for (Device::State::Shelf& shelf : s.shelves) {
+        if (shelf.height == rows && shelf.used + w <= kQuadPageSize) {
+            *x = shelf.used;
+            *y = shelf.y;
+            shelf.used += w;
+            return true;
+        }
+    }
+    if (s.pageUsedHeight + rows > kQuadPageSize) return false;
+    s.shelves.push_back({s.pageUsedHeight, rows, w});
+    *x = 0;
+    *y = s.pageUsedHeight;
+    s.pageUsedHeight += rows;
+    return true;
+}
+
+}  // namespace
+
+Texture* Device::CreateQuadTexture(int width, int height, const uint8_t* rgba) {
+    if (!rgba || width <= 0 || height <= 0 || !Use(this)) return nullptr;
+    State& s = *state;
+    // Large pictures are not worth a page's room.
+    if (width > kQuadPageSize / 2 || height > kQuadPageSize / 8) return CreateTextureFromPixels(width, height, rgba);
+    int x = 0, y = 0;
+    if (!s.quadPage || !PlaceInPage(s, width, height, &x, &y)) {
+        RetireQuadPage(s, true);
+        Texture* page = new Texture;
+        page->serial = NextResourceSerial();
+        glGenTextures(1, &page->id);
+        glBindTexture(GL_TEXTURE_2D, page->id);
+        // Cleared, so what shows between pictures is nothing (it never shows: quads read
+        // their own texels' centres with nearest sampling).
+        std::vector<uint8_t> clear((size_t)kQuadPageSize * kQuadPageSize * 4, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kQuadPageSize, kQuadPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     clear.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        page->width = page->height = kQuadPageSize;
+        s.quadPage = page;
+        if (!PlaceInPage(s, width, height, &x, &y)) return nullptr;  // cannot happen: it fits a page
+    } else {
+        glBindTexture(GL_TEXTURE_2D, s.quadPage->id);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    s.gl.boundTexture = s.quadPage->id;
+    Texture* t = new Texture;
+    t->serial = NextResourceSerial();
+    t->id = s.quadPage->id;
+    t->width = width;
+    t->height = height;
+    t->page = s.quadPage;
+    t->pageX = x;
+    t->pageY = y;
+    ++s.quadPage->pictures;
+    return t;
+}
+
 void Device::ReleaseTexture(Texture* texture) {
     if (!texture) return;
     State& s = *state;
@@ -1590,6 +1693,8 @@ void ReleaseDevice(Device* device) {
     liveDevices.erase(std::remove(liveDevices.begin(), liveDevices.end(), device), liveDevices.end());
     if (s) {
         bool alive = Alive(*s);
+        // The text page stays as long as the pictures in it (fonts outlive the device).
+        RetireQuadPage(*s, alive);
         // Undrawn frames are dropped; what they kept alive goes with them.
         for (const Record::Deferred& d : s->record.deferred) {
             if (d.texture) FreeTexture(d.texture, alive);

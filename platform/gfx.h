@@ -100,8 +100,12 @@ public:
     // its game name. Texels whose ARGB equals colorKey become transparent black (0 disables
     // the key). mipLevels 0 builds the full chain. nullptr when the file cannot be read.
     Texture* CreateTextureFromFile(const char* gameName, int mipLevels, uint32_t colorKey);
-    // RGBA bytes, rows top to bottom; used by the font renderer.
+    // RGBA bytes, rows top to bottom.
     Texture* CreateTextureFromPixels(int width, int height, const uint8_t* rgba);
+    // The same for a picture only ever drawn by DrawScreenQuad (the font renderer's lines):
+    // small ones share one texture with others, so a screen's texts draw without changing
+    // textures between them. Released with ReleaseTexture like any other.
+    Texture* CreateQuadTexture(int width, int height, const uint8_t* rgba);
     void ReleaseTexture(Texture* texture);
     int TextureWidth(const Texture* texture) const;
     int TextureHeight(const Texture* texture) const;

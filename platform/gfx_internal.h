@@ -45,6 +45,13 @@ public:
     // The convex hull of the set cells, in texels: turned on the screen, its box is far
     // tighter than the bounds' box (a ring in a square).
     std::vector<std::pair<float, float>> contentHull;
+    // A picture for screen quads kept in a shared page: `page` is that page's texture (whose
+    // GL name `id` repeats), x and y where the picture sits in it. A page counts the
+    // pictures in it and goes once it holds none and takes no more (`retired`).
+    Texture* page = nullptr;
+    int pageX = 0, pageY = 0;
+    int pictures = 0;
+    bool retired = false;
     // Sampler values last given to this texture, so a draw sets only what changed.
     GLint minFilter = -1, magFilter = -1, wrapS = -1, wrapT = -1;
 };

@@ -1026,6 +1026,52 @@ TEST_F(GfxDevice, SpritesDrawnOnlyWhereTheirPictureShowsLookAsDrawnWhole) {
     d->SetTransform(TransformKind::Projection, MatrixIdentity());
 }
 
+// Text pictures share pages: each drawn from its page shows exactly what it shows from a
+// texture of its own, across several pages and after others were released and replaced.
+TEST_F(GfxDevice, ScreenQuadPicturesInSharedPagesLookAsInTheirOwnTextures) {
+    constexpr int kW = 60, kH = 30, kCount = 300;
+    std::vector<Texture*> shared(kCount, nullptr);
+    for (int i = 0; i < kCount; ++i) shared[i] = d->CreateQuadTexture(kW, kH, Noise(kW, kH, false, 100 + i).data());
+    // Every other one goes and new ones take their room.
+    for (int i = 0; i < kCount; i += 2) {
+        d->ReleaseTexture(shared[i]);
+        shared[i] = d->CreateQuadTexture(kW, kH, Noise(kW, kH, false, 1000 + i).data());
+    }
+    // A large picture gets a texture of its own, and draws the same way.
+    Texture* wide = d->CreateQuadTexture(400, 40, Noise(400, 40, false, 5000).data());
+    ASSERT_NE(wide, nullptr);
+    auto seedOf = [](int i) { return (uint32_t)(i % 2 == 0 ? 1000 + i : 100 + i); };
+    const int samples[] = {0, 1, 2, 127, 128, 129, 200, 255, 256, 298, 299};
+    for (int i : samples) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(shared[i], nullptr);
+        EXPECT_EQ(d->TextureWidth(shared[i]), kW);
+        EXPECT_EQ(d->TextureHeight(shared[i]), kH);
+        std::vector<uint8_t> frames[2];
+        Texture* own = Pixels(kW, kH, Noise(kW, kH, false, seedOf(i)));
+        for (int k = 0; k < 2; ++k) {
+            d->Clear(0xff204060, 1.0f, 0);
+            d->DrawScreenQuad(k ? shared[i] : own, 100, 100, kW, kH, 0, 0, 800, 600, 0xffffffff);
+            // Clipped, and tinted: the clip and the colour apply the same way.
+            d->DrawScreenQuad(k ? shared[i] : own, 300, 200, kW, kH, 310, 205, 340, 220, 0x80ff8040);
+            Frame();
+            frames[k] = pixels;
+        }
+        EXPECT_TRUE(frames[0] == frames[1]);
+    }
+    Texture* wideOwn = Pixels(400, 40, Noise(400, 40, false, 5000));
+    std::vector<uint8_t> frames[2];
+    for (int k = 0; k < 2; ++k) {
+        d->Clear(0xff204060, 1.0f, 0);
+        d->DrawScreenQuad(k ? wide : wideOwn, 10, 500, 400, 40, 0, 0, 800, 600, 0xffffffff);
+        Frame();
+        frames[k] = pixels;
+    }
+    EXPECT_TRUE(frames[0] == frames[1]);
+    for (Texture* t : shared) d->ReleaseTexture(t);
+    d->ReleaseTexture(wide);
+}
+
 // Frames that differ from the one before in a few places are drawn only there: the
 // pictures must be those of frames drawn in full.
 TEST_F(GfxDevice, FramesRedrawnWhereTheyChangedShowWhatFullFramesShow) {
