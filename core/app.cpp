@@ -274,6 +274,8 @@ void RunFrame() {
         g_lastFrameMs = g_frameClockMs;
         g_frameDue = 1;
         ++g_framesRun;
+        // The frame drawn last time reaches the screen now, on the beat.
+        g_device->ShowQueuedFrame();
     }
     // Independent tests: a frame function clears g_frameDue, so at most one runs per call
     // even when it switches g_token to one tested later.

@@ -4,6 +4,9 @@
 
 // Milliseconds since an arbitrary start, wrapping at 2^32 (timeGetTime semantics).
 uint32_t TimeGetTime();
+// Sleeps until TimeGetTime reads `ms`, to the moment it turns (at once on the fake clock or
+// when it already has).
+void SleepUntilClock(uint32_t ms);
 
 // Replace the real clock by a fake one starting at startMs; it moves only by AdvanceFakeClock.
 void UseFakeClock(uint32_t startMs);

@@ -127,6 +127,7 @@ struct Device::State {
     // back buffer out and keeps it, so a frame redrawn in parts still finds the last one
     // there. Saves copying every frame from an offscreen buffer, a full-screen draw of its own.
     bool direct = false;
+    bool frameQueued = false;  // presented, to be shown when the next frame begins
     int maxTextureSize = 0;
     int sceneDepth = 0;
     bool pixelsOn = true;
@@ -1290,40 +1291,49 @@ void Device::Present() {
         TraceFramePresented();
         return;
     }
+    // A frame still waiting to be shown goes first: this one is drawn over it.
+    if (s.frameQueued) ShowQueuedFrame();
     s.record.presented = s.record.commands.size();
     DrawPresentedFrame(this);
     if (Use(this)) {
-        if (IsHeadless()) {
-            // Nobody sees a headless window: the frame stays in the offscreen buffer.
-            glFlush();
-        } else if (s.direct) {
-            SDL_GL_SwapWindow(GameSdlWindow());
-            // A window that no longer shows the picture one to one needs it scaled from
-            // the offscreen buffer from the next frame on.
-            int dw = kW, dh = kH;
-            SDL_GL_GetDrawableSize(GameSdlWindow(), &dw, &dh);
-            if (dw != kW || dh != kH) LeaveDirectDrawing(s);
-        } else {
-            SDL_Window* w = GameSdlWindow();
-            int dw = kW, dh = kH;
-            SDL_GL_GetDrawableSize(w, &dw, &dh);
-            int lx, ly, lw, lh;
-            LetterboxRect(dw, dh, &lx, &ly, &lw, &lh);
-            ApplyScissor(s.gl, false, 0, 0, 0, 0);
-            g_gl.bindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
-            g_gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            // Bars only where the picture leaves some.
-            if (lw != dw || lh != dh) {
-                glClearColor(0, 0, 0, 1);
-                glClear(GL_COLOR_BUFFER_BIT);
-            }
-            g_gl.blitFramebuffer(0, 0, kW, kH, lx, ly, lx + lw, ly + lh, GL_COLOR_BUFFER_BIT,
-                                 (lw == kW && lh == kH) ? GL_NEAREST : GL_LINEAR);
-            SDL_GL_SwapWindow(w);
-            g_gl.bindFramebuffer(GL_FRAMEBUFFER, s.fbo);
-        }
+        // Headless, nobody sees the window: the frame stays in the offscreen buffer. In a
+        // window it is shown when the next frame begins (ShowQueuedFrame), so frames reach
+        // the screen as evenly spaced as frames begin, whatever each took to draw.
+        glFlush();
+        s.frameQueued = !IsHeadless();
     }
     TraceFramePresented();
+}
+
+void Device::ShowQueuedFrame() {
+    State& s = *state;
+    if (!s.frameQueued) return;
+    s.frameQueued = false;
+    if (!Use(this)) return;
+    SDL_Window* w = GameSdlWindow();
+    int dw = kW, dh = kH;
+    SDL_GL_GetDrawableSize(w, &dw, &dh);
+    if (s.direct) {
+        SDL_GL_SwapWindow(w);
+        // A window that no longer shows the picture one to one needs it scaled from the
+        // offscreen buffer from the next frame on.
+        if (dw != kW || dh != kH) LeaveDirectDrawing(s);
+        return;
+    }
+    int lx, ly, lw, lh;
+    LetterboxRect(dw, dh, &lx, &ly, &lw, &lh);
+    ApplyScissor(s.gl, false, 0, 0, 0, 0);
+    g_gl.bindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
+    g_gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // Bars only where the picture leaves some.
+    if (lw != dw || lh != dh) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    g_gl.blitFramebuffer(0, 0, kW, kH, lx, ly, lx + lw, ly + lh, GL_COLOR_BUFFER_BIT,
+                         (lw == kW && lh == kH) ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(w);
+    g_gl.bindFramebuffer(GL_FRAMEBUFFER, s.fbo);
 }
 
 void Device::SetTransform(TransformKind kind, const Matrix& m) {

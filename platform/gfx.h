@@ -51,8 +51,12 @@ public:
     void Clear(uint32_t argb, float depth, uint32_t stencil);
     void BeginScene();
     void EndScene();
-    // Shows the back buffer in the window (no vsync) and keeps it for ReadFramePixels.
+    // Ends the frame: it is kept for ReadFramePixels and, in a window, shown by the next
+    // ShowQueuedFrame (or the next Present), without vsync.
     void Present();
+    // Shows the presented frame in the window; the frame loop calls it as each frame begins,
+    // so frames appear at the steady pace frames begin at, not when their drawing ends.
+    void ShowQueuedFrame();
 
     void SetTransform(TransformKind kind, const Matrix& m);
     Matrix GetTransform(TransformKind kind) const;

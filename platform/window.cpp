@@ -401,8 +401,12 @@ void WaitForMessageUntil(uint32_t deadlineMs) {
     if (FakeClockOn() || HeadReady()) return;
     int32_t remaining = (int32_t)(deadlineMs - TimeGetTime());
     if (remaining <= 0) return;
-    if (EventsRunning()) SDL_WaitEventTimeout(nullptr, remaining);
-    else SDL_Delay((uint32_t)remaining);
+    // Events wake the wait; short of the last millisecond, which the event wait cannot time
+    // finely, a plain sleep takes the frame to the moment the clock turns, so frames begin
+    // evenly 25 ms apart rather than 25 or 26.
+    if (remaining > 1 && EventsRunning() && SDL_WaitEventTimeout(nullptr, remaining - 1)) return;
+    if (remaining > 1 && !EventsRunning()) SDL_Delay((uint32_t)(remaining - 1));
+    SleepUntilClock(deadlineMs);
 }
 
 void SetIdleHook(void (*hook)()) { idleHook = hook; }
