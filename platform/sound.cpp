@@ -56,7 +56,8 @@ void OnMusicFinished() {
 
 bool OpenMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // 512 frames at this rate keep the latency of 1024 at 44.1 kHz.
+    if (Mix_OpenAudio(kSoundMixRate, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -4,6 +4,10 @@
 
 constexpr int kSoundSlots = 64;
 
+// The mixer's output: stereo 16-bit at the rate of the game's own sounds and music (22050 Hz),
+// so nothing is widened in memory or resampled on the way.
+constexpr int kSoundMixRate = 22050;
+
 // Opens the device; false means no device (silence). Safe to call more than once.
 bool SoundInit();
 void SoundShutdown();

@@ -34,9 +34,9 @@ void Put32(std::ofstream& f, uint32_t v) {
     Put16(f, (uint16_t)(v >> 16));
 }
 
-// A 44100 Hz stereo 16-bit sine: the mixer's own format, so samples reach the output unchanged.
+// A stereo 16-bit sine at the mixer's rate: its own format, so samples reach the output unchanged.
 void WriteToneWav(const fs::path& path, double seconds, double hz, int amplitude) {
-    const int rate = 44100;
+    const int rate = kSoundMixRate;
     const uint32_t frames = (uint32_t)(seconds * rate);
     const uint32_t dataBytes = frames * 4;
     std::ofstream f(path, std::ios::binary);
@@ -163,7 +163,7 @@ TEST_F(PlatformSound, PlayedSlotsReachTheOutputMixed) {
     if (!opened) GTEST_SKIP() << "no disk audio driver";
 
     const Recording rec = Recording::Read(raw);
-    const size_t perSecond = 44100 * 2;
+    const size_t perSecond = kSoundMixRate * 2;
     ASSERT_GT(rec.samples.size(), perSecond);  // at least a second was written
     EXPECT_LT(rec.PeakOfSamples(0, perSecond / 5), 100);  // nothing before the first play
     // One slot peaks near its own amplitude, two at once near twice that.

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "platform/sound.h"
 #include <thread>
 #include <vector>
 
@@ -41,10 +43,10 @@ private:
     std::string oldDriver;
 };
 
-// A disk-driver recording: 44100 Hz stereo 16-bit, as the platform opens the mixer.
+// A disk-driver recording: stereo 16-bit at the mixer's rate, as the platform opens it.
 struct Recording {
     std::vector<int16_t> samples;
-    static constexpr int kRate = 44100 * 2;  // samples per second, both channels
+    static constexpr int kRate = kSoundMixRate * 2;  // samples per second, both channels
 
     static Recording Read(const std::filesystem::path& path) {
         std::ifstream f(path, std::ios::binary);
