@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/clock.h"
 #include "platform/gfx_internal.h"
 #include "platform/gl_window.h"
 #include "platform/trace.h"
@@ -24,6 +25,9 @@ namespace {
 
 constexpr int kW = Device::kWidth;
 constexpr int kH = Device::kHeight;
+// A presented frame waits for the next frame's start to be shown, unless none was shown for
+// this long (almost two frames).
+constexpr uint32_t kShowAtOnceAfterMs = 40;
 
 // Everything a triangle-list draw depends on, as the game set it.
 struct DrawState {
@@ -128,6 +132,8 @@ struct Device::State {
     // there. Saves copying every frame from an offscreen buffer, a full-screen draw of its own.
     bool direct = false;
     bool frameQueued = false;  // presented, to be shown when the next frame begins
+    bool everShown = false;
+    uint32_t lastShownMs = 0;
     int maxTextureSize = 0;
     int sceneDepth = 0;
     bool pixelsOn = true;
@@ -1301,6 +1307,9 @@ void Device::Present() {
         // the screen as evenly spaced as frames begin, whatever each took to draw.
         glFlush();
         s.frameQueued = !IsHeadless();
+        // With no frame shown lately (the first, or one after a long load) there is no pace
+        // to keep: shown at once.
+        if (s.frameQueued && (!s.everShown || TimeGetTime() - s.lastShownMs > kShowAtOnceAfterMs)) ShowQueuedFrame();
     }
     TraceFramePresented();
 }
@@ -1309,6 +1318,8 @@ void Device::ShowQueuedFrame() {
     State& s = *state;
     if (!s.frameQueued) return;
     s.frameQueued = false;
+    s.everShown = true;
+    s.lastShownMs = TimeGetTime();
     if (!Use(this)) return;
     SDL_Window* w = GameSdlWindow();
     int dw = kW, dh = kH;
