@@ -22,6 +22,17 @@ bool ReadWholeFile(const char* gameName, std::vector<uint8_t>* bytes) {
     FILE* f = OpenGameFile(gameName, "rb");
     if (!f) return false;
     bytes->clear();
+    // One read into a buffer of the file's size where the size can be told (a full-screen
+    // picture otherwise grows through a dozen copies); then whatever follows, if anything.
+    if (fseek(f, 0, SEEK_END) == 0) {
+        const long size = ftell(f);
+        if (size > 0 && fseek(f, 0, SEEK_SET) == 0) {
+            bytes->resize((size_t)size);
+            bytes->resize(fread(bytes->data(), 1, (size_t)size, f));
+        } else {
+            fseek(f, 0, SEEK_SET);
+        }
+    }
     uint8_t buf[65536];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes->insert(bytes->end(), buf, buf + n);
