@@ -463,6 +463,20 @@ struct Box {
 
 constexpr Box kScreen = {0, 0, kW, kH};
 
+// An object point through the combined matrix to the screen (pixels, y down; pixel centres
+// at k + 0.5). Returns the clip w: the point is in front of the eye only when it is above 0,
+// and sx, sy are set only then.
+float ToScreen(const Matrix& m, float x, float y, float z, float* sx, float* sy) {
+    const float cx = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0];
+    const float cy = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1];
+    const float cw = x * m.m[0][3] + y * m.m[1][3] + z * m.m[2][3] + m.m[3][3];
+    if (cw > 0.0f) {
+        *sx = (cx / cw + 1.0f) * (kW / 2.0f);
+        *sy = (1.0f - cy / cw) * (kH / 2.0f);
+    }
+    return cw;
+}
+
 // ---- Shortcuts that leave every pixel as it was ------------------------------------------
 
 // True when the draw puts the texture's texels on pixels one to one, texel centres on pixel
@@ -476,15 +490,11 @@ bool TexelsOnPixels(const DrawState& d, const Texture* t) {
     float sx[6], sy[6], tu[6], tv[6], w0 = 0.0f;
     for (size_t i = 0; i < n; ++i) {
         const Vertex& p = v[i];
-        float cx = p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0];
-        float cy = p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1];
-        float cw = p.x * m.m[0][3] + p.y * m.m[1][3] + p.z * m.m[2][3] + m.m[3][3];
+        const float cw = ToScreen(m, p.x, p.y, p.z, &sx[i], &sy[i]);
         if (!(cw > 0.0f)) return false;
         if (i == 0) w0 = cw;
         // The same depth at every corner: no perspective bends the mapping inside.
         else if (std::fabs(cw - w0) > 1e-6f * w0) return false;
-        sx[i] = (cx / cw + 1.0f) * (kW / 2.0f);  // pixels, y down: pixel centres at k + 0.5
-        sy[i] = (1.0f - cy / cw) * (kH / 2.0f);
         tu[i] = p.u * (float)t->width;  // texels: centres at k + 0.5
         tv[i] = p.v * (float)t->height;
     }
@@ -588,14 +598,7 @@ bool MapQuad(const DrawState& d, uint32_t start, uint32_t count, QuadMap* q) {
 bool ProjectTexel(const QuadMap& q, float tx, float ty, float* sx, float* sy) {
     const float x = q.origin.x + tx * q.ex.x + ty * q.ey.x, y = q.origin.y + tx * q.ex.y + ty * q.ey.y,
                 z = q.origin.z + tx * q.ex.z + ty * q.ey.z;
-    const Matrix& m = q.clip;
-    const float cx = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.m[3][0];
-    const float cy = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.m[3][1];
-    const float cw = x * m.m[0][3] + y * m.m[1][3] + z * m.m[2][3] + m.m[3][3];
-    if (!(cw > 1e-6f)) return false;
-    *sx = (cx / cw + 1.0f) * (kW / 2.0f);
-    *sy = (1.0f - cy / cw) * (kH / 2.0f);
-    return true;
+    return ToScreen(q.clip, x, y, z, sx, sy) > 1e-6f;
 }
 
 Box ClampToScreen(Box b) {
@@ -745,11 +748,8 @@ bool QuadScreenBox(const DrawState& d, Box* box) {
     const Matrix m = MatrixMultiply(MatrixMultiply(d.world, d.view), d.projection);
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (const Vertex& p : d.stream->copy) {
-        float cx = p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.m[3][0];
-        float cy = p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.m[3][1];
-        float cw = p.x * m.m[0][3] + p.y * m.m[1][3] + p.z * m.m[2][3] + m.m[3][3];
-        if (!(cw > 1e-6f)) return false;  // behind the eye: clipping decides, not the corners
-        float sx = (cx / cw + 1.0f) * (kW / 2.0f), sy = (1.0f - cy / cw) * (kH / 2.0f);
+        float sx, sy;
+        if (!(ToScreen(m, p.x, p.y, p.z, &sx, &sy) > 1e-6f)) return false;  // behind the eye: clipping decides
         x0 = std::min(x0, sx);
         x1 = std::max(x1, sx);
         y0 = std::min(y0, sy);
