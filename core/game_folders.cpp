@@ -35,7 +35,7 @@ bool TakeFolderOption(int argc, char** argv, int* i, GameFolders* folders) {
     return true;
 }
 
-bool EnterGameFolders(const GameFolders& asked, const std::string& defaultSaves, const char* program) {
+bool EnterGameFolders(const GameFolders& asked, std::string (*defaultSaves)(), const char* program) {
     const std::string start = StartDir();
     std::vector<std::string> places;
     const char* envData = std::getenv("VARNELIA_DATA");
@@ -64,7 +64,7 @@ bool EnterGameFolders(const GameFolders& asked, const std::string& defaultSaves,
     const char* envSaves = std::getenv("VARNELIA_SAVES");
     std::string saves = asked.saves;
     if (saves.empty() && envSaves && envSaves[0]) saves = envSaves;
-    if (saves.empty()) saves = defaultSaves;
+    if (saves.empty()) saves = defaultSaves();
     SetSaveFolder(Absolute(saves, start));
     std::string why;
     if (!CreateSaveFolders(&why))

@@ -8,13 +8,13 @@ struct GameFolders {
     std::string saves;  // --saves DIR
 };
 
-// Takes "--data DIR" and "--saves DIR" out of argv (argc shrinks); true when argument i
-// was one of them. Shared by the game and the headless runner.
+// True when argument i is "--data DIR" or "--saves DIR" (i then moves past the folder,
+// which goes into *folders). Shared by the game and the headless runner.
 bool TakeFolderOption(int argc, char** argv, int* i, GameFolders* folders);
 
 // Finds the data set (the option, else $VARNELIA_DATA, else the "data" folder next to the
 // executable, else the working directory), enters it, and points the saves at the folder
-// asked for (else $VARNELIA_SAVES, else defaultSaves), creating it. When no data set is
-// found it says on standard error where it looked and returns false; a save folder that
-// cannot be made is reported and the run goes on without saves.
-bool EnterGameFolders(const GameFolders& asked, const std::string& defaultSaves, const char* program);
+// asked for (else $VARNELIA_SAVES, else what defaultSaves gives, asked only then), creating
+// it. When no data set is found it says on standard error where it looked and returns
+// false; a save folder that cannot be made is reported and the run goes on without saves.
+bool EnterGameFolders(const GameFolders& asked, std::string (*defaultSaves)(), const char* program);

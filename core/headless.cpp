@@ -304,7 +304,7 @@ int main(int argc, char** argv) {
     } else {
         g_in = &std::cin;
     }
-    if (!EnterGameFolders(folders, folders.saves.empty() ? MakeScratchSaves() : "", "varnelia-headless"))
+    if (!EnterGameFolders(folders, MakeScratchSaves, "varnelia-headless"))
         return 2;
 
     // Every frame's pixels: as many raster threads as the machine has cores (the device's

@@ -22,6 +22,6 @@ int main(int argc, char** argv) {
                      "VARNELIA_WINDOWED=1 opens an 800 by 600 window instead of full screen.\n");
         return help ? 0 : 2;
     }
-    if (!EnterGameFolders(folders, DefaultSaveFolder(), "varnelia")) return 1;
+    if (!EnterGameFolders(folders, DefaultSaveFolder, "varnelia")) return 1;
     return WinMain();
 }

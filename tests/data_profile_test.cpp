@@ -13,6 +13,7 @@
 #include "data/items.h"
 #include "data/profile.h"
 #include "platform/clock.h"
+#include "tests/save_test_util.h"
 #include "tests/scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -125,15 +126,7 @@ class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = Story::Capture();
-        LocalTime t{};
-        t.year = 2004;
-        t.month = 3;
-        t.dayOfWeek = 3;
-        t.day = 3;
-        t.hour = 9;
-        t.minute = 5;
-        t.second = 7;
-        t.milliseconds = 456;
+        const LocalTime t = KnownSaveTime();
         SetFakeLocalTime(&t);
     }
     void TearDown() override {

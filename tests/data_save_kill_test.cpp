@@ -14,6 +14,7 @@
 
 #include "data/profile.h"
 #include "platform/clock.h"
+#include "tests/save_test_util.h"
 #include "tests/scratch_dir.h"
 
 namespace {
@@ -54,13 +55,7 @@ void SetStory(int which) {
 
 TEST(SaveKill, AKillAtAnyMomentOfASaveLeavesOneWholeStateInBothPairs) {
     ScratchDir dir("vn_save_kill_", "save/ini");
-    LocalTime t{};
-    t.year = 2004;
-    t.month = 3;
-    t.day = 3;
-    t.hour = 9;
-    t.minute = 5;
-    t.second = 7;
+    const LocalTime t = KnownSaveTime();
     SetFakeLocalTime(&t);  // the time of saving is in the par file: keep the bytes fixed
 
     SavedBytes state[2];
