@@ -6,27 +6,18 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "audio/startup.h"
 #include "core/camera.h"
 #include "core/named_globals.h"
 #include "core/kit/sprite.h"
 #include "core/page_file.h"
+#include "core/tokens.h"
 #include "core/transition.h"
-#include "data/characters.h"
-#include "data/items.h"
-#include "data/profile.h"
-#include "data/rosters.h"
-#include "frontend/logos.h"
-#include "frontend/team_select.h"
-#include "frontend/team_setup.h"
-#include "frontend/title_menu.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/font.h"
 #include "platform/gfx.h"
 #include "platform/random.h"
 #include "platform/window.h"
-#include "story/player_creation.h"
 
 int32_t g_hwnd = 0;
 Device* g_device = nullptr;
@@ -95,8 +86,9 @@ int KeyIndexOf(uintptr_t vk) {
     }
 }
 
-bool IsDialogueToken(int32_t t) { return 50 < t && t < 78; }
-bool RightIsEnterToken(int32_t t) { return t == 10 || t == 12 || t == 13 || t == -10; }
+bool RightIsEnterToken(int32_t t) {
+    return t == kMatch || t == kGoalScreen || t == kResultScreen || t == kLanMatchView;
+}
 
 // The quit paths: close the LAN session first, then post the quit message.
 void QuitGame() {
@@ -109,20 +101,6 @@ const char kTraditionalFace[] = "\xb7\x73\xb2\xd3\xa9\xfa\xc5\xe9";  // 新細�
 
 }  // namespace
 
-// The dispatch order of RunFrame. A Token whose screen is not built yet has no function.
-FrameEntry g_frameFunctions[kFrameFunctionCount] = {
-    {0, FrameIntro}, {1, FrameTitleMenu}, {2, FrameTeamSelect}, {3, FrameTeamSetup},   {11, nullptr},
-    {12, nullptr},   {13, nullptr},  {10, nullptr},  {-10, nullptr}, {30, nullptr},
-    {50, nullptr},   {49, nullptr},  {51, nullptr},  {52, nullptr},  {53, nullptr},
-    {54, nullptr},   {55, nullptr},  {56, nullptr},  {57, nullptr},  {58, nullptr},
-    {59, nullptr},   {60, nullptr},  {61, nullptr},  {62, nullptr},  {63, nullptr},
-    {64, nullptr},   {65, nullptr},  {66, nullptr},  {67, nullptr},  {68, nullptr},
-    {69, nullptr},   {70, nullptr},  {71, nullptr},  {72, nullptr},  {73, nullptr},
-    {74, nullptr},   {75, nullptr},  {76, nullptr},  {77, nullptr},  {100, nullptr},
-    {200, nullptr},  {201, nullptr}, {202, nullptr}, {203, nullptr}, {204, nullptr},
-    {205, nullptr},  {300, nullptr}, {301, nullptr}, {400, nullptr}, {401, nullptr},
-    {402, nullptr},  {999, nullptr},
-};
 
 intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (message) {
@@ -151,13 +129,13 @@ intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     case kMsgLButtonDown:
         g_leftButton = 1;
         if (IsDialogueToken(g_token)) g_keyDown[kKeyEnter] = 1;
-        if (g_token == 100 && 440 < g_mouseX && g_mouseX < 744 && 65 < g_mouseY && g_mouseY < 367)
+        if (g_token == kItemScreen && 440 < g_mouseX && g_mouseX < 744 && 65 < g_mouseY && g_mouseY < 367)
             g_keyDown[kKeyC] = 1;
         break;
     case kMsgLButtonUp:
         g_leftButton = 0;
         if (IsDialogueToken(g_token)) g_keyDown[kKeyEnter] = 0;
-        if (g_token == 100) g_keyDown[kKeyC] = 0;
+        if (g_token == kItemScreen) g_keyDown[kKeyC] = 0;
         break;
     case kMsgLButtonDblClk:
         g_doubleClick = 1;
@@ -165,12 +143,12 @@ intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     case kMsgRButtonDown:
         g_rightButton = 1;
         if (RightIsEnterToken(g_token)) g_keyDown[kKeyEnter] = 1;
-        if (g_token == 100) g_keyDown[kKeyV] = 1;
+        if (g_token == kItemScreen) g_keyDown[kKeyV] = 1;
         break;
     case kMsgRButtonUp:
         g_rightButton = 0;
         if (RightIsEnterToken(g_token)) g_keyDown[kKeyEnter] = 0;
-        if (g_token == 100) g_keyDown[kKeyV] = 0;
+        if (g_token == kItemScreen) g_keyDown[kKeyV] = 0;
         break;
     default:
         break;
@@ -196,10 +174,7 @@ void ReadSetupIni() {
     g_big5FileSet = 0;
 }
 
-int32_t InitGame() {
-    ReadSetupIni();
-    SeedRandom(TimeGetTime());
-
+int32_t CreateGraphics() {
     g_device = CreateDevice();
     if (!g_device) return -1;
     g_maxTextureWidth = g_device->MaxTextureWidth();
@@ -222,34 +197,11 @@ int32_t InitGame() {
 
     SetTextCodePage(g_big5FileSet ? CodePage::Big5 : CodePage::Gbk);
     const char* face = g_big5FileSet ? kTraditionalFace : "Arial";
-    g_fonts[0] = CreateGameFont(d, face, 16);
-    g_fonts[1] = CreateGameFont(d, face, 40);
-    g_fonts[2] = CreateGameFont(d, "Arial", 16);
-    g_fonts[3] = CreateGameFont(d, face, 28);
-    g_fonts[4] = CreateGameFont(d, "Arial", 40);
-
-    SetupDefaultLight();
-    LoadIntroArt();
-    LoadCurrentProfile();
-    LoadSkillNames();
-    InitItemBonusTable();
-    LoadNameTable();
-    BuildTeamRosters();
-    BuildCharacterTable();
-
-    InitSoundBank(g_hwnd);
-
-    static const int32_t kPrizes[10] = {0, 100, 1800, 200, 500, 800, 1000, 1200, 1500, 2000};
-    for (int i = 0; i < 20; ++i) g_prizeByTeam[i] = i < 10 ? kPrizes[i] : 0;
-
-    OpenMusicTracks();
-
-    LoadStartupPages();
-
-    if (!g_helpButtonSprite) {
-        g_helpButtonSprite = new Sprite();
-        g_helpButtonSprite->LoadFromText("UI\\onhelp.zef", d, 0xff090909);
-    }
+    g_fonts[kFontText16] = CreateGameFont(d, face, 16);
+    g_fonts[kFontText40] = CreateGameFont(d, face, 40);
+    g_fonts[kFontArial16] = CreateGameFont(d, "Arial", 16);
+    g_fonts[kFontText28] = CreateGameFont(d, face, 28);
+    g_fonts[kFontArial40] = CreateGameFont(d, "Arial", 40);
     return 0;
 }
 
@@ -265,7 +217,7 @@ void ReleaseGraphics() {
 }
 
 void RunFrame() {
-    g_device->SetMipFilter(g_token == 10 || g_token == -10 ? TexFilter::Linear : TexFilter::None);
+    g_device->SetMipFilter(g_token == kMatch || g_token == kLanMatchView ? TexFilter::Linear : TexFilter::None);
     g_frameClockMs = (float)TimeGetTime();
     // Values stored in the interval elsewhere never change the pacing.
     g_frameInterval = 24.0f;
@@ -348,9 +300,7 @@ int WinMain() {
             }
         }
     }
-    ReleaseGraphics();
-    ReleaseSoundBank();
-    ShutdownText();  // the fonts went with the graphics
+    ShutdownGame();
     DestroyGameWindow();
     UnregisterWindowClass(kClassName);
     return 0;

@@ -42,6 +42,7 @@ extern Sprite* g_helpButtonSprite;
 extern int32_t g_prizeByTeam[20];
 
 // RunFrame's dispatch table: the frame function of each Token in the order they are tested.
+// The game's wiring fills it in; the shell only runs it.
 struct FrameEntry {
     int32_t token;
     void (*frame)();
@@ -54,8 +55,15 @@ extern uint64_t g_framesRun;
 
 int WinMain();
 intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Start-up after the window exists: the game's wiring defines it (settings, seed, graphics,
+// then every subsystem's start-up loader); negative when the device cannot be had.
 int32_t InitGame();
+// The device with its fixed render states and the five fonts; negative without a device.
+int32_t CreateGraphics();
 void ReleaseGraphics();
+// Shutdown before the window goes: every subsystem's long-lived objects, then the graphics
+// (defined by the game's wiring, beside InitGame).
+void ShutdownGame();
 void RunFrame();
 void ReadSetupIni();
 void DrawDebugOverlay(uint32_t colour);

@@ -1,13 +1,10 @@
 // The fade transition's three states and its fully black frame.
 #include "core/transition.h"
 
-#include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/named_globals.h"
 #include "core/kit/sprite.h"
-#include "data/rosters.h"
-#include "match/match_state.h"
 #include "platform/gfx.h"
 
 int32_t g_transitionState = 1;
@@ -23,9 +20,6 @@ namespace {
 constexpr float kFadeStep = 0.03f;
 constexpr float kFadeOutEnd = 0.98f;
 constexpr float kFadeInEnd = 0.02f;
-
-constexpr int kWinJingle = 16;
-constexpr int kLoseJingle = 17;
 
 void DrawFadeMask() {
     if (!g_device) return;
@@ -56,17 +50,6 @@ void PresentBlackFrame() {
     g_device->Present();
 }
 
-bool ConditionHolds(PairCondition c) {
-    switch (c) {
-    case PairCondition::None: return true;
-    case PairCondition::FriendlyMatch: return g_friendlyMatch != 0;
-    case PairCondition::RestartPending: return g_restart.pending;
-    case PairCondition::GoalScored: return g_goalScored;
-    case PairCondition::GoalClear: return !g_goalScored;
-    }
-    return false;
-}
-
 }  // namespace
 
 void DrawFadeMaskAt(float alpha) {
@@ -84,7 +67,7 @@ bool RunScenePairs() {
     bool matched = false;
     for (const ScenePair& p : g_scenePairs) {
         if (g_token != p.from || (p.to != kAnyToken && g_nextToken != p.to) ||
-            !ConditionHolds(p.condition))
+            !PairConditionHolds(p.condition))
             continue;
         if (p.before) p.before();
         g_token = g_nextToken;
@@ -125,14 +108,4 @@ void UpdateSceneTransition() {
             g_fadeAlpha -= kFadeStep;
         }
     }
-}
-
-int32_t MatchPrize(int32_t own, int32_t opp, int32_t reward) {
-    // Integer arithmetic; the product is taken before the division.
-    return (own > opp ? reward : reward / 5) + own * reward / 10;
-}
-
-void PlayJingleAndSetPrize(int32_t own, int32_t opp, int32_t reward) {
-    if (g_soundBank) g_soundBank->Play(own > opp ? kWinJingle : kLoseJingle, false);
-    g_lastPrize = MatchPrize(own, opp, reward);
 }

@@ -29,14 +29,10 @@ struct ScenePair {
     void (*after)();
 };
 constexpr int kScenePairCount = 137;
+// The table and its conditions are the game's wiring, defined above every screen.
 extern const ScenePair g_scenePairs[kScenePairCount];
+bool PairConditionHolds(PairCondition c);
 
 // Tests every entry in order, each against the Tokens as earlier entries left them;
 // true when one matched.
 bool RunScenePairs();
-
-// The prize of a match against a team worth `reward`: all of it for a win, a fifth
-// otherwise, plus a tenth of it per own goal.
-int32_t MatchPrize(int32_t ownGoals, int32_t oppGoals, int32_t reward);
-// The win or lose jingle (a draw plays the lose one) and g_lastPrize.
-void PlayJingleAndSetPrize(int32_t ownGoals, int32_t oppGoals, int32_t reward);

@@ -17,6 +17,7 @@
 #include "match/match_state.h"
 #include "platform/trace.h"
 #include "tests/runner_util.h"
+#include "wiring/scene_pairs.h"
 
 namespace {
 

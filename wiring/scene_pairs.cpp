@@ -1,0 +1,288 @@
+// The pair table of the scene change: for each (Token, next Token) the steps that unload
+// the old screen, load the new one and carry the game effects of that change. Entries are
+// tested in order, each against the Tokens the entries before it left.
+#include <algorithm>
+
+#include "wiring/scene_pairs.h"
+
+#include "audio/sound_bank.h"
+#include "core/app.h"
+#include "core/camera.h"
+#include "core/helpers.h"
+#include "core/tokens.h"
+#include "core/transition.h"
+#include "data/characters.h"
+#include "data/profile.h"
+#include "data/rosters.h"
+#include "frontend/team_select.h"
+#include "frontend/team_setup.h"
+#include "frontend/title_menu.h"
+#include "lan/lan_state.h"
+#include "match/match_state.h"
+
+namespace {
+
+void PlaySound(int slot) {
+    if (g_soundBank) g_soundBank->Play(slot, false);
+}
+
+void StopSounds() {
+    if (g_soundBank) g_soundBank->StopAll();
+}
+
+// Into the title menu; its logo slides in. (The LAN session of a LAN road is closed here
+// once LAN play exists.)
+void Title() {
+    LoadTitleMenu();
+    g_titleIntro = 1;
+}
+
+// Into a chapter card.
+void Card([[maybe_unused]] int chapter) {
+    StopSounds();
+    PlaySound(15);
+    BuildCharacterTable();
+}
+
+// From the result screen into a chapter's post-match scene: the prize counts for the story.
+void Post() { g_storyScore += g_lastPrize; }
+
+// Into team setup from a LAN lobby: the own line-up is side 18.
+void LanRosters() {
+    std::copy(g_lanOwnLineup, g_lanOwnLineup + kRosterSize, g_teamRosters[kLanOwnTeam]);
+    g_teamAId = kLanOwnTeam;
+    g_teamBId = kLanPeerTeam;
+}
+
+// A ball out of play: the set piece is placed while the screen is black.
+void ClearRestart() {
+    g_restart.pending = false;
+    g_restart.endLine = false;
+}
+
+void IdleCutIns() {
+    g_cutIn.trigger[0] = g_cutIn.trigger[1] = 0;
+    g_cutIn.frameCounter[0] = g_cutIn.frameCounter[1] = kCutInIdle;
+}
+
+// Into the goal screen: its headline, its four remarks and the cheer.
+void GoalPicks() {
+    g_goalLine = RandomRange(0, 5);
+    for (int32_t& roll : g_goalSceneRolls) roll = RandomRange(0, 19);
+    PlaySound(15);
+}
+
+// The chapter of id 4 starts its match with the four team-mates' gauges full.
+void FullGaugesForChapter4() {
+    for (int record : {3, 4, 5, 22}) g_characters[record].teamAMp = 10000;
+}
+
+// A friendly match from the hub: team A is the hero's team 0 and only team B is picked.
+void FriendlyTeamA() {
+    g_teamAId = 0;
+    g_teamCursor[0] = g_teamCursor[1] = 0;
+    g_pickingFirstTeam = 0;
+}
+
+// Back in team setup from a match: the two line-ups are traded again before the next start.
+void ClearLineupReady() {
+    g_hostLineupReady = false;
+    g_clientLineupReady = false;
+}
+
+// The LAN client back to team setup: its own side is 18 again.
+void LanClientBackToSetup() {
+    g_teamAId = kLanOwnTeam;
+    g_teamBId = kLanPeerTeam;
+    std::swap_ranges(g_lineupA, g_lineupA + kRosterSize, g_lineupB);
+}
+
+int32_t PrizeOfTeam(int32_t teamId) {
+    return teamId >= 0 && teamId < 20 ? g_prizeByTeam[teamId] : 0;
+}
+
+// The local side is team A, whose goals are g_goals[1].
+void MatchJingleAndPrize() { PlayJingleAndSetPrize(g_goals[1], g_goals[0], PrizeOfTeam(g_teamBId)); }
+
+// The LAN client's team A is the host's side.
+void ClientJingleAndPrize() { PlayJingleAndSetPrize(g_goals[0], g_goals[1], PrizeOfTeam(g_teamAId)); }
+
+constexpr int kWinJingle = 16;
+constexpr int kLoseJingle = 17;
+
+// A dialogue scene by its chapter's place in the story.
+constexpr Scene kIntro = Scene::Intro, kHalf = Scene::HalfTime, kAfter = Scene::AfterMatch;
+constexpr int32_t Dlg(int place, Scene s) { return ChapterScene(place, s); }
+
+constexpr PairCondition kNone = PairCondition::None;
+constexpr PairCondition kFriendly = PairCondition::FriendlyMatch;
+constexpr PairCondition kRestart = PairCondition::RestartPending;
+constexpr PairCondition kGoal = PairCondition::GoalScored;
+constexpr PairCondition kNoGoal = PairCondition::GoalClear;
+constexpr int32_t kAny = kAnyToken;
+
+}  // namespace
+
+bool PairConditionHolds(PairCondition c) {
+    switch (c) {
+    case PairCondition::None: return true;
+    case PairCondition::FriendlyMatch: return g_friendlyMatch != 0;
+    case PairCondition::RestartPending: return g_restart.pending;
+    case PairCondition::GoalScored: return g_goalScored;
+    case PairCondition::GoalClear: return !g_goalScored;
+    }
+    return false;
+}
+
+int32_t MatchPrize(int32_t own, int32_t opp, int32_t reward) {
+    // Integer arithmetic; the product is taken before the division.
+    return (own > opp ? reward : reward / 5) + own * reward / 10;
+}
+
+void PlayJingleAndSetPrize(int32_t own, int32_t opp, int32_t reward) {
+    PlaySound(own > opp ? kWinJingle : kLoseJingle);
+    g_lastPrize = MatchPrize(own, opp, reward);
+}
+
+// clang-format off
+const ScenePair g_scenePairs[kScenePairCount] = {
+    //         from               to                   condition  before the Token switch                                         after it
+    /*   0 */ {kLogos,             kAny,                  kNone,     [] { LoadTitleMenu(); },                                        [] { g_titleIntro = 1; }},
+    /*   1 */ {kTitleMenu,         kLoadScreen,           kNone,     [] { UnloadTitleMenu(); ScanSaveSlots(); },                     nullptr},
+    /*   2 */ {kTitleMenu,         kLanMenu,              kNone,     [] { UnloadTitleMenu(); },                                      nullptr},
+    /*   3 */ {kResultScreen,      kStoryHub,             kFriendly, nullptr,                                                        nullptr},
+    /*   4 */ {kEnding,            kTitleMenu,            kNone,     [] { LoadTitleMenu(); },                                        nullptr},
+    /*   5 */ {kPlayerCreation,    kChapterCard,          kNone,     [] { StopSounds(); PlaySound(15); LoadNameTable(); BuildCharacterTable(); }, nullptr},
+    /*   6 */ {Dlg(1, kAfter),     kChapterCard,          kNone,     [] { Card(2); },                                                nullptr},
+    /*   7 */ {Dlg(2, kAfter),     kChapterCard,          kNone,     [] { Card(3); },                                                nullptr},
+    /*   8 */ {Dlg(3, kAfter),     kEnding,               kNone,     nullptr,                                                        nullptr},
+    /*   9 */ {Dlg(4, kAfter),     kChapterCard,          kNone,     [] { Card(5); },                                                nullptr},
+    /*  10 */ {Dlg(5, kAfter),     kChapterCard,          kNone,     [] { Card(6); },                                                nullptr},
+    /*  11 */ {Dlg(6, kAfter),     kChapterCard,          kNone,     [] { Card(7); },                                                nullptr},
+    /*  12 */ {Dlg(7, kAfter),     kChapterCard,          kNone,     [] { Card(8); },                                                nullptr},
+    /*  13 */ {Dlg(8, kAfter),     kChapterCard,          kNone,     [] { Card(9); },                                                nullptr},
+    /*  14 */ {kTitleMenu,         kPlayerCreation,       kNone,     [] { UnloadTitleMenu(); },                                      nullptr},
+    /*  15 */ {kPlayerCreation,    kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
+    /*  16 */ {kLanMenu,           kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
+    /*  17 */ {kTeamSelect,        kTitleMenu,            kNone,     [] { UnloadTeamSelect(); Title(); },                            nullptr},
+    /*  18 */ {kTitleMenu,         kTeamSelect,           kNone,     [] { UnloadTitleMenu(); LoadTeamSelect(); SetAvailableTeams(); }, nullptr},
+    /*  19 */ {Dlg(1, kHalf),      kTeamSetup,            kNone,     [] { LoadTeamSetup(); },                                        nullptr},
+    /*  20 */ {Dlg(2, kHalf),      kTeamSetup,            kNone,     [] { LoadTeamSetup(); },                                        nullptr},
+    /*  21 */ {Dlg(3, kHalf),      kTeamSetup,            kNone,     [] { LoadTeamSetup(); },                                        nullptr},
+    /*  22 */ {Dlg(4, kHalf),      kTeamSetup,            kNone,     [] { LoadTeamSetup(); },                                        nullptr},
+    /*  23 */ {Dlg(5, kHalf),      kTeamSetup,            kNone,     [] { LoadTeamSetup(); },                                        nullptr},
+    /*  24 */ {Dlg(6, kHalf),      kTeamSetup,            kNone,     [] { LoadTeamSetup(); },                                        nullptr},
+    /*  25 */ {Dlg(7, kHalf),      kTeamSetup,            kNone,     [] { LoadTeamSetup(); },                                        nullptr},
+    /*  26 */ {Dlg(8, kHalf),      kTeamSetup,            kNone,     [] { LoadTeamSetup(); },                                        nullptr},
+    /*  27 */ {Dlg(9, kHalf),      kTeamSetup,            kNone,     [] { LoadTeamSetup(); },                                        nullptr},
+    /*  28 */ {kHostLobby,         kTeamSetup,            kNone,     [] { LanRosters(); LoadTeamSetup(); },                          nullptr},
+    /*  29 */ {kJoinLobby,         kTeamSetup,            kNone,     [] { LanRosters(); LoadTeamSetup(); },                          nullptr},
+    /*  30 */ {kTeamSelect,        kTeamSetup,            kNone,     [] { BuildTeamRosters(); BuildCharacterTable(); UnloadTeamSelect(); LoadTeamSetup(); }, nullptr},
+    /*  31 */ {kStoryHub,          kTeamSetup,            kNone,     [] { BuildCharacterTable(); LoadTeamSetup(); },                 nullptr},
+    /*  32 */ {kTeamSetup,         kTeamSelect,           kNone,     [] { UnloadTeamSetup(); SetAvailableTeams(); LoadTeamSelect(); }, nullptr},
+    /*  33 */ {kStoryHub,          kTeamSelect,           kFriendly, [] { SetAvailableTeams(); LoadTeamSelect(); FriendlyTeamA(); }, nullptr},
+    /*  34 */ {kTeamSetup,         kStoryHub,             kNone,     [] { UnloadTeamSetup(); },                                      nullptr},
+    /*  35 */ {kTeamSelect,        kStoryHub,             kNone,     [] { UnloadTeamSelect(); },                                     nullptr},
+    /*  36 */ {kMatch,             kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
+    /*  37 */ {kResultScreen,      kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
+    /*  38 */ {kMatch,             kTeamSetup,            kNone,     nullptr,                                                        [] { LoadTeamSetup(); ClearLineupReady(); }},
+    /*  39 */ {kMatch,             Dlg(1, kHalf),         kNone,     nullptr,                                                        nullptr},
+    /*  40 */ {kMatch,             Dlg(2, kHalf),         kNone,     nullptr,                                                        nullptr},
+    /*  41 */ {kMatch,             Dlg(3, kHalf),         kNone,     nullptr,                                                        nullptr},
+    /*  42 */ {kMatch,             Dlg(4, kHalf),         kNone,     nullptr,                                                        nullptr},
+    /*  43 */ {kMatch,             Dlg(5, kHalf),         kNone,     [] { FullGaugesForChapter4(); },                                nullptr},
+    /*  44 */ {kMatch,             Dlg(6, kHalf),         kNone,     nullptr,                                                        nullptr},
+    /*  45 */ {kMatch,             Dlg(7, kHalf),         kNone,     nullptr,                                                        nullptr},
+    /*  46 */ {kMatch,             Dlg(8, kHalf),         kNone,     nullptr,                                                        nullptr},
+    /*  47 */ {kMatch,             Dlg(9, kHalf),         kNone,     nullptr,                                                        nullptr},
+    /*  48 */ {kResultScreen,      Dlg(1, kAfter),        kNone,     [] { Post(); },                                               nullptr},
+    /*  49 */ {kResultScreen,      Dlg(2, kAfter),        kNone,     [] { Post(); },                                               nullptr},
+    /*  50 */ {kResultScreen,      Dlg(3, kAfter),        kNone,     [] { Post(); },                                               nullptr},
+    /*  51 */ {kResultScreen,      Dlg(4, kAfter),        kNone,     [] { Post(); },                                               nullptr},
+    /*  52 */ {kResultScreen,      Dlg(5, kAfter),        kNone,     [] { Post(); },                                               nullptr},
+    /*  53 */ {kResultScreen,      Dlg(6, kAfter),        kNone,     [] { Post(); },                                               nullptr},
+    /*  54 */ {kResultScreen,      Dlg(7, kAfter),        kNone,     [] { Post(); },                                               nullptr},
+    /*  55 */ {kResultScreen,      Dlg(8, kAfter),        kNone,     [] { Post(); },                                               nullptr},
+    /*  56 */ {kResultScreen,      Dlg(9, kAfter),        kNone,     [] { Post(); },                                               nullptr},
+    /*  57 */ {kMatch,             kMatch,                kRestart,  [] { ClearRestart(); },                                         [] { IdleCutIns(); }},
+    /*  58 */ {kMatch,             kGoalScreen,           kGoal,     [] { GoalPicks(); },                                            nullptr},
+    /*  59 */ {kLanMatchView,      kGoalScreen,           kGoal,     [] { GoalPicks(); },                                            nullptr},
+    /*  60 */ {kGoalScreen,        kMatch,                kNoGoal,   nullptr,                                                        nullptr},
+    /*  61 */ {kGoalScreen,        kLanMatchView,         kNoGoal,   nullptr,                                                        nullptr},
+    /*  62 */ {kTeamSetup,         kMatch,                kNone,     [] { UnloadTeamSetup(); SetupStadiumLights(); },                nullptr},
+    /*  63 */ {kTeamSetup,         kLanMatchView,         kNone,     [] { g_teamAId = kLanPeerTeam; g_teamBId = kLanOwnTeam; UnloadTeamSetup(); SetupStadiumLights(); }, nullptr},
+    /*  64 */ {kLanMatchView,      kLanMatchView,         kRestart,  [] { ClearRestart(); },                                         nullptr},
+    /*  65 */ {kLanMatchView,      kTeamSetup,            kNone,     nullptr,                                                        [] { LanClientBackToSetup(); LoadTeamSetup(); ClearLineupReady(); }},
+    /*  66 */ {kLoadScreen,        kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
+    /*  67 */ {kSaveScreen,        kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
+    /*  68 */ {kStoryHub,          kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
+    /*  69 */ {kLoadScreen,        kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
+    /*  70 */ {kOptions,           kTitleMenu,            kNone,     [] { SaveCurrentProfile(); Title(); },                          nullptr},
+    /*  71 */ {kControlsHelp,      kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
+    /*  72 */ {kControlsHelp,      kTeamSelect,           kNone,     [] { LoadTeamSelect(); },                                       nullptr},
+    /*  73 */ {kControlsHelp,      kTeamSetup,            kNone,     [] { LoadTeamSetupTexts(); },                                   nullptr},
+    /*  74 */ {kControlsHelp,      kPause,                kNone,     nullptr,                                                        nullptr},
+    /*  75 */ {kStoryHub,          kItemScreen,           kNone,     nullptr,                                                        nullptr},
+    /*  76 */ {kStoryHub,          kSaveScreen,           kNone,     nullptr,                                                        nullptr},
+    /*  77 */ {kItemScreen,        kStoryHub,             kNone,     nullptr,                                                        nullptr},
+    /*  78 */ {kMatch,             kResultScreen,         kNone,     [] { MatchJingleAndPrize(); },                                  nullptr},
+    /*  79 */ {kLanMatchView,      kResultScreen,         kNone,     [] { ClientJingleAndPrize(); },                                 nullptr},
+    /*  80 */ {Dlg(1, kIntro),     kStoryHub,             kNone,     nullptr,                                                        nullptr},
+    /*  81 */ {Dlg(2, kIntro),     kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
+    /*  82 */ {Dlg(3, kIntro),     kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
+    /*  83 */ {Dlg(4, kIntro),     kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
+    /*  84 */ {Dlg(5, kIntro),     kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
+    /*  85 */ {Dlg(6, kIntro),     kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
+    /*  86 */ {Dlg(7, kIntro),     kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
+    /*  87 */ {Dlg(8, kIntro),     kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
+    /*  88 */ {Dlg(9, kIntro),     kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
+    /*  89 */ {kChapterCard,       Dlg(1, kIntro),        kNone,     nullptr,                                                        nullptr},
+    /*  90 */ {kChapterCard,       Dlg(2, kIntro),        kNone,     nullptr,                                                        nullptr},
+    /*  91 */ {kChapterCard,       Dlg(3, kIntro),        kNone,     nullptr,                                                        nullptr},
+    /*  92 */ {kChapterCard,       Dlg(4, kIntro),        kNone,     nullptr,                                                        nullptr},
+    /*  93 */ {kChapterCard,       Dlg(5, kIntro),        kNone,     nullptr,                                                        nullptr},
+    /*  94 */ {kChapterCard,       Dlg(6, kIntro),        kNone,     nullptr,                                                        nullptr},
+    /*  95 */ {kChapterCard,       Dlg(7, kIntro),        kNone,     nullptr,                                                        nullptr},
+    /*  96 */ {kChapterCard,       Dlg(8, kIntro),        kNone,     nullptr,                                                        nullptr},
+    /*  97 */ {kChapterCard,       Dlg(9, kIntro),        kNone,     nullptr,                                                        nullptr},
+    /*  98 */ {Dlg(9, kAfter),     kEnding,               kNone,     nullptr,                                                        nullptr},
+    /*  99 */ {kTitleMenu,         kOptions,              kNone,     [] { UnloadTitleMenu(); },                                      nullptr},
+    /* 100 */ {kControlsHelp,      kOptions,              kNone,     nullptr,                                                        nullptr},
+    /* 101 */ {kControlsHelp,      kHelpParameters,       kNone,     nullptr,                                                        nullptr},
+    /* 102 */ {kHelpParameters,    kOptions,              kNone,     nullptr,                                                        nullptr},
+    /* 103 */ {kHelpParameters,    kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
+    /* 104 */ {kHelpParameters,    kTeamSelect,           kNone,     [] { LoadTeamSelect(); },                                       nullptr},
+    /* 105 */ {kHelpParameters,    kTeamSetup,            kNone,     [] { LoadTeamSetupTexts(); },                                   nullptr},
+    /* 106 */ {kHelpParameters,    kPause,                kNone,     nullptr,                                                        nullptr},
+    /* 107 */ {kHelpParameters,    kControlsHelp,         kNone,     nullptr,                                                        nullptr},
+    /* 108 */ {kHelpSpecialSkills, kControlsHelp,         kNone,     nullptr,                                                        nullptr},
+    /* 109 */ {kHelpNormalSkills,  kControlsHelp,         kNone,     nullptr,                                                        nullptr},
+    /* 110 */ {kHelpKeeperSkills,  kControlsHelp,         kNone,     nullptr,                                                        nullptr},
+    /* 111 */ {kHelpSpecialSkills, kOptions,              kNone,     nullptr,                                                        nullptr},
+    /* 112 */ {kHelpSpecialSkills, kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
+    /* 113 */ {kHelpSpecialSkills, kTeamSelect,           kNone,     [] { LoadTeamSelect(); },                                       nullptr},
+    /* 114 */ {kHelpSpecialSkills, kPause,                kNone,     nullptr,                                                        nullptr},
+    /* 115 */ {kHelpSpecialSkills, kTeamSetup,            kNone,     [] { LoadTeamSetupTexts(); },                                   nullptr},
+    /* 116 */ {kHelpNormalSkills,  kOptions,              kNone,     nullptr,                                                        nullptr},
+    /* 117 */ {kHelpNormalSkills,  kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
+    /* 118 */ {kHelpNormalSkills,  kTeamSelect,           kNone,     [] { LoadTeamSelect(); },                                       nullptr},
+    /* 119 */ {kHelpNormalSkills,  kTeamSetup,            kNone,     [] { LoadTeamSetupTexts(); },                                   nullptr},
+    /* 120 */ {kHelpNormalSkills,  kPause,                kNone,     nullptr,                                                        nullptr},
+    /* 121 */ {kHelpKeeperSkills,  kOptions,              kNone,     nullptr,                                                        nullptr},
+    /* 122 */ {kHelpKeeperSkills,  kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
+    /* 123 */ {kHelpKeeperSkills,  kTeamSelect,           kNone,     [] { LoadTeamSelect(); },                                       nullptr},
+    /* 124 */ {kHelpKeeperSkills,  kTeamSetup,            kNone,     [] { LoadTeamSetupTexts(); },                                   nullptr},
+    /* 125 */ {kHelpKeeperSkills,  kPause,                kNone,     nullptr,                                                        nullptr},
+    /* 126 */ {kTitleMenu,         kControlsHelp,         kNone,     [] { UnloadTitleMenu(); },                                      nullptr},
+    /* 127 */ {kTeamSelect,        kControlsHelp,         kNone,     nullptr,                                                        nullptr},
+    /* 128 */ {kOptions,           kControlsHelp,         kNone,     nullptr,                                                        nullptr},
+    /* 129 */ {kOptions,           kHelpParameters,       kNone,     nullptr,                                                        nullptr},
+    /* 130 */ {kLanMenu,           kHostLobby,            kNone,     nullptr,                                                        nullptr},
+    /* 131 */ {kLanMenu,           kJoinLobby,            kNone,     nullptr,                                                        nullptr},
+    /* 132 */ {kHostLobby,         kLanMenu,              kNone,     nullptr,                                                        nullptr},
+    /* 133 */ {kJoinLobby,         kLanMenu,              kNone,     nullptr,                                                        nullptr},
+    /* 134 */ {kTeamSetup,         kLanMenu,              kNone,     [] { UnloadTeamSetup(); },                                      nullptr},
+    /* 135 */ {kTeamSetup,         kControlsHelp,         kNone,     nullptr,                                                        nullptr},
+    /* 136 */ {kPause,             kControlsHelp,         kNone,     nullptr,                                                        nullptr},
+};
+// clang-format on
