@@ -10,6 +10,7 @@
 #include "data/profile.h"
 #include "data/rosters.h"
 #include "frontend/logos.h"
+#include "match/formation.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/random.h"
@@ -24,6 +25,7 @@ int32_t InitGame() {
     LoadIntroArt();
     LoadCurrentProfile();
     LoadSkillNames();
+    InitFormationSlots();
     InitItemBonusTable();
     LoadNameTable();
     BuildTeamRosters();
