@@ -8,6 +8,7 @@
 #include "match/footballer.h"
 #include "match/formation.h"
 #include "match/match_state.h"
+#include "tests/runner_util.h"
 
 namespace {
 
@@ -136,6 +137,15 @@ TEST_F(MatchFormation, AutoSwitchHandsControlToTeamAsCarrierOnly) {
         AutoSwitchPlayer();
         EXPECT_EQ(g_controlled, c.controlled);
     }
+}
+
+TEST(MatchFormationStartUp, TheGameStartsWithItsSlotTableAndNoMatchObjects) {
+    HeadlessRun r = RunHeadless("frames 1\nprint g_formationSlots[0] g_formationSlots[6] g_ball g_footballers[11]\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.Value("g_formationSlots[0]"), "x:0 z:-1000");
+    EXPECT_EQ(r.Value("g_formationSlots[6]"), "x:-250 z:-500");
+    EXPECT_EQ(r.Value("g_ball"), "none");
+    EXPECT_EQ(r.Value("g_footballers[11]"), "none");
 }
 
 }  // namespace
