@@ -16,6 +16,7 @@ bool g_halfFlags[2] = {false, false};
 int32_t g_controlled = 0;
 bool g_dodgePending[12] = {};
 bool g_fallFlag[12] = {};
+DuelState g_duel = {};
 
 VN_GLOBALS(Var("g_goals", g_goals), Var("g_goalScored", g_goalScored),
            RecordVar("g_restart", &g_restart, 1,
@@ -29,4 +30,8 @@ VN_GLOBALS(Var("g_goals", g_goals), Var("g_goalScored", g_goalScored),
                       Field("trigger", &CutInState::trigger)}),
            Var("g_lastPrize", g_lastPrize), Var("g_clock", g_clock), Var("g_firstHalf", g_firstHalf),
            Var("g_halfFlags", g_halfFlags), Var("g_controlled", g_controlled),
-           Var("g_dodgePending", g_dodgePending), Var("g_fallFlag", g_fallFlag));
+           Var("g_dodgePending", g_dodgePending), Var("g_fallFlag", g_fallFlag),
+           RecordVar("g_duel", &g_duel, 1,
+                     {Field("active", &DuelState::active), Field("frozen", &DuelState::frozen),
+                      Field("keeper", &DuelState::keeper), Field("timer", &DuelState::timer),
+                      Field("bonus", &DuelState::bonus), Field("peerBonus", &DuelState::peerBonus)}));

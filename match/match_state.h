@@ -39,3 +39,15 @@ extern int32_t g_controlled;
 // the ball was stolen from him by a slide.
 extern bool g_dodgePending[12];
 extern bool g_fallFlag[12];
+
+// The shot-against-keeper duel: `frozen` is the keeper phase (duel included), `active` the
+// duel itself, `keeper` 5 or 11 the keeper who faces it.
+struct DuelState {
+    bool active;
+    bool frozen;
+    int32_t keeper;
+    int32_t timer;      // frames left, 120 at the start
+    int32_t bonus;      // the keeper's save bonus
+    int32_t peerBonus;  // the LAN peer's bonus for keeper 11
+};
+extern DuelState g_duel;
