@@ -8,7 +8,16 @@
 
 Ball* g_ball = nullptr;
 
-VN_GLOBALS(Var("g_ball", g_ball));
+VN_GLOBALS(PointedRecordVar(
+    "g_ball", &g_ball, 1,
+    {FieldVia("position", &Ball::sprite, &MeshPart::position),
+     FieldVia("rotation", &Ball::sprite, &MeshPart::rotation), Field("free", &Ball::free),
+     Field("airborne", &Ball::airborne), Field("owner", &Ball::owner),
+     Field("rollFrame", &Ball::rollFrame), Field("speed", &Ball::speed),
+     Field("verticalSpeed", &Ball::verticalSpeed), Field("direction", &Ball::direction),
+     Field("pickupLock", &Ball::pickupLock), Field("postLatch", &Ball::postLatch),
+     Field("targetX", &Ball::targetX), Field("targetZ", &Ball::targetZ),
+     Field("impact", &Ball::impact), Field("lastKicker", &Ball::lastKicker)}));
 
 namespace {
 

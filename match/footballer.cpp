@@ -9,7 +9,26 @@
 
 Footballer* g_footballers[kFootballerCount] = {};
 
-VN_GLOBALS(Var("g_footballers", g_footballers));
+VN_GLOBALS(PointedRecordVar(
+    "g_footballers", g_footballers, kFootballerCount,
+    {FieldVia("position", &Footballer::model, &Model::position),
+     FieldVia("rotation", &Footballer::model, &Model::rotation), Field("slot", &Footballer::slot),
+     Field("frame", &Footballer::frame), Field("moving", &Footballer::moving),
+     Field("speed", &Footballer::speed), Field("dribble", &Footballer::dribble),
+     Field("strength", &Footballer::strength), Field("impact", &Footballer::impact),
+     Field("shooting", &Footballer::shooting), Field("catching", &Footballer::catching),
+     Field("stamina", &Footballer::stamina), Field("agility", &Footballer::agility),
+     Field("pass", &Footballer::pass), Field("runSpeed", &Footballer::runSpeed),
+     Field("dribbleSpeed", &Footballer::dribbleSpeed), Field("kickRange", &Footballer::kickRange),
+     Field("kickSpeed", &Footballer::kickSpeed), Field("id", &Footballer::id),
+     Field("nameIndex", &Footballer::nameIndex), Field("kicking", &Footballer::kicking),
+     Field("sliding", &Footballer::sliding), Field("dodging", &Footballer::dodging),
+     Field("down", &Footballer::down), Field("downTimer", &Footballer::downTimer),
+     Field("slideSpeed", &Footballer::slideSpeed), Field("slideDirection", &Footballer::slideDirection),
+     Field("kickDirection", &Footballer::kickDirection), Field("kickPower", &Footballer::kickPower),
+     Field("hp", &Footballer::hp), Field("mp", &Footballer::mp),
+     Field("specialShotArmed", &Footballer::specialShotArmed),
+     Field("kickSpeedBonus", &Footballer::kickSpeedBonus), Field("impactBonus", &Footballer::impactBonus)}));
 
 namespace {
 constexpr float kHalfPi = 1.5707963705062866f;
