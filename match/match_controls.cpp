@@ -38,7 +38,6 @@ float g_playerX[kMatchPlayers] = {}, g_playerZ[kMatchPlayers] = {};
 int32_t g_keeperTimer[2] = {0, 0};
 int32_t g_emotion[kMatchPlayers] = {}, g_emotionTimer[kMatchPlayers] = {};
 bool g_aiOff = false;
-BallSeen g_ballSeen = {0.0f, 0.0f, 0.0f, -1, -1};
 
 VN_GLOBALS(Var("g_peerPlayer", g_peerPlayer),
            Var("g_controlledAction", g_controlledAction), Var("g_inputMoving", g_inputMoving),
@@ -54,10 +53,7 @@ VN_GLOBALS(Var("g_peerPlayer", g_peerPlayer),
            Var("g_actionRunning", g_actionRunning), Var("g_actionActor", g_actionActor),
            Var("g_specialActive", g_specialActive), Var("g_playerX", g_playerX), Var("g_playerZ", g_playerZ),
            Var("g_keeperTimer", g_keeperTimer), Var("g_emotion", g_emotion),
-           Var("g_emotionTimer", g_emotionTimer), Var("g_aiOff", g_aiOff),
-           RecordVar("g_ballSeen", &g_ballSeen, 1,
-                     {Field("x", &BallSeen::x), Field("y", &BallSeen::y), Field("z", &BallSeen::z),
-                      Field("owner", &BallSeen::owner), Field("lastKicker", &BallSeen::lastKicker)}));
+           Var("g_emotionTimer", g_emotionTimer), Var("g_aiOff", g_aiOff));
 
 namespace {
 
@@ -388,12 +384,6 @@ void CachePlayerPositions() {
         g_playerX[i] = p.x;
         g_playerZ[i] = p.z;
     }
-}
-
-void NoteBallSeen() {
-    if (!g_ball) return;
-    const Vec3 p = g_ball->GetPosition();
-    g_ballSeen = {p.x, p.y, p.z, g_ball->GetOwner(), g_ball->lastKicker};
 }
 
 void AimKick(int32_t player, float targetX, float /*targetY*/, float targetZ, float* angle, float* power) {

@@ -189,5 +189,4 @@ void FrameMatch() {
     // V and the double click act for one frame only.
     g_doubleClick = 0;
     g_keyDown[kKeyV] = 0;
-    NoteBallSeen();
 }
