@@ -17,6 +17,11 @@ int32_t g_controlled = 0;
 bool g_dodgePending[12] = {};
 bool g_fallFlag[12] = {};
 DuelState g_duel = {};
+int32_t g_keeperPause = 0;
+SpecialSaveState g_specialSave = {};
+int32_t g_scorer = 0;
+int32_t g_duelShooter = 0;
+int32_t g_pendingToken = 0;
 
 VN_GLOBALS(Var("g_goals", g_goals), Var("g_goalScored", g_goalScored),
            RecordVar("g_restart", &g_restart, 1,
@@ -35,3 +40,8 @@ VN_GLOBALS(Var("g_goals", g_goals), Var("g_goalScored", g_goalScored),
                      {Field("active", &DuelState::active), Field("frozen", &DuelState::frozen),
                       Field("keeper", &DuelState::keeper), Field("timer", &DuelState::timer),
                       Field("bonus", &DuelState::bonus), Field("peerBonus", &DuelState::peerBonus)}));
+
+VN_GLOBALS(Var("g_keeperPause", g_keeperPause),
+           RecordVar("g_specialSave", &g_specialSave, 1, {Field("armed", &SpecialSaveState::armed)}),
+           Var("g_scorer", g_scorer), Var("g_duelShooter", g_duelShooter),
+           Var("g_pendingToken", g_pendingToken));

@@ -51,3 +51,15 @@ struct DuelState {
     int32_t peerBonus;  // the LAN peer's bonus for keeper 11
 };
 extern DuelState g_duel;
+extern int32_t g_keeperPause;  // frames the keepers stand still
+
+// A keeper skill armed for the next save.
+struct SpecialSaveState {
+    bool armed;
+};
+extern SpecialSaveState g_specialSave;
+
+extern int32_t g_scorer;        // the footballer credited with the last goal
+extern int32_t g_duelShooter;   // the last shooter who faced a keeper in a duel
+// The Token the LAN client is sent to: -10 after a ball out, 3 at half time, 13 at full time.
+extern int32_t g_pendingToken;

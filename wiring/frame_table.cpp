@@ -5,6 +5,10 @@
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
 #include "frontend/title_menu.h"
+#include "match/goal_screen.h"
+#include "match/match_frame.h"
+#include "match/pause_screen.h"
+#include "match/result_screen.h"
 
 // A Token whose screen is not built yet has no function.
 FrameEntry g_frameFunctions[kFrameFunctionCount] = {
@@ -12,10 +16,10 @@ FrameEntry g_frameFunctions[kFrameFunctionCount] = {
     {kTitleMenu, FrameTitleMenu},
     {kTeamSelect, FrameTeamSelect},
     {kTeamSetup, FrameTeamSetup},
-    {kPause, nullptr},
-    {kGoalScreen, nullptr},
-    {kResultScreen, nullptr},
-    {kMatch, nullptr},
+    {kPause, FramePause},
+    {kGoalScreen, FrameGoal},
+    {kResultScreen, FrameMatchResult},
+    {kMatch, FrameMatch},
     {kLanMatchView, nullptr},
     {kChapterCard, nullptr},
     {kStoryHub, nullptr},

@@ -18,6 +18,7 @@
 #include "frontend/team_setup.h"
 #include "frontend/title_menu.h"
 #include "lan/lan_state.h"
+#include "match/match_rules.h"
 #include "match/match_state.h"
 
 namespace {
@@ -204,10 +205,10 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  54 */ {kResultScreen,      Dlg(7, kAfter),        kNone,     [] { Post(); },                                               nullptr},
     /*  55 */ {kResultScreen,      Dlg(8, kAfter),        kNone,     [] { Post(); },                                               nullptr},
     /*  56 */ {kResultScreen,      Dlg(9, kAfter),        kNone,     [] { Post(); },                                               nullptr},
-    /*  57 */ {kMatch,             kMatch,                kRestart,  [] { ClearRestart(); },                                         [] { IdleCutIns(); }},
+    /*  57 */ {kMatch,             kMatch,                kRestart,  [] { ClearRestart(); PlaceSetPiece(); },                        [] { IdleCutIns(); }},
     /*  58 */ {kMatch,             kGoalScreen,           kGoal,     [] { GoalPicks(); },                                            nullptr},
     /*  59 */ {kLanMatchView,      kGoalScreen,           kGoal,     [] { GoalPicks(); },                                            nullptr},
-    /*  60 */ {kGoalScreen,        kMatch,                kNoGoal,   nullptr,                                                        nullptr},
+    /*  60 */ {kGoalScreen,        kMatch,                kNoGoal,   [] { ResetKickOff(); },                                         nullptr},
     /*  61 */ {kGoalScreen,        kLanMatchView,         kNoGoal,   nullptr,                                                        nullptr},
     /*  62 */ {kTeamSetup,         kMatch,                kNone,     [] { UnloadTeamSetup(); SetupStadiumLights(); },                nullptr},
     /*  63 */ {kTeamSetup,         kLanMatchView,         kNone,     [] { g_teamAId = kLanPeerTeam; g_teamBId = kLanOwnTeam; UnloadTeamSetup(); SetupStadiumLights(); }, nullptr},

@@ -1,0 +1,478 @@
+// The local human's control of team A: the keys and mouse of a match frame, the
+// controlled player's action, ball pickup and carrying, the slide steal, kick aiming with
+// its random error, the pass and the shot, the keepers' timers and the switch of player.
+#include "match/match_controls.h"
+
+#include <cmath>
+
+#include "audio/sound_bank.h"
+#include "core/app.h"
+#include "core/helpers.h"
+#include "core/kit/sprite.h"
+#include "core/named_globals.h"
+#include "core/tokens.h"
+#include "data/characters.h"
+#include "data/rosters.h"
+#include "match/ball.h"
+#include "match/footballer.h"
+#include "match/match_load.h"
+#include "match/match_state.h"
+
+int32_t g_peerPlayer = 6;
+int32_t g_controlledAction = 1;
+bool g_inputMoving = false;
+float g_inputAngle = 0.0f;
+PickTarget g_pickTarget = {};
+float g_kickAngle = 0.0f;
+float g_kickPower = 1.0f;
+float g_kickCharge = 0.0f;
+bool g_charging = false;
+bool g_chargeRelease = false;
+bool g_passRequest = false;
+bool g_shotRequest = false;
+int32_t g_passTarget = -1;
+bool g_actionRunning = false;
+int32_t g_actionActor = 0;
+bool g_specialActive = false;
+float g_playerX[kMatchPlayers] = {}, g_playerZ[kMatchPlayers] = {};
+int32_t g_keeperTimer[2] = {0, 0};
+int32_t g_emotion[kMatchPlayers] = {}, g_emotionTimer[kMatchPlayers] = {};
+bool g_aiOff = false;
+
+VN_GLOBALS(Var("g_peerPlayer", g_peerPlayer),
+           Var("g_controlledAction", g_controlledAction), Var("g_inputMoving", g_inputMoving),
+           Var("g_inputAngle", g_inputAngle),
+           RecordVar("g_pickTarget", &g_pickTarget, 1,
+                     {Field("running", &PickTarget::running), Field("targetX", &PickTarget::targetX),
+                      Field("targetZ", &PickTarget::targetZ), Field("pointX", &PickTarget::pointX),
+                      Field("pointY", &PickTarget::pointY), Field("pointZ", &PickTarget::pointZ)}),
+           Var("g_kickAngle", g_kickAngle), Var("g_kickPower", g_kickPower),
+           Var("g_kickCharge", g_kickCharge), Var("g_charging", g_charging),
+           Var("g_chargeRelease", g_chargeRelease), Var("g_passRequest", g_passRequest),
+           Var("g_shotRequest", g_shotRequest), Var("g_passTarget", g_passTarget),
+           Var("g_actionRunning", g_actionRunning), Var("g_actionActor", g_actionActor),
+           Var("g_specialActive", g_specialActive), Var("g_playerX", g_playerX), Var("g_playerZ", g_playerZ),
+           Var("g_keeperTimer", g_keeperTimer), Var("g_emotion", g_emotion),
+           Var("g_emotionTimer", g_emotionTimer), Var("g_aiOff", g_aiOff));
+
+namespace {
+
+constexpr float kHalfPi = 1.5707964f;
+constexpr float kPi = 3.1415927f;
+
+void PlaySound(int slot) {
+    if (g_soundBank) g_soundBank->Play(slot, false);
+}
+
+bool ValidPlayer(int32_t i) { return i >= 0 && i < kMatchPlayers && g_footballers[i]; }
+
+// The controlled player; g_controlled is kept to team A's field players.
+Footballer* Controlled() {
+    if (g_controlled < 0 || g_controlled > 4) g_controlled = 0;
+    return g_footballers[g_controlled];
+}
+
+bool ControlledHoldsBall() { return g_ball && g_ball->GetOwner() == g_controlled; }
+
+float PlanarDistance(float ax, float az, float bx, float bz) {
+    const float dx = ax - bx, dz = az - bz;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+float DistanceToBall(const Footballer* f) {
+    const Vec3 p = f->GetPosition(), b = g_ball->GetPosition();
+    return PlanarDistance(p.x, p.z, b.x, b.z);
+}
+
+// Only these eight combinations steer; any other leaves the input as it was.
+bool ArrowAngle(float* angle) {
+    const bool up = g_keyDown[kKeyUp], down = g_keyDown[kKeyDown];
+    const bool left = g_keyDown[kKeyLeft], right = g_keyDown[kKeyRight];
+    const int held = up + down + left + right;
+    if (held == 1) {
+        *angle = up ? kAngleUp : down ? kAngleDown : left ? kAngleLeft : kAngleRight;
+        return true;
+    }
+    if (held == 2 && up != down) {
+        if (up && right) *angle = kAngleUpRight;
+        else if (up && left) *angle = kAngleUpLeft;
+        else if (down && left) *angle = kAngleDownLeft;
+        else *angle = kAngleDownRight;
+        return true;
+    }
+    return false;
+}
+
+bool AnyArrowHeld() {
+    return g_keyDown[kKeyUp] || g_keyDown[kKeyDown] || g_keyDown[kKeyLeft] || g_keyDown[kKeyRight];
+}
+
+void RequestToken(int32_t token) {
+    g_nextToken = token;
+    g_fading = 1;
+}
+
+void SetAllMp(int32_t mp) {
+    for (Footballer* f : g_footballers)
+        if (f) f->mp = mp;
+}
+
+}  // namespace
+
+void MatchPlayerInput() {
+    Footballer* me = Controlled();
+    if (!me || !g_ball) return;
+    const bool keeperPhase = g_duel.frozen;
+
+    // 1. The left button runs to the point under the cursor; a click on the help button pauses.
+    if (g_leftButton) {
+        g_pickTarget.running = true;
+        g_pickTarget.targetX = g_pickTarget.pointX;
+        g_pickTarget.targetZ = -g_pickTarget.pointZ;
+        if (g_leftClickArmed) {
+            g_leftClickArmed = 0;
+            if (IsMouseInRect(kHelpButtonLeft, kHelpButtonRight, kHelpButtonTop, kHelpButtonBottom)) g_token = kPause;
+        }
+    } else {
+        g_leftClickArmed = 1;
+    }
+
+    // 2. A double click is a slide tackle.
+    if (g_doubleClick) g_keyDown[kKeyV] = 1;
+
+    // 3. The run to the clicked point ends within a stride of it.
+    {
+        const Vec3 p = me->GetPosition();
+        if (PlanarDistance(p.x, p.z, g_pickTarget.targetX, g_pickTarget.targetZ) < me->runSpeed + 1.0f)
+            g_pickTarget.running = false;
+        if (g_pickTarget.running) {
+            me->FacePoint(g_pickTarget.targetX, g_pickTarget.targetZ);
+            g_inputAngle = me->GetRotation().y;
+            g_inputMoving = true;
+            g_controlledAction = kActMove;
+        }
+    }
+
+    // 4. The right button held gives control to the player nearest the ball.
+    if (g_rightButton && !keeperPhase) ChooseControlledPlayer();
+
+    // 5. The arrows.
+    float angle = 0.0f;
+    if (ArrowAngle(&angle)) {
+        g_inputMoving = true;
+        g_inputAngle = angle;
+        g_controlledAction = kActMove;
+        g_pickTarget.running = false;
+    } else if (!AnyArrowHeld() && !g_leftButton && !g_pickTarget.running) {
+        g_inputMoving = false;
+        g_controlledAction = kActMove;
+    }
+
+    // 6. X passes; a second press while the ball is still at his feet ends the charge.
+    if (g_keyDown[kKeyX] && !g_actionRunning && !me->IsSliding() && !me->IsDodging()) {
+        if (g_keyArmed[kArmX]) {
+            const bool holds = ControlledHoldsBall();
+            if (g_charging && holds) g_chargeRelease = true;
+            g_keyArmed[kArmX] = 0;
+            g_controlledAction = kActKick;
+            if (holds) {
+                if (!g_charging) g_kickCharge = 0.0f;
+                g_charging = true;
+            }
+            g_passRequest = true;
+        }
+    } else {
+        g_keyArmed[kArmX] = 1;
+    }
+
+    // 7. V slide-tackles. (The carrier's dodge roll against it comes with the team AI.)
+    if (g_keyDown[kKeyV] && g_ball->GetOwner() != g_controlled) g_controlledAction = kActSlide;
+
+    // 8 to 10. The keypad: developer gauges, and 0 switches player.
+    if (g_keyDown[kKeyNumpad1]) {
+        g_debugXyz[2] -= 1.0f;
+        if (g_keyArmed[kArmNumpad1]) {
+            g_keyArmed[kArmNumpad1] = 0;
+            if (g_developerMode) SetAllMp(0);
+        }
+    } else {
+        g_keyArmed[kArmNumpad1] = 1;
+    }
+    if (g_keyDown[kKeyNumpad3] && g_developerMode) SetAllMp(10000);
+    if (g_keyDown[kKeyNumpad0]) {
+        if (g_keyArmed[kArmNumpad0]) {
+            g_keyArmed[kArmNumpad0] = 0;
+            if (!keeperPhase) ChooseControlledPlayer();
+        }
+    } else {
+        g_keyArmed[kArmNumpad0] = 1;
+    }
+
+    // 11. F5 pauses at once.
+    if (g_keyDown[kKeyF5]) g_token = kPause;
+
+    // 12. F1 stops and restarts the AI (developer mode).
+    if (g_keyDown[kKeyF1]) {
+        if (g_f1Armed) {
+            g_f1Armed = 0;
+            if (g_developerMode) g_aiOff = !g_aiOff;
+        }
+    } else {
+        g_f1Armed = 1;
+    }
+
+    // 13. C shoots. Without the ball the press does nothing and keeps its latch.
+    const bool free = !me->IsKicking() && !me->IsSliding() && !me->IsDodging();
+    if (g_keyDown[kKeyC] && free) {
+        if (g_keyArmed[kArmC] && ControlledHoldsBall()) {
+            if (!g_actionRunning) {
+                g_actionRunning = true;
+                g_actionActor = g_controlled;
+            }
+            g_keyArmed[kArmC] = 0;
+            g_controlledAction = kActKick;
+            g_shotRequest = true;
+        }
+    } else {
+        g_keyArmed[kArmC] = 1;
+    }
+
+    // 14. Enter shoots too, as the special shot when the gauge is full.
+    if (g_keyDown[kKeyEnter] && free) {
+        if (g_keyArmed[kArmEnter] && ControlledHoldsBall()) {
+            if (!g_actionRunning) {
+                g_actionRunning = true;
+                const int32_t record = g_lineupA[g_controlled];
+                const bool hasSpecial = record >= 0 && record < kCharacterCount &&
+                                        g_characters[record].specialShot != 10;
+                if (me->mp == 10000 && hasSpecial) {
+                    g_specialActive = true;
+                    PlaySound(5);
+                    // The special shot itself is armed by the skills once they exist.
+                }
+                g_actionActor = g_controlled;
+            }
+            g_keyArmed[kArmEnter] = 0;
+            g_controlledAction = kActKick;
+            g_shotRequest = true;
+        }
+    } else {
+        g_keyArmed[kArmEnter] = 1;
+    }
+
+    // 15. Backspace leaves for the title menu (developer mode).
+    if (g_keyDown[kKeyBackspace]) {
+        if (g_keyArmed[kArmBackspace]) {
+            g_keyArmed[kArmBackspace] = 0;
+            if (g_developerMode) RequestToken(kTitleMenu);
+        }
+    } else {
+        g_keyArmed[kArmBackspace] = 1;
+    }
+
+    // 16. A goal leaves for the goal screen.
+    if (g_goalScored) RequestToken(kGoalScreen);
+
+    // 17 and 18. Developer shortcuts: the end of the half, a goal for team A.
+    if (g_keyDown[kKeyF2] && g_developerMode) g_clock[2] = g_firstHalf ? 44 : 89;
+    if (g_keyDown[kKeyO]) {
+        if (g_oArmed) {
+            g_oArmed = 0;
+            if (g_developerMode) g_goals[1] += 1;
+        }
+    } else {
+        g_oArmed = 1;
+    }
+}
+
+void UpdatePassCharge() {
+    if (g_charging) {
+        if (g_chargeRelease) {
+            g_charging = false;
+            g_chargeRelease = false;
+        } else {
+            g_kickCharge += 0.1f;
+        }
+        if (g_kickCharge > 1.0f) {
+            g_kickCharge = 1.0f;
+            g_chargeRelease = false;
+        }
+    } else {
+        g_chargeRelease = false;
+    }
+    // The ball has left his foot (or was never his): the charge stops.
+    if (!g_ball || g_ball->GetOwner() != g_controlled) g_charging = false;
+}
+
+void ApplyControlledActions() {
+    if (!g_ball) return;
+    for (int32_t i = 0; i < kMatchPlayers; ++i) {
+        Footballer* f = g_footballers[i];
+        if (!f) continue;
+        if (i == g_controlled) {
+            if (g_dodgePending[i]) {
+                g_dodgePending[i] = false;
+                g_controlledAction = kActDodge;
+            }
+            if (g_fallFlag[i]) {
+                g_fallFlag[i] = false;
+                g_controlledAction = kActDown;
+            }
+            f->Act(g_controlledAction, g_inputMoving, g_inputAngle, g_kickPower, g_kickAngle, g_ball);
+        } else if (i == g_peerPlayer) {
+            // The LAN peer's player follows the peer's input once LAN play exists.
+        } else {
+            if (g_fallFlag[i]) {
+                g_fallFlag[i] = false;
+                f->Act(kActDown, false, g_inputAngle, g_kickPower, g_kickAngle, g_ball);
+            }
+            if (g_dodgePending[i]) {
+                g_dodgePending[i] = false;
+                f->Act(kActDodge, false, g_inputAngle, g_kickPower, g_kickAngle, g_ball);
+            }
+        }
+    }
+}
+
+void UpdateBallCarry() {
+    if (!g_ball) return;
+    const int32_t owner = g_ball->GetOwner();
+    if (owner < 0) {
+        // Keepers never pick up a free ball; of several within reach the highest index wins.
+        for (int32_t i = 0; i <= 10; ++i) {
+            if (i == kKeeperA || !g_footballers[i]) continue;
+            if (DistanceToBall(g_footballers[i]) < 20.0f) g_ball->SetOwner(i);
+        }
+        return;
+    }
+    if (!ValidPlayer(owner)) return;
+    Footballer* o = g_footballers[owner];
+    if (!o->IsMoving() && g_ball->GetFrame() == 15) {
+        g_ball->HoldFrame();
+        return;
+    }
+    const Vec3 p = o->GetPosition();
+    const float facing = o->GetRotation().y;
+    g_ball->FollowOwner(p.x, p.y, p.z, facing, owner);
+    if (Sprite* shadow = g_matchUiSprites[kUiBallShadow]) shadow->SetRotation(0.0f, facing - 1.57f, 0.0f);
+}
+
+void CheckSlideSteal() {
+    if (!g_ball) return;
+    const int32_t o = g_ball->GetOwner();
+    if (!ValidPlayer(o) || o == kKeeperA || o == kKeeperB) return;
+    const Footballer* carrier = g_footballers[o];
+    for (int32_t i = 0; i <= 10; ++i) {
+        if (i == o || i == kKeeperA || !g_footballers[i]) continue;
+        if (PlanarDistance(g_playerX[i], g_playerZ[i], g_playerX[o], g_playerZ[o]) >= 15.0f) continue;
+        if (carrier->IsSliding() || carrier->IsDodging() || carrier->IsKicking()) continue;
+        if (!g_footballers[i]->IsSliding()) continue;
+        g_ball->SetOwner(i);
+        g_emotion[i] = 2;
+        g_emotionTimer[i] = 100;
+        g_fallFlag[o] = true;
+        PlaySound(6);
+        g_emotion[o] = 0;
+        g_emotionTimer[o] = 100;
+    }
+}
+
+void CachePlayerPositions() {
+    for (int i = 0; i < kMatchPlayers; ++i) {
+        if (!g_footballers[i]) continue;
+        const Vec3 p = g_footballers[i]->GetPosition();
+        g_playerX[i] = p.x;
+        g_playerZ[i] = p.z;
+    }
+}
+
+void AimKick(int32_t player, float targetX, float /*targetY*/, float targetZ, float* angle, float* power) {
+    const Footballer* f = ValidPlayer(player) ? g_footballers[player] : nullptr;
+    if (!f) return;
+    const Vec3 p = f->GetPosition();
+    const float dx = p.x - targetX, dz = p.z - targetZ;
+    const float distance = std::sqrt(dx * dx + dz * dz);
+    // The direction from the target back to the kicker; a target on his own spot has none
+    // (0 / 0), so he kicks along his facing.
+    float base;
+    if (dx == 0.0f && dz == 0.0f)
+        base = f->GetRotation().y - kPi;
+    else if (dx == 0.0f)
+        base = dz > 0.0f ? 0.0f : kPi;  // straight along z, whatever the sign of the zero
+    else
+        base = (dx >= 0.0f ? kHalfPi : -kHalfPi) - std::atan(dz / dx);
+    float p0 = distance / f->GetKickRange();
+    if (p0 > 1.0f) p0 = 1.0f;
+    const float error = (100.0f - f->GetPass()) / 100.0f * 0.78f;
+    const int r = RandomRange(-100, 100);
+    *angle = base + (float)r / 100.0f * error + kPi;
+    const float powerError = (100.0f - f->GetPass()) / 100.0f * 0.2f;
+    const int r2 = RandomRange(-100, 100);
+    *power = p0 + (float)r2 / 100.0f * powerError;
+}
+
+void ExecuteControlledPass() {
+    Footballer* me = Controlled();
+    if (!me) return;
+    float tx, tz;
+    if (g_passTarget >= 0 && g_passTarget <= 10 && g_footballers[g_passTarget]) {
+        const Vec3 t = g_footballers[g_passTarget]->GetPosition();
+        tx = t.x;
+        tz = t.z;
+    } else {
+        const Vec3 p = me->GetPosition();
+        tx = p.x + std::sin(g_inputAngle) * 50.0f;
+        tz = p.z + std::cos(g_inputAngle) * 50.0f;
+    }
+    AimKick(g_controlled, tx, 0.0f, tz, &g_kickAngle, &g_kickPower);
+    g_kickPower = g_kickCharge;
+    g_passRequest = false;
+}
+
+void ShootAtGoal() {
+    Footballer* me = Controlled();
+    if (!me) return;
+    const float x = me->GetPosition().x;
+    int k;
+    if (x >= -100.0f && x <= 100.0f) k = RandomRange(1, 3);
+    else if (x > 100.0f) k = RandomRange(2, 3);
+    else k = RandomRange(1, 2);
+    if (me->pass < 60) k = 2;
+    const float aimX = k == 1 ? 80.0f : k == 2 ? 0.0f : -80.0f;
+    const float aimZ = 1050.0f;
+    AimKick(g_controlled, aimX, 0.0f, aimZ, &g_kickAngle, &g_kickPower);
+    me->FacePoint(aimX, aimZ);
+    g_kickPower = 1.0f;
+}
+
+void UpdateKeepers() {
+    // Each keeper's decision on a zero timer and his step toward his target every frame
+    // come with the keeper AI; the timers run already.
+    const int32_t keepers[2] = {kKeeperA, kKeeperB};
+    for (int k = 0; k < 2; ++k) {
+        const Footballer* f = g_footballers[keepers[k]];
+        if (g_keeperTimer[k] <= 0) {
+            const int32_t reload = f ? (100 - f->agility) / 2 : 0;
+            g_keeperTimer[k] = reload < 0 ? 0 : reload;
+        } else {
+            g_keeperTimer[k] -= 1;
+        }
+    }
+}
+
+void ChooseControlledPlayer() {
+    if (!g_ball) return;
+    const int32_t owner = g_ball->GetOwner();
+    if (owner == g_controlled || (owner >= 0 && owner <= 5)) return;
+    int32_t best = -1;
+    float bestDistance = 0.0f;
+    for (int32_t i = 0; i <= 4; ++i) {
+        if (!g_footballers[i]) continue;
+        const float d = DistanceToBall(g_footballers[i]);
+        if (best < 0 || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    if (best >= 0) g_controlled = best;
+}

@@ -1,0 +1,192 @@
+// The running match (Token 10): one frame of input, rules, physics, camera, drawing and
+// clock in a fixed order, each step gated by the scene change, the duel's phases, a
+// pending restart and the frame skipping.
+#include "match/match_frame.h"
+
+#include "audio/music.h"
+#include "audio/sound_bank.h"
+#include "core/app.h"
+#include "core/camera.h"
+#include "core/helpers.h"
+#include "core/kit/sprite.h"
+#include "core/page_file.h"
+#include "core/text.h"
+#include "core/tokens.h"
+#include "core/transition.h"
+#include "frontend/title_menu.h"
+#include "lan/lan_state.h"
+#include "match/ball.h"
+#include "match/footballer.h"
+#include "match/formation.h"
+#include "match/match_camera.h"
+#include "match/match_controls.h"
+#include "match/match_load.h"
+#include "match/match_rules.h"
+#include "match/match_state.h"
+#include "match/stadium.h"
+#include "platform/clock.h"
+#include "platform/gfx.h"
+
+namespace {
+
+constexpr uint32_t kSkyColour = 0xFF14DDFF;
+constexpr uint32_t kOverlayYellow = 0xFFFFFF00;
+
+// The shot effect's own drawing comes with the HUD; until then its lifetime alone ends it,
+// so that a shot does not keep the pass key shut for the rest of the match. It lives to its
+// 19th frame, drawn or not.
+constexpr int kShotEffectFrames = 19;
+int g_shotEffectFrame = 0;
+
+void RunShotEffectTimer() {
+    if (++g_shotEffectFrame < kShotEffectFrames) return;
+    g_shotEffectFrame = 0;
+    g_actionRunning = false;
+    g_specialActive = false;
+    if (g_soundBank) g_soundBank->Play(4, false);
+}
+
+// Everyone the AI would move, standing: running kicks, slides, falls and dodges finish.
+void StandTheOthers() {
+    for (int32_t i = 0; i < kFootballerCount; ++i) {
+        if (i == kKeeperA || i == kKeeperB || i == g_controlled || i == g_peerPlayer) continue;
+        if (g_footballers[i])
+            g_footballers[i]->Act(kActMove, false, g_inputAngle, g_kickPower, g_kickAngle, g_ball);
+    }
+}
+
+void DrawHelpButton() {
+    SetOverlayCamera();
+    g_device->SetDepthTest(false);
+    if (g_helpButtonSprite) {
+        g_helpButtonSprite->SetPosition(28.0f, 21.0f, -12.0f);
+        g_helpButtonSprite->DrawBlended(g_device, false);
+    }
+    if (IsMouseInRect(kHelpButtonLeft, kHelpButtonRight, kHelpButtonTop, kHelpButtonBottom)) {
+        DrawTextLeft(g_helpButtonTexts[1], 696, 84, 0xFF000000, g_fonts[kFontText16]);
+        DrawTextLeft(g_helpButtonTexts[1], 695, 83, 0xFFFFFFFF, g_fonts[kFontText16]);
+    }
+    g_device->SetDepthTest(true);
+}
+
+// The gates, read live: a step that sets one (the ball going out asks for a scene change)
+// gates every later step of the same frame.
+bool F() { return g_fading; }
+bool K() { return g_duel.frozen; }
+bool D() { return g_duel.active; }
+bool R() { return g_restart.pending; }
+bool S() { return g_frameSkip.skipRender; }
+bool P() { return g_keeperPause > 0; }
+
+bool MatchOnThePitch() {
+    if (!g_ball) return false;
+    for (Footballer* f : g_footballers)
+        if (!f) return false;
+    return true;
+}
+
+}  // namespace
+
+void FrameMatch() {
+    Device* d = g_device;
+    // Without a match built (its load failed or never ran) the frame only finishes any
+    // scene change, so the game can still leave.
+    if (!MatchOnThePitch()) {
+        d->Clear(0xFF000000, 1.0f, 0);
+        d->BeginScene();
+        FinishFrame(kOverlayYellow);
+        return;
+    }
+
+    PlayMatchMusic();
+    g_frameStartMs = (float)TimeGetTime();
+    if (!g_lanHost) g_peerPlayer = -1;
+    g_hostLineupReady = false;
+    g_clientLineupReady = false;
+    // The LAN peer's input and the duel's keys join the local input once they exist.
+    if (!F() && !K()) MatchPlayerInput();
+
+    if (!S()) {
+        d->Clear(kSkyColour, 1.0f, 0);
+        d->BeginScene();
+    }
+    d->SetAmbient(0xFFFFFFFF);
+    d->SetMipFilter(TexFilter::Linear);
+    if (!R() && !K() && !F()) CheckBallOutOfPlay();
+    // (The carrier AI chooses the pass target here once it exists.)
+
+    UpdatePassCharge();
+    if (!F() && g_passRequest) ExecuteControlledPass();
+    if (g_shotRequest) {
+        g_shotRequest = false;
+        ShootAtGoal();
+    }
+    if (!K() && !F()) ApplyControlledActions();
+    // (The team AI moves everyone else here once it exists.)
+    if (F() || g_aiOff || R()) StandTheOthers();
+    UpdateMatchCamera();
+    g_spinAngle += 0.01f;
+    if (P()) {
+        g_keeperPause -= 1;
+        for (int32_t k : {kKeeperA, kKeeperB}) {
+            g_footballers[k]->FacePoint(0.0f, 0.0f);
+            g_footballers[k]->Act(kActMove, false, g_inputAngle, g_kickPower, g_kickAngle, g_ball);
+        }
+    }
+    if (!S()) {
+        // The figures use the camera of the first update; the pick ray and the marker
+        // work in the z-negated view, and the camera is set again after it.
+        DrawPlayerModels();
+        SetMatchPickView();
+        PickPitchPointUnderCursor(&g_pickTarget.pointX, &g_pickTarget.pointY, &g_pickTarget.pointZ);
+        Sprite* marker = g_matchUiSprites[kUiPickMarker];
+        if (marker) marker->SetPosition(g_pickTarget.targetX, g_pickTarget.pointY + 9.0f, g_pickTarget.targetZ);
+        UpdateMatchCamera();
+        if (marker) {
+            marker->SetRotation(0.0f, (float)TimeGetTime() / 250.0f, 0.0f);
+            marker->DrawBlended(d, false);
+        }
+    }
+    if (!D() && !F()) {
+        CheckSlideSteal();
+        UpdateBallCarry();
+    }
+    if (!F() && !K() && !D() && !P()) UpdateKeepers();
+    // (The keeper's restart after a save runs here once the duel exists.)
+    if (!D() && !K()) g_ball->Update();
+    if (!S()) g_ball->Draw(d);
+    CachePlayerPositions();
+    if (!S()) {
+        DrawStadiumSurroundings();
+        DrawStadiumBoardsAndNets();
+    }
+    d->SetAmbient(0xFF000000);
+    // (Shadows, the control arrow, emotions and the pass marker come with the HUD.)
+    if (g_actionRunning) RunShotEffectTimer();
+    // (The special-save smoke, the skill auras and the HUD come with the skills and HUD.)
+    if (!S()) {
+        DrawOutSign();
+        DrawMatchBillboard();
+    }
+    // (The duel's prompts and the controlled player's panel come with the HUD.)
+    if (!K()) AutoSwitchPlayer();
+    // (The shot duel starts and runs here once it exists.)
+    // (The skills' signs and the cut-in banners follow the clock once they exist.)
+    if (!F()) UpdateMatchClock();
+    if (!g_goalScored && !K() && !F()) CheckGoal();
+    // (The passive skills and the gauges come with the skills.)
+    if (!g_lanHost && !g_lanClient && !S()) DrawHelpButton();
+    // (The LAN host sends its snapshot here once LAN play exists.)
+    if (F()) UpdateSceneTransition();
+    DrawDebugOverlay(kOverlayYellow);
+    if (!S()) {
+        d->EndScene();
+        d->Present();
+    }
+    g_frameDue = 0;
+    g_frameEndMs = (float)TimeGetTime();
+    UpdateFrameSkip();
+    // V and the double click act for one frame only.
+    g_doubleClick = 0;
+    g_keyDown[kKeyV] = 0;
+}

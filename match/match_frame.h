@@ -1,0 +1,4 @@
+// The running match's frame function (Token 10).
+#pragma once
+
+void FrameMatch();

@@ -1,0 +1,50 @@
+// The pause screen (Token 11): the match stands still behind it; Enter goes straight back,
+// a click anywhere opens the controls help.
+#include "match/pause_screen.h"
+
+#include "audio/sound_bank.h"
+#include "core/app.h"
+#include "core/camera.h"
+#include "core/helpers.h"
+#include "core/kit/sprite.h"
+#include "core/page_file.h"
+#include "core/text.h"
+#include "core/tokens.h"
+#include "match/match_controls.h"
+#include "platform/gfx.h"
+
+void PauseInput() {
+    // Back at once; the press is used up here so it does not also shoot in the match.
+    if (g_keyDown[kKeyEnter]) {
+        g_token = kMatch;
+        g_keyArmed[kArmEnter] = 0;
+    }
+    if (!g_leftButton) {
+        g_leftClickArmed = 1;
+    } else if (g_leftClickArmed) {
+        g_leftClickArmed = 0;
+        if (g_soundBank) g_soundBank->Play(12, false);
+        g_fading = 1;
+        g_nextToken = kControlsHelp;
+    }
+}
+
+void FramePause() {
+    if (!g_fading) PauseInput();
+    Device* d = g_device;
+    d->Clear(0xFF3C6EFF, 1.0f, 0);
+    d->BeginScene();
+    DrawTextArial16("PAUSE", 400, 300, 0xFFFFFFFF);
+    DrawTextArial16("Press [Enter] key to Continue...", 350, 350, 0xFFFFFF00);
+    SetOverlayCamera();
+    if (g_helpButtonSprite) {
+        g_helpButtonSprite->SetPosition(28.0f, 21.0f, -12.0f);
+        g_helpButtonSprite->DrawBlended(d, false);
+    }
+    if (IsMouseInRect(kHelpButtonLeft, kHelpButtonRight, kHelpButtonTop, kHelpButtonBottom)) {
+        DrawTextLeft(g_helpButtonTexts[0], 696, 84, 0xFF000000, g_fonts[kFontText16]);
+        DrawTextLeft(g_helpButtonTexts[0], 695, 83, 0xFFFFFFFF, g_fonts[kFontText16]);
+    }
+    // The developer's statistics come with the HUD.
+    FinishFrame(0xFF00FFFF);
+}

@@ -1,0 +1,134 @@
+// A pitch for the match's logic tests: twelve footballers with plain abilities on their
+// formation spots, a free ball at the centre, the sounds heard through the trace, and the
+// match state as a fresh kick-off finds it. The game's own globals are put back afterwards.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "audio/sound_bank.h"
+#include "core/app.h"
+#include "data/characters.h"
+#include "data/rosters.h"
+#include "lan/lan_state.h"
+#include "match/ball.h"
+#include "match/footballer.h"
+#include "match/formation.h"
+#include "match/match_controls.h"
+#include "match/match_state.h"
+#include "platform/random.h"
+#include "platform/trace.h"
+
+class MatchPitchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedBank_ = g_soundBank;
+        g_soundBank = &bank_;
+        savedTrace_ = g_traceOn;
+        g_traceOn = true;
+        savedBall_ = g_ball;
+        g_ball = new Ball();
+        for (int i = 0; i < kFootballerCount; ++i) {
+            saved_[i] = g_footballers[i];
+            g_footballers[i] = MakeFootballer(i, 50);
+        }
+        InitFormationSlots();
+        AssignFormation(1, true);
+        AssignFormation(1, false);
+        PlaceFormation();
+        SeedRandom(7);
+        Reset();
+    }
+    void TearDown() override {
+        for (int i = 0; i < kFootballerCount; ++i) {
+            delete g_footballers[i];
+            g_footballers[i] = saved_[i];
+        }
+        delete g_ball;
+        g_ball = savedBall_;
+        g_soundBank = savedBank_;
+        g_traceOn = savedTrace_;
+    }
+
+    // Every ability the same value; id and facing set as the match load leaves them.
+    static Footballer* MakeFootballer(int id, int32_t ability) {
+        Footballer* f = new Footballer();
+        int32_t stats[kStatCount];
+        for (int32_t& s : stats) s = ability;
+        f->SetStats(stats);
+        f->DeriveStats();
+        f->SetId(id);
+        f->hp = f->stamina * kHpPerStamina;
+        return f;
+    }
+    void SetPass(int i, int32_t pass) {
+        g_footballers[i]->pass = pass;
+        g_footballers[i]->DeriveStats();
+    }
+
+    void Reset() {
+        TraceTakeSounds();
+        std::memset(g_keyDown, 0, sizeof g_keyDown);
+        std::memset(g_keyArmed, 1, sizeof g_keyArmed);
+        g_leftClickArmed = g_rightClickArmed = g_f1Armed = g_oArmed = 1;
+        g_leftButton = g_rightButton = g_doubleClick = 0;
+        g_mouseX = g_mouseY = 0;
+        g_fading = 0;
+        g_nextToken = 0;
+        g_token = 10;
+        g_developerMode = 0;
+        g_exhibitionMatch = g_friendlyMatch = g_chapterMatch = 0;
+        g_lanHost = g_lanClient = false;
+        g_goals[0] = g_goals[1] = 0;
+        g_goalScored = false;
+        g_restart = {};
+        g_pendingToken = 0;
+        g_scorer = 0;
+        g_duelShooter = 0;
+        g_duel = {};
+        g_keeperPause = 0;
+        g_clock[0] = g_clock[1] = g_clock[2] = 0;
+        g_firstHalf = true;
+        g_halfFlags[0] = g_halfFlags[1] = false;
+        g_controlled = 0;
+        g_peerPlayer = -1;
+        g_controlledAction = 1;
+        g_inputMoving = false;
+        g_inputAngle = 0.0f;
+        g_pickTarget = {};
+        g_kickAngle = 0.0f;
+        g_kickPower = 1.0f;
+        g_kickCharge = 0.0f;
+        g_charging = g_chargeRelease = g_passRequest = g_shotRequest = false;
+        g_passTarget = -1;
+        g_actionRunning = false;
+        g_specialActive = false;
+        for (int i = 0; i < kFootballerCount; ++i) {
+            g_dodgePending[i] = g_fallFlag[i] = false;
+            g_emotion[i] = g_emotionTimer[i] = 0;
+        }
+        g_keeperTimer[0] = g_keeperTimer[1] = 0;
+        if (g_ball) {
+            g_ball->pickupLock = 0;
+            g_ball->SetOwner(-1);
+            g_ball->lastKicker = -1;
+        }
+    }
+
+    void PlaceBall(float x, float y, float z) { g_ball->SetPosition(x, y, z); }
+    void Give(int owner) {
+        g_ball->pickupLock = 0;
+        g_ball->SetOwner(owner);
+    }
+    void Put(int i, float x, float z) { g_footballers[i]->SetPosition(x, 0.0f, z); }
+    Vec3 At(int i) const { return g_footballers[i]->GetPosition(); }
+    std::vector<std::string> Heard() { return TraceTakeSounds(); }
+
+    SoundBank bank_;
+    SoundBank* savedBank_ = nullptr;
+    bool savedTrace_ = false;
+    Ball* savedBall_ = nullptr;
+    Footballer* saved_[kFootballerCount] = {};
+};
