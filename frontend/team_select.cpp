@@ -162,8 +162,6 @@ void DrawGradeLines(int teamId, int shadowX, int x) {
     for (int r = 0; r < 3; ++r) DrawTextTyped(lines[r], x, 268 + 30 * r, kColours[r]);
 }
 
-bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xfe; }
-
 }  // namespace
 
 void FormatGradeLine(char* line, int size, const char* label, char grade) {
@@ -173,13 +171,7 @@ void FormatGradeLine(char* line, int size, const char* label, char grade) {
     int room = size - 1 - tail;
     if (room < 0) room = 0;
     // Whole characters of the label that fit: a double-byte character goes in whole or not at all.
-    int used = 0;
-    const int length = (int)strlen(label);
-    while (used < length) {
-        int step = IsLeadByte((unsigned char)label[used]) && used + 1 < length ? 2 : 1;
-        if (used + step > room) break;
-        used += step;
-    }
+    const int used = (int)WholeCharactersThatFit(LanguageCodePage(), label, strlen(label), (size_t)room);
     snprintf(line, (size_t)size, "%.*s   %c ", used, label, grade);
 }
 

@@ -84,13 +84,6 @@ iconv_t Converter(CodePage cp, bool toUtf8) {
     return cd;
 }
 
-bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
-
-bool IsTrailByte(CodePage cp, unsigned char b) {
-    if (cp == CodePage::Gbk) return b >= 0x40 && b <= 0xFE && b != 0x7F;
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE);
-}
-
 bool ConvertUnit(iconv_t cd, const char* unit, size_t length, std::string* out) {
     if (cd == (iconv_t)-1) return false;
     char buf[16];
@@ -117,9 +110,9 @@ std::string ToUtf8(CodePage cp, const char* bytes, int count, bool* clean) {
         if (b < 0x80) {
             out += (char)b;
             ++i;
-        } else if (IsLeadByte(b)) {
+        } else if (IsLeadByte(cp, b)) {
             if (i + 1 >= count) break;  // the count ends inside this character
-            if (IsTrailByte(cp, (unsigned char)bytes[i + 1])) {
+            if (CharacterLength(cp, bytes + i, (size_t)(count - i)) == 2) {
                 if (!ConvertUnit(cd, bytes + i, 2, &out)) *clean = false;
                 i += 2;
             } else {
