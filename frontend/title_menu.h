@@ -34,6 +34,8 @@ extern float g_spinAngle;
 
 void LoadTitleMenu();
 void UnloadTitleMenu();
+// At shutdown: the title's sheets and the strips and emblem it shares with the other menus.
+void ReleaseMenuArt();
 void FrameTitleMenu();
 void UpdateTitleMenuMouse();
 void HandleTitleMenuEnter();

@@ -392,10 +392,16 @@ Font* CreateGameFont(Device* device, const char* faceName, int pixelHeight) {
 
 void ReleaseGameFont(Font* font) {
     if (!font) return;
-    // The game releases its fonts after the device, so the textures are freed here without
-    // it (they were never the device's bound texture: the quad draw binds them itself).
-    bool alive = GameGlContextAlive(font->contextSerial);
-    for (CachedText& entry : font->texts) DeleteTextureOutsideDevice(entry.texture, alive);
+    // The cached texts are the device's textures and go through it; a font that outlived its
+    // device frees them without it (they were never the device's bound texture: the quad
+    // draw binds them itself).
+    const bool alive = GameGlContextAlive(font->contextSerial);
+    if (alive && DeviceIsLive(font->device)) {
+        for (CachedText& entry : font->texts)
+            if (entry.texture) font->device->ReleaseTexture(entry.texture);
+    } else {
+        for (CachedText& entry : font->texts) DeleteTextureOutsideDevice(entry.texture, alive);
+    }
     if (font->cjk) TTF_CloseFont(font->cjk);
     if (font->face) TTF_CloseFont(font->face);
     delete font;
