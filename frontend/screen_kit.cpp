@@ -42,6 +42,8 @@ void FreeSheets(std::initializer_list<Sprite**> sheets) {
 
 void LoadSideStrips() { MakeSheet(g_menuSprites[kMenuSheetStrips], "UI\\ht.zef", 0xFF000000); }
 
+void ReleaseSideStrips() { FreeSheet(g_menuSprites[kMenuSheetStrips]); }
+
 void DrawSideStrips() {
     if (Sprite* ht = g_menuSprites[kMenuSheetStrips]) {
         for (int i = 0; i < 5; ++i) {

@@ -23,6 +23,7 @@ void FreeSheets(std::initializer_list<Sprite**> sheets);
 // g_menuSprites[kMenuSheetStrips], made by whichever screen comes first and kept for the
 // run. Drawn under the overlay camera, five a side, scrolled by g_stripOffset.
 void LoadSideStrips();
+void ReleaseSideStrips();  // at shutdown
 void DrawSideStrips();
 
 // The help button of the title menu, team select, team setup, the match and the pause

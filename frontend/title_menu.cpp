@@ -188,7 +188,7 @@ void UnloadTitleMenu() {
 
 void ReleaseMenuArt() {
     UnloadTitleMenu();
-    FreeSheets({&g_menuSprites[kMenuSheetStrips], &g_menuSprites[kMenuSheetEmblem]});
+    FreeSheet(g_menuSprites[kMenuSheetEmblem]);
 }
 
 void FrameTitleMenu() {

@@ -52,6 +52,7 @@ void (*const kArtReleases[])() = {
     ReleaseTeamSetupArt,
     UnloadTeamSelect,
     ReleaseMenuArt,
+    ReleaseSideStrips,
     ReleaseIntroArt,
     ReleaseStoryBackground,
     ReleaseHelpButton,
