@@ -56,16 +56,36 @@ std::string FormatElements(VarType type, const char* base, int count, int width)
     return out;
 }
 
+constexpr const char* kEmptyPointer = "none";
+
+// A field's value; through an empty pointer it is "none".
+std::string FormatField(const FieldInfo& fi, const char* rec) {
+    const char* at = rec;
+    if (fi.via >= 0) {
+        at = *(const char* const*)(rec + fi.via);
+        if (!at) return kEmptyPointer;
+    }
+    return FormatElements(fi.type, at + fi.offset, fi.count, fi.width);
+}
+
 std::string FormatRecord(const VarInfo& v, const char* rec) {
+    if (!rec) return kEmptyPointer;
     std::string out;
     for (size_t f = 0; f < v.fields.size(); ++f) {
         const FieldInfo& fi = v.fields[f];
         if (f) out += ' ';
         out += fi.name;
         out += ':';
-        out += FormatElements(fi.type, rec + fi.offset, fi.count, fi.width);
+        out += FormatField(fi, rec);
     }
     return out;
+}
+
+// Record i of a record variable; empty when it is reached through an empty pointer.
+const char* RecordAt(const VarInfo& v, int i) {
+    const char* base = (const char*)v.address;
+    if (v.indirect) return *(const char* const*)(base + (size_t)i * sizeof(void*));
+    return base + (size_t)i * v.width;
 }
 
 // Splits "g_x[3].field" into its parts; index -1 when none.
@@ -130,10 +150,10 @@ bool FormatVar(const std::string& request, std::string* line) {
         if (index < 0) {
             for (int i = 0; i < v->count; ++i) {
                 if (i) value += " | ";
-                value += FormatRecord(*v, base + (size_t)i * v->width);
+                value += FormatRecord(*v, RecordAt(*v, i));
             }
         } else {
-            const char* rec = base + (size_t)index * v->width;
+            const char* rec = RecordAt(*v, (int)index);
             if (field.empty()) {
                 value = FormatRecord(*v, rec);
             } else {
@@ -144,7 +164,7 @@ bool FormatVar(const std::string& request, std::string* line) {
                     *line = "unknown field " + request;
                     return false;
                 }
-                value = FormatElements(fi->type, rec + fi->offset, fi->count, fi->width);
+                value = rec ? FormatField(*fi, rec) : kEmptyPointer;
             }
         }
     } else {

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/math3d.h"
+
 enum class VarType { I8, U8, I16, U16, I32, U32, I64, U64, F32, F64, Text, Pointer, Record };
 
 struct FieldInfo {
@@ -16,6 +18,9 @@ struct FieldInfo {
     size_t offset;
     int count;  // array length of the field (1 for a scalar)
     int width;  // bytes of one Text element
+    // At or above 0: the field lies in the object that the pointer at this offset of the
+    // record points to (offset is then within that object).
+    long via = -1;
 };
 
 struct VarInfo {
@@ -25,6 +30,7 @@ struct VarInfo {
     int count;   // elements
     int width;   // bytes per element for Text and Record
     std::vector<FieldInfo> fields;  // Record only
+    bool indirect = false;  // Record only: address holds count pointers to the records
 };
 
 void RegisterVars(std::initializer_list<VarInfo> vars);
@@ -71,13 +77,12 @@ inline VarInfo TextVar(const char* name, void* rows, int rowCount, int width) {
     return {name, VarType::Text, rows, rowCount, width, {}};
 }
 
-// A field of a record type: Field("teamAHp", &CharacterRecord::teamAHp).
-template <class R, class F>
-FieldInfo Field(const char* name, F R::*member) {
-    alignas(R) static unsigned char probe[sizeof(R)];
-    const R* r = reinterpret_cast<const R*>(probe);
-    size_t off = (size_t)((const unsigned char*)&(r->*member) - probe);
-    if constexpr (std::is_array_v<F>) {
+// The type and length of a field of type F at an offset.
+template <class F>
+FieldInfo FieldAt(const char* name, size_t off) {
+    if constexpr (std::is_same_v<F, Vec3>) {
+        return {name, VarType::F32, off, 3, (int)sizeof(float)};
+    } else if constexpr (std::is_array_v<F>) {
         using E = std::remove_extent_t<F>;
         if constexpr (std::is_same_v<E, char>)
             return {name, VarType::Text, off, 1, (int)std::extent_v<F>};
@@ -88,10 +93,44 @@ FieldInfo Field(const char* name, F R::*member) {
     }
 }
 
+template <class R, class F>
+size_t MemberOffset(F R::*member) {
+    alignas(R) static unsigned char probe[sizeof(R)];
+    const R* r = reinterpret_cast<const R*>(probe);
+    return (size_t)((const unsigned char*)&(r->*member) - probe);
+}
+
+// A field of a record type: Field("teamAHp", &CharacterRecord::teamAHp).
+template <class R, class F>
+FieldInfo Field(const char* name, F R::*member) {
+    return FieldAt<F>(name, MemberOffset(member));
+}
+
+// A field of an object the record points to (a member of it or of its base T):
+// FieldVia("position", &Ball::sprite, &MeshPart::position). An empty pointer prints "none".
+template <class R, class P, class T, class F>
+FieldInfo FieldVia(const char* name, P* R::*pointer, F T::*member) {
+    alignas(P) static unsigned char probe[sizeof(P)];
+    const T* t = reinterpret_cast<const P*>(probe);
+    FieldInfo f = FieldAt<F>(name, (size_t)((const unsigned char*)&(t->*member) - probe));
+    f.via = (long)MemberOffset(pointer);
+    return f;
+}
+
 // A record or an array of records with their fields.
 template <class R>
 VarInfo RecordVar(const char* name, R* records, int count, std::vector<FieldInfo> fields) {
     return {name, VarType::Record, (void*)records, count, (int)sizeof(R), std::move(fields)};
+}
+
+// Records reached through an array of pointers, for objects that are made and freed while
+// the game runs: PointedRecordVar("g_footballers", g_footballers, 12, {...}). An empty
+// pointer prints "none".
+template <class R>
+VarInfo PointedRecordVar(const char* name, R** pointers, int count, std::vector<FieldInfo> fields) {
+    VarInfo v{name, VarType::Record, (void*)pointers, count, (int)sizeof(R*), std::move(fields)};
+    v.indirect = true;
+    return v;
 }
 
 // Formats "NAME=VALUE" for a print request ("g_token", "g_keyDown[3]",

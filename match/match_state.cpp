@@ -13,6 +13,9 @@ int32_t g_lastPrize = 0;
 int32_t g_clock[3] = {0, 0, 0};
 bool g_firstHalf = true;
 bool g_halfFlags[2] = {false, false};
+int32_t g_controlled = 0;
+bool g_dodgePending[12] = {};
+bool g_fallFlag[12] = {};
 
 VN_GLOBALS(Var("g_goals", g_goals), Var("g_goalScored", g_goalScored),
            RecordVar("g_restart", &g_restart, 1,
@@ -25,4 +28,5 @@ VN_GLOBALS(Var("g_goals", g_goals), Var("g_goalScored", g_goalScored),
                      {Field("frameCounter", &CutInState::frameCounter),
                       Field("trigger", &CutInState::trigger)}),
            Var("g_lastPrize", g_lastPrize), Var("g_clock", g_clock), Var("g_firstHalf", g_firstHalf),
-           Var("g_halfFlags", g_halfFlags));
+           Var("g_halfFlags", g_halfFlags), Var("g_controlled", g_controlled),
+           Var("g_dodgePending", g_dodgePending), Var("g_fallFlag", g_fallFlag));

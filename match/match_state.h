@@ -1,6 +1,7 @@
 // Match state that screens and scene changes outside the match engine read or write:
 // the score, the goal flag, the pending set piece, the goal screen's picks, the cut-in
-// banners and the prize of the last match.
+// banners and the prize of the last match; and the per-footballer requests and the
+// controlled player that the match steps pass to each other.
 #pragma once
 #include <cstdint>
 
@@ -31,3 +32,10 @@ extern int32_t g_lastPrize;  // shown on the result screen, added to the story s
 extern int32_t g_clock[3];
 extern bool g_firstHalf;    // the first half is being played (true at start)
 extern bool g_halfFlags[2]; // half time reached, full time reached
+
+// The local human's team-A outfield player, 0 to 4; kept across frames and matches.
+extern int32_t g_controlled;
+// Requests on a footballer's next action: a dodge rolled against a tackle, a fall after
+// the ball was stolen from him by a slide.
+extern bool g_dodgePending[12];
+extern bool g_fallFlag[12];

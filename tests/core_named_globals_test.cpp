@@ -23,6 +23,48 @@ VN_GLOBALS(Var("t_scalar", t_scalar), Var("t_floats", t_floats), TextVar("t_rows
                      {Field("hp", &Rec::hp), Field("skill", &Rec::skill), Field("name", &Rec::name),
                       Field("stats", &Rec::stats)}));
 
+// Objects the game makes and frees while it runs, reached through pointers.
+struct Place {
+    Vec3 at;
+};
+struct Thing {
+    Place* place;
+    int32_t n;
+};
+Place t_place = {{1.5f, 0.0f, -2.0f}};
+Thing t_thing = {&t_place, 7};
+Thing t_homeless = {nullptr, 8};
+Thing* t_things[3] = {&t_thing, nullptr, &t_homeless};
+
+VN_GLOBALS(PointedRecordVar("t_things", t_things, 3,
+                            {Field("n", &Thing::n), FieldVia("at", &Thing::place, &Place::at)}));
+
+TEST(NamedGlobals, FormatsRecordsThroughPointersAndEmptyPointersAsNone) {
+    struct {
+        const char* request;
+        const char* line;
+    } cases[] = {
+        {"t_things[0].n", "t_things[0].n=7"},
+        {"t_things[0].at", "t_things[0].at=1.5 0 -2"},
+        {"t_things[0]", "t_things[0]=n:7 at:1.5 0 -2"},
+        {"t_things[1]", "t_things[1]=none"},
+        {"t_things[1].n", "t_things[1].n=none"},
+        {"t_things[2].at", "t_things[2].at=none"},
+        {"t_things", "t_things=n:7 at:1.5 0 -2 | none | n:8 at:none"},
+    };
+    for (auto c : cases) {
+        std::string line;
+        EXPECT_TRUE(FormatVar(c.request, &line)) << c.request;
+        EXPECT_EQ(line, c.line);
+    }
+    bool eq = false;
+    ASSERT_TRUE(VarEquals("t_things[0].n", "7", &eq));
+    EXPECT_TRUE(eq);
+    std::string line;
+    EXPECT_FALSE(FormatVar("t_things[3].n", &line));
+    EXPECT_FALSE(FormatVar("t_things[0].m", &line));
+}
+
 TEST(NamedGlobals, FormatsScalarsArraysElementsTextAndFields) {
     struct {
         const char* request;

@@ -15,6 +15,7 @@
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
 #include "frontend/title_menu.h"
+#include "match/formation.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/random.h"
@@ -29,6 +30,7 @@ int32_t InitGame() {
     LoadIntroArt();
     LoadCurrentProfile();
     LoadSkillNames();
+    InitFormationSlots();
     InitItemBonusTable();
     LoadNameTable();
     BuildTeamRosters();
