@@ -5,7 +5,6 @@
 
 #include "wiring/scene_pairs.h"
 
-#include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
@@ -14,6 +13,7 @@
 #include "data/characters.h"
 #include "data/profile.h"
 #include "data/rosters.h"
+#include "frontend/screen_kit.h"
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
 #include "frontend/title_menu.h"
@@ -22,14 +22,6 @@
 #include "match/match_state.h"
 
 namespace {
-
-void PlaySound(int slot) {
-    if (g_soundBank) g_soundBank->Play(slot, false);
-}
-
-void StopSounds() {
-    if (g_soundBank) g_soundBank->StopAll();
-}
 
 // Into the title menu; its logo slides in. (The LAN session of a LAN road is closed here
 // once LAN play exists.)
@@ -54,6 +46,9 @@ void LanRosters() {
     g_teamAId = kLanOwnTeam;
     g_teamBId = kLanPeerTeam;
 }
+
+// The options are kept in the profile; the options screen reports a save that failed.
+void SaveProfileOnLeavingOptions() { g_profileSaveFailed = SaveCurrentProfile() ? 0 : 1; }
 
 // A ball out of play: the set piece is placed while the screen is black.
 void ClearRestart() {
@@ -218,7 +213,7 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  67 */ {kSaveScreen,        kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
     /*  68 */ {kStoryHub,          kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
     /*  69 */ {kLoadScreen,        kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
-    /*  70 */ {kOptions,           kTitleMenu,            kNone,     [] { SaveCurrentProfile(); Title(); },                          nullptr},
+    /*  70 */ {kOptions,           kTitleMenu,            kNone,     [] { SaveProfileOnLeavingOptions(); Title(); },                 nullptr},
     /*  71 */ {kControlsHelp,      kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
     /*  72 */ {kControlsHelp,      kTeamSelect,           kNone,     [] { LoadTeamSelect(); },                                       nullptr},
     /*  73 */ {kControlsHelp,      kTeamSetup,            kNone,     [] { LoadTeamSetupTexts(); },                                   nullptr},
