@@ -116,13 +116,7 @@ protected:
     }
 
     void TearDown() override {
-        UnloadMatchAssets();
-        delete g_ball;
-        delete g_stadiumArt.logo;
-        delete g_stadiumArt.topNet;
-        delete g_stadiumArt.sideNet;
-        for (Texture*& t : g_cutInPictures)
-            if (t) g_device->ReleaseTexture(t);
+        ReleaseMatchArt();
         std::copy(savedCutIns_, savedCutIns_ + 12, g_cutInPictures);
         g_ball = savedBall_;
         g_stadiumArt = savedArt_;
@@ -357,6 +351,23 @@ TEST_F(MatchLoad, UnloadLeavesOnlyTheBallTheBoardsAndTheNets) {
         EXPECT_EQ(p.y, 0.0f);
         EXPECT_EQ(p.z, 0.0f);
     }
+}
+
+TEST_F(MatchLoad, TheShutdownReleasesTheMatchAndWhatItKeptForTheRun) {
+    fs::copy_file(fs::path(VN_FIXTURE_DIR) / "zef" / "quad.bmp", "ui/ss1.dds");
+    g_characters[g_lineupA[0]].cutInPicture = 0;
+    LoadMatch();
+    ASSERT_NE(g_cutInPictures[0], nullptr);
+    ReleaseMatchArt();
+    EXPECT_EQ(g_ball, nullptr);
+    EXPECT_EQ(g_stadiumArt.logo, nullptr);
+    EXPECT_EQ(g_stadiumArt.topNet, nullptr);
+    EXPECT_EQ(g_stadiumArt.sideNet, nullptr);
+    EXPECT_EQ(g_stadiumArt.pitch, nullptr);
+    for (Texture* t : g_cutInPictures) EXPECT_EQ(t, nullptr);
+    for (Footballer* f : g_footballers) EXPECT_EQ(f, nullptr);
+    for (Sprite* s : g_matchUiSprites) EXPECT_EQ(s, nullptr);
+    for (Sprite* s : g_matchEffectSprites) EXPECT_EQ(s, nullptr);
 }
 
 // The second half: the same ball, boards and nets; footballers built again from the records,

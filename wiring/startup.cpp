@@ -16,6 +16,7 @@
 #include "frontend/team_setup.h"
 #include "frontend/title_menu.h"
 #include "match/formation.h"
+#include "match/match_load.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/random.h"
@@ -51,6 +52,7 @@ int32_t InitGame() {
 
 // Each owner's release of the art it loaded, whatever screen the run ended on.
 void (*const kArtReleases[])() = {
+    ReleaseMatchArt,
     ReleaseTeamSetupArt,
     UnloadTeamSelect,
     ReleaseMenuArt,
