@@ -336,3 +336,72 @@ TEST(MatchRoad, TheSameSeedAndScriptReplayTheSameMatch) {
     EXPECT_FALSE(a.Value("g_footballers").empty());
     EXPECT_EQ(a.output, b.output);
 }
+
+namespace {
+
+// Where a pitch point lands in the 800 by 600 picture under the match camera (eye and focus
+// as printed, right-handed, field of view pi / 4); false behind the eye.
+bool ToScreen(const std::vector<double>& eyeAt, double x, double y, double z, int* px, int* py) {
+    const Vec3 eye = {(float)eyeAt[0], (float)eyeAt[1], (float)eyeAt[2]};
+    const Vec3 at = {(float)eyeAt[3], (float)eyeAt[4], (float)eyeAt[5]};
+    const Matrix view = MatrixLookAtRH(eye, at, Vec3{0.0f, 1.0f, 0.0f});
+    const Matrix proj = MatrixPerspectiveFovRH(0.7853982f, 1.3333334f, 1.0f, 10000.0f);
+    const Vec3 inView = Vec3TransformCoord(Vec3{(float)x, (float)y, (float)z}, view);
+    if (inView.z > -1.0f) return false;  // right-handed: the eye looks down -z
+    const Vec3 ndc = Vec3TransformCoord(Vec3{(float)x, (float)y, (float)z}, MatrixMultiply(view, proj));
+    *px = (int)std::lround((ndc.x + 1.0f) * 400.0f);
+    *py = (int)std::lround((1.0f - ndc.y) * 300.0f);
+    return *px >= 0 && *px < 800 && *py >= 0 && *py < 600;
+}
+
+bool Grass(Rgb c) { return c.g > c.r + 25 && c.g > c.b + 25; }
+bool Dark(Rgb c) { return c.r < 70 && c.g < 70 && c.b < 70; }
+
+}  // namespace
+
+// The running match on screen: grass where the pitch is, the ball at the centre spot and
+// each figure standing where its footballer is.
+TEST(MatchRoad, TheScreenShowsThePitchTheFiguresAndTheBallWhereTheyStand) {
+    const std::string shot = ShotPath("kickoff");
+    std::string prints = "print g_cameraEyeAt g_ball.position";
+    for (int i = 0; i < 12; ++i) prints += " g_footballers[" + std::to_string(i) + "].position";
+    HeadlessRun r = RunHeadless(kKickOff + "frames 40\n" + prints + "\nscreenshot " + shot + "\n", "--seed 1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    Screenshot s;
+    ASSERT_TRUE(s.Load(shot)) << shot;
+    const std::vector<double> eyeAt = Numbers(r, "g_cameraEyeAt");
+    ASSERT_EQ(eyeAt.size(), 6u) << r.output;
+
+    // The grass: two open stretches of the pitch, one on each side of the halfway line.
+    for (const double z : {-200.0, 200.0}) {
+        int px, py;
+        ASSERT_TRUE(ToScreen(eyeAt, 320, 0, z, &px, &py)) << z;
+        EXPECT_GT(s.Count(px - 10, py - 5, px + 10, py + 5, Grass), 150) << "grass at z " << z;
+    }
+
+    // The ball: its dark patches at the centre spot, none on open grass beside it.
+    const std::vector<double> ball = Position(r, "g_ball.position");
+    int bx, by;
+    ASSERT_TRUE(ToScreen(eyeAt, ball[0], ball[1] + 2, ball[2], &bx, &by));
+    EXPECT_GT(s.Count(bx - 8, by - 8, bx + 8, by + 8, Dark), 4) << "the ball at " << bx << ", " << by;
+    int ex, ey;
+    ASSERT_TRUE(ToScreen(eyeAt, 120, 0, -180, &ex, &ey));
+    EXPECT_EQ(s.Count(ex - 8, ey - 8, ex + 8, ey + 8, Dark), 0);
+
+    // Each footballer in view: a figure (not grass) rising from where he stands.
+    int seen = 0;
+    for (int i = 0; i < 12; ++i) {
+        const std::vector<double> p = Position(r, "g_footballers[" + std::to_string(i) + "].position");
+        int fx, fy, hx, hy;
+        if (!ToScreen(eyeAt, p[0], 0, p[2], &fx, &fy) || !ToScreen(eyeAt, p[0], 30, p[2], &hx, &hy)) continue;
+        if (fy > 560 || hy < 110) continue;  // under the clock panel or cut by the frame
+        ++seen;
+        const int figure = s.Count(fx - 3, hy, fx + 4, fy, [](Rgb c) { return !Grass(c); });
+        EXPECT_GT(figure, 7 * (fy - hy) / 3) << "footballer " << i << " at " << fx << ", " << fy;
+        // Beside him, a body's width away, the grass again.
+        const int side = std::max(6, (fy - hy) / 2);
+        EXPECT_GT(s.Count(fx + side, hy, fx + side + 4, fy, Grass), 4 * (fy - hy) / 2) << "beside footballer " << i;
+    }
+    EXPECT_GE(seen, 3) << r.output;
+    std::remove(shot.c_str());
+}
