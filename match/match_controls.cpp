@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/helpers.h"
 #include "core/kit/sprite.h"
@@ -13,6 +12,7 @@
 #include "core/tokens.h"
 #include "data/characters.h"
 #include "data/rosters.h"
+#include "frontend/screen_kit.h"
 #include "match/ball.h"
 #include "match/footballer.h"
 #include "match/match_load.h"
@@ -38,7 +38,6 @@ float g_playerX[kMatchPlayers] = {}, g_playerZ[kMatchPlayers] = {};
 int32_t g_keeperTimer[2] = {0, 0};
 int32_t g_emotion[kMatchPlayers] = {}, g_emotionTimer[kMatchPlayers] = {};
 bool g_aiOff = false;
-BallSeen g_ballSeen = {0.0f, 0.0f, 0.0f, -1, -1};
 
 VN_GLOBALS(Var("g_peerPlayer", g_peerPlayer),
            Var("g_controlledAction", g_controlledAction), Var("g_inputMoving", g_inputMoving),
@@ -54,19 +53,12 @@ VN_GLOBALS(Var("g_peerPlayer", g_peerPlayer),
            Var("g_actionRunning", g_actionRunning), Var("g_actionActor", g_actionActor),
            Var("g_specialActive", g_specialActive), Var("g_playerX", g_playerX), Var("g_playerZ", g_playerZ),
            Var("g_keeperTimer", g_keeperTimer), Var("g_emotion", g_emotion),
-           Var("g_emotionTimer", g_emotionTimer), Var("g_aiOff", g_aiOff),
-           RecordVar("g_ballSeen", &g_ballSeen, 1,
-                     {Field("x", &BallSeen::x), Field("y", &BallSeen::y), Field("z", &BallSeen::z),
-                      Field("owner", &BallSeen::owner), Field("lastKicker", &BallSeen::lastKicker)}));
+           Var("g_emotionTimer", g_emotionTimer), Var("g_aiOff", g_aiOff));
 
 namespace {
 
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kPi = 3.1415927f;
-
-void PlaySound(int slot) {
-    if (g_soundBank) g_soundBank->Play(slot, false);
-}
 
 bool ValidPlayer(int32_t i) { return i >= 0 && i < kMatchPlayers && g_footballers[i]; }
 
@@ -111,11 +103,6 @@ bool AnyArrowHeld() {
     return g_keyDown[kKeyUp] || g_keyDown[kKeyDown] || g_keyDown[kKeyLeft] || g_keyDown[kKeyRight];
 }
 
-void RequestToken(int32_t token) {
-    g_nextToken = token;
-    g_fading = 1;
-}
-
 void SetAllMp(int32_t mp) {
     for (Footballer* f : g_footballers)
         if (f) f->mp = mp;
@@ -135,7 +122,7 @@ void MatchPlayerInput() {
         g_pickTarget.targetZ = -g_pickTarget.pointZ;
         if (g_leftClickArmed) {
             g_leftClickArmed = 0;
-            if (IsMouseInRect(kHelpButtonLeft, kHelpButtonRight, kHelpButtonTop, kHelpButtonBottom)) g_token = kPause;
+            if (MouseOnHelpButton()) g_token = kPause;
         }
     } else {
         g_leftClickArmed = 1;
@@ -388,12 +375,6 @@ void CachePlayerPositions() {
         g_playerX[i] = p.x;
         g_playerZ[i] = p.z;
     }
-}
-
-void NoteBallSeen() {
-    if (!g_ball) return;
-    const Vec3 p = g_ball->GetPosition();
-    g_ballSeen = {p.x, p.y, p.z, g_ball->GetOwner(), g_ball->lastKicker};
 }
 
 void AimKick(int32_t player, float targetX, float /*targetY*/, float targetZ, float* angle, float* power) {

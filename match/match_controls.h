@@ -36,22 +36,10 @@ extern int32_t g_keeperTimer[2];    // frames to the next decision of keeper 5 a
 extern int32_t g_emotion[kMatchPlayers], g_emotionTimer[kMatchPlayers];
 extern bool g_aiOff;                // developer switch that stops the AI
 
-// The ball as the last match frame left it, for scripts and the developer: the ball itself
-// lives on the heap.
-struct BallSeen {
-    float x, y, z;
-    int32_t owner;
-    int32_t lastKicker;
-};
-extern BallSeen g_ballSeen;
-
 // The eight steering directions of the arrow keys.
 constexpr float kAngleUp = 1.5707964f, kAngleDown = 4.712389f, kAngleLeft = 3.1415927f, kAngleRight = 0.0f;
 constexpr float kAngleUpRight = 0.7853982f, kAngleUpLeft = 2.3561945f;
 constexpr float kAngleDownLeft = 3.926991f, kAngleDownRight = 5.4977875f;
-
-// The help button's rectangle (strict), shared by every screen that shows it.
-constexpr int kHelpButtonLeft = 704, kHelpButtonRight = 753, kHelpButtonTop = 33, kHelpButtonBottom = 80;
 
 void MatchPlayerInput();
 // The pass charge of the frame: +0.1 a frame up to 1, ended by the second X press, the cap
@@ -61,7 +49,6 @@ void ApplyControlledActions();
 void UpdateBallCarry();
 void CheckSlideSteal();
 void CachePlayerPositions();
-void NoteBallSeen();
 // Direction and power fraction of a kick from player i to (x, z), with the kicker's random
 // error; y is not used. A target on the kicker's own spot aims along his facing.
 void AimKick(int32_t player, float targetX, float targetY, float targetZ, float* angle, float* power);
