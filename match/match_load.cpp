@@ -179,7 +179,7 @@ void BuildFootballer(int i) {
     if (g_footballers[i]) return;
     const Entrant& e = g_entrants[i];
     Footballer* f = new Footballer();
-    f->LoadModel(e.modelPath, g_device);
+    if (e.modelPath) f->LoadModel(e.modelPath, g_device);  // a record never built has none
     f->SetStats(e.stats);
     f->DeriveStats();
     f->SetId(i);
