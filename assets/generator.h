@@ -13,3 +13,6 @@ bool GenerateStartupFiles(const AssetContext& ctx);  // setup.ini, save folders,
 bool GenerateAudio(const AssetContext& ctx);         // wav/*.wav and wav/*.mp3
 bool GenerateTitleMenu(const AssetContext& ctx);     // the title menu's sheets, items and help page
 bool GenerateTeamScreens(const AssetContext& ctx);   // team select and team setup, team marks, portraits
+bool GenerateMatchFigures(const AssetContext& ctx);  // the footballer figures with their kit and head pictures
+bool GenerateMatchStadium(const AssetContext& ctx);  // ball, shadows, pitches, stands, crowd, boards, nets, goal marks
+bool GenerateMatchScreens(const AssetContext& ctx);  // the match's HUD, signs, billboards, effects, faces, cut-ins and pages

@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
         {"audio", GenerateAudio},
         {"title menu", GenerateTitleMenu},
         {"team screens", GenerateTeamScreens},
+        {"match figures", GenerateMatchFigures},
+        {"match stadium", GenerateMatchStadium},
+        {"match screens", GenerateMatchScreens},
     };
     for (const Step& s : steps) {
         if (!s.run(ctx)) {

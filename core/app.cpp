@@ -23,8 +23,8 @@ int32_t g_hwnd = 0;
 Device* g_device = nullptr;
 Font* g_fonts[5] = {};
 int32_t g_maxTextureWidth = 0, g_maxTextureHeight = 0;
-int32_t g_token = 0;
-int32_t g_nextToken = 0;
+int32_t g_token = kLogos;
+int32_t g_nextToken = kLogos;
 uint8_t g_fading = 0;
 uint8_t g_frameDue = 0;
 float g_frameInterval = 24.0f;
@@ -206,13 +206,14 @@ int32_t CreateGraphics() {
 }
 
 void ReleaseGraphics() {
-    if (g_device) {
-        ReleaseDevice(g_device);
-        g_device = nullptr;
-    }
+    // The fonts' cached texts are textures of the device: they go first.
     for (Font*& f : g_fonts) {
         if (f) ReleaseGameFont(f);
         f = nullptr;
+    }
+    if (g_device) {
+        ReleaseDevice(g_device);
+        g_device = nullptr;
     }
 }
 
@@ -260,13 +261,13 @@ void DrawDebugOverlay(uint32_t colour) {
     snprintf(line, sizeof line, "FPS=%d x=%d y=%d z=%d Token=%d MouseX=%d MouseY=%d  H=%d ,W=%d",
              shownRate, (int)g_debugXyz[0], (int)g_debugXyz[1], (int)g_debugXyz[2], g_token, g_mouseX,
              g_mouseY, g_maxTextureHeight, g_maxTextureWidth);
-    DrawFontText(g_fonts[0], line, -1, 10, 10, 790, 60, TextAlign::Left, colour);
+    DrawFontText(g_fonts[kFontText16], line, -1, 10, 10, 790, 60, TextAlign::Left, colour);
     // The second line names the controlled player and the frame time; the match fills
     // these in once it exists.
     char utf8[256], bytes[256];
     snprintf(utf8, sizeof utf8, "玩家控制=%d P 沒有抽格 RTime=%d", 0, 0);
     if (Utf8ToCodePage(GetTextCodePage(), utf8, bytes, sizeof bytes))
-        DrawFontText(g_fonts[0], bytes, -1, 10, 60, 790, 120, TextAlign::Left, colour);
+        DrawFontText(g_fonts[kFontText16], bytes, -1, 10, 60, 790, 120, TextAlign::Left, colour);
 }
 
 void NudgeDebugCamera(float step) {
@@ -284,12 +285,22 @@ int WinMain() {
     RegisterWindowClass(kClassName, WndProc);
     if (CreateGameWindow(kClassName, "Varnelia", 800, 600)) g_hwnd = 1;
     ShowMouseCursor(true);
-    if (g_hwnd && InitGame() >= 0) {
+    int exitCode = 0;
+    if (!g_hwnd) {
+        std::fprintf(stderr, "varnelia: cannot open the game window with an OpenGL context\n");
+        exitCode = 1;
+    } else if (InitGame() < 0) {
+        std::fprintf(stderr, "varnelia: cannot create the OpenGL graphics device\n");
+        exitCode = 1;
+    } else {
         ShowGameWindow();
         Msg msg{};
         for (;;) {
             if (PeekMessageRemove(&msg)) {
-                if (msg.message == kMsgQuit) break;
+                if (msg.message == kMsgQuit) {
+                    exitCode = (int)(intptr_t)msg.wParam;
+                    break;
+                }
                 TranslateMsg(&msg);
                 DispatchMsg(&msg);
             } else {
@@ -303,5 +314,5 @@ int WinMain() {
     ShutdownGame();
     DestroyGameWindow();
     UnregisterWindowClass(kClassName);
-    return 0;
+    return exitCode;
 }

@@ -38,7 +38,7 @@ extern uint8_t g_leftButton, g_rightButton, g_doubleClick;
 extern int32_t g_windowed, g_developerMode, g_big5FileSet;
 extern uint8_t g_debugOverlayOn;
 extern float g_debugXyz[3];
-extern Sprite* g_helpButtonSprite;
+extern Sprite* g_helpButtonSprite;  // "UI\onhelp.zef": the screen kit loads it at start-up and frees it at shutdown
 extern int32_t g_prizeByTeam[20];
 
 // RunFrame's dispatch table: the frame function of each Token in the order they are tested.

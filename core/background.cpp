@@ -19,6 +19,17 @@ constexpr float kDepth = -114.0f;  // behind every picture the screens draw over
 
 }  // namespace
 
+void LoadStoryBackground() {
+    if (g_storyBackground) return;
+    g_storyBackground = new Sprite();
+    g_storyBackground->LoadFromText("ui/storybg.zef", g_device, 0xFF000000);
+}
+
+void ReleaseStoryBackground() {
+    delete g_storyBackground;
+    g_storyBackground = nullptr;
+}
+
 void DrawScrollingBackground() {
     // One tile's width and height drift by in 320 frames, then the offset wraps.
     if (g_scrollX > -kTileWidth)

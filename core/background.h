@@ -4,6 +4,11 @@
 class Sprite;
 
 extern float g_scrollX, g_scrollY;  // shared: each screen continues where the last left it
-extern Sprite* g_storyBackground;   // "ui/storybg.zef", loaded and freed by the screens
+// "ui/storybg.zef", shared by the story-style screens (team setup, the help screens, the hub,
+// the dialogue scenes): a screen that draws it loads it first, and an unloader that lets it
+// go frees it for the next screen to make again. Only these two touch the pointer.
+extern Sprite* g_storyBackground;
+void LoadStoryBackground();     // made when the pointer is empty
+void ReleaseStoryBackground();  // deleted and emptied
 
 void DrawScrollingBackground();

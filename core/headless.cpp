@@ -191,7 +191,8 @@ bool Execute(const Command& c) {
             Fail(2, c, "usage: raster on|off");
         if (g_device) g_device->SetPixelsOn(c.args[0] == "on");
     } else if (v == "quit") {
-        PostQuitMsg(0);
+        // The game's quit message with the exit code it carries (0 unless given).
+        PostQuitMsg(c.args.empty() ? 0 : ArgInt(c, 0));
         g_finished = true;
     } else {
         Fail(2, c, "unknown command " + v);
@@ -319,5 +320,13 @@ int main(int argc, char** argv) {
     if (seedGiven) LockRandomSeed(seed);
     g_statStartMs = TimeGetTime();
     SetIdleHook(ScriptStep);
-    return WinMain();
+    int code = WinMain();
+    // Everything that held the device's textures and buffers let them go before it did.
+    const DeviceLeftovers left = LeftoversAtLastDeviceRelease();
+    if (code == 0 && (left.textures != 0 || left.vertexBuffers != 0)) {
+        std::fprintf(stderr, "varnelia-headless: %d textures and %d vertex buffers outlived the graphics device\n",
+                     left.textures, left.vertexBuffers);
+        code = 5;
+    }
+    return code;
 }

@@ -7,6 +7,7 @@
 #include "core/app.h"
 #include "core/named_globals.h"
 #include "core/kit/token_reader.h"
+#include "core/text.h"
 #include "platform/files.h"
 
 char g_pageWords[70][50] = {};
@@ -34,18 +35,10 @@ namespace {
 constexpr int kTopicRows = 50;
 constexpr int kTopicWidth = 100;
 
-// Lead bytes of the double-byte characters of both code pages (Big5 and GB).
-bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xfe; }
-
 // Copies a token into a row of `width` bytes; what does not fit is dropped at a
 // character boundary, so a row never ends in half a character.
 void CopyToken(char* row, int width, const char* token, size_t length) {
-    size_t limit = (size_t)width - 1, used = 0;
-    while (used < length) {
-        size_t step = IsLeadByte((unsigned char)token[used]) && used + 1 < length ? 2 : 1;
-        if (used + step > limit) break;
-        used += step;
-    }
+    const size_t used = WholeCharactersThatFit(LanguageCodePage(), token, length, (size_t)width - 1);
     memcpy(row, token, used);
     row[used] = '\0';
 }

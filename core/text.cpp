@@ -6,6 +6,7 @@
 
 #include "core/app.h"
 #include "core/named_globals.h"
+#include "core/tokens.h"
 #include "platform/font.h"
 
 uint32_t g_typewriterCount = 0;
@@ -30,8 +31,10 @@ int TypedBytes(const char* text) {
 
 }  // namespace
 
+CodePage LanguageCodePage() { return g_big5FileSet ? CodePage::Big5 : CodePage::Gbk; }
+
 void DrawTextArial16(const char* text, int x, int y, uint32_t colour) {
-    DrawInBox(g_fonts[2], text, (int)strlen(text), x, y, 500, TextAlign::Left, colour);
+    DrawInBox(g_fonts[kFontArial16], text, (int)strlen(text), x, y, 500, TextAlign::Left, colour);
 }
 
 void DrawTextLeft(const char* text, int x, int y, uint32_t colour, Font* font) {
@@ -44,14 +47,14 @@ void DrawTextCentered(const char* text, int x, int y, uint32_t colour, Font* fon
 
 void DrawTextTyped(const char* text, int x, int y, uint32_t colour) {
     int shown = TypedBytes(text);
-    DrawInBox(g_fonts[0], text, shown, x, y, 500, TextAlign::Left, colour);
+    DrawInBox(g_fonts[kFontText16], text, shown, x, y, 500, TextAlign::Left, colour);
 }
 
 void DrawDialogueText(const char* text, int x, int y, uint32_t colour, bool typed) {
     int shown = typed ? TypedBytes(text) : (int)strlen(text);
-    DrawInBox(g_fonts[3], text, shown, x, y, 700, TextAlign::Left, colour);
+    DrawInBox(g_fonts[kFontText28], text, shown, x, y, 700, TextAlign::Left, colour);
 }
 
 void DrawCentredLine(const char* text, int x, int y, uint32_t colour) {
-    DrawInBox(g_fonts[2], text, (int)strlen(text), x, y, 800, TextAlign::Center, colour);
+    DrawInBox(g_fonts[kFontArial16], text, (int)strlen(text), x, y, 800, TextAlign::Center, colour);
 }

@@ -2,7 +2,13 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/code_page.h"
+
 class Font;
+
+// The code page of the running language set's texts and files: Big5 for the Traditional
+// set, GBK for the Simplified one.
+CodePage LanguageCodePage();
 
 // Bytes a typed text shows; every typed draw adds one until its text is whole.
 // Screens reset it when their text changes.

@@ -36,7 +36,9 @@ int32_t g_slotChapter[kSlotCount];
 int32_t g_slotDifficulty[kSlotCount];
 SaveTime g_slotSavedAt[kSlotCount];
 
-VN_GLOBALS(Var("g_heroName", g_heroName), Var("g_heroBaseStats", g_heroBaseStats),
+uint8_t g_profileSaveFailed = 0;
+
+VN_GLOBALS(Var("g_profileSaveFailed", g_profileSaveFailed), Var("g_heroName", g_heroName), Var("g_heroBaseStats", g_heroBaseStats),
            Var("g_heroSpecialShot", g_heroSpecialShot), Var("g_heroNormalSkill", g_heroNormalSkill),
            Var("g_heroKeeperSkill", g_heroKeeperSkill), Var("g_heroPosition", g_heroPosition),
            Var("g_storyScore", g_storyScore), Var("g_equippedItemRow", g_equippedItemRow),

@@ -33,6 +33,11 @@ extern int32_t g_slotChapter[kSlotCount];
 extern int32_t g_slotDifficulty[kSlotCount];
 extern SaveTime g_slotSavedAt[kSlotCount];
 
+// Set when the profile written on leaving the options screen could not be saved (cleared
+// when it could), for the options screen to tell the player; the profile on disk is then
+// the one from before.
+extern uint8_t g_profileSaveFailed;
+
 // Finishes a save of the profile or a slot that a kill cut short after it was committed,
 // and clears the temporaries of one cut short before. LoadCurrentProfile runs it at start-up.
 void RecoverInterruptedSaves();

@@ -11,6 +11,7 @@
 #include "core/app.h"
 #include "core/helpers.h"
 #include "core/named_globals.h"
+#include "core/text.h"
 #include "data/characters.h"
 #include "data/profile.h"
 #include "platform/files.h"
@@ -86,16 +87,9 @@ void SkipInteger(FILE* f) {
     if (c != EOF) std::ungetc(c, f);
 }
 
-// Longest prefix of at most 19 bytes that does not split a double-byte character (a lead
-// byte of 0x81 or above takes the next byte with it, in both GBK and Big5).
+// Longest prefix of at most 19 bytes that does not split a double-byte character.
 size_t FitNameLength(const std::string& token) {
-    size_t i = 0;
-    while (i < token.size()) {
-        size_t w = ((unsigned char)token[i] >= 0x81 && i + 1 < token.size()) ? 2 : 1;
-        if (i + w > kNameBytes - 1) break;
-        i += w;
-    }
-    return i;
+    return WholeCharactersThatFit(LanguageCodePage(), token.data(), token.size(), kNameBytes - 1);
 }
 
 bool ValidCharacter(int32_t c) { return c >= 0 && c < kCharacterCount; }

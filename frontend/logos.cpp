@@ -7,7 +7,9 @@
 #include "core/camera.h"
 #include "core/named_globals.h"
 #include "core/kit/sprite.h"
+#include "core/tokens.h"
 #include "core/transition.h"
+#include "frontend/screen_kit.h"
 #include "frontend/title_menu.h"
 #include "platform/gfx.h"
 
@@ -23,18 +25,11 @@ VN_GLOBALS(Var("g_introState", g_introState), Var("g_introCounter", g_introCount
 
 namespace {
 
-constexpr int32_t kTitleToken = 1;
 // Mask alpha steps of the fades, per frame in single precision; each bound is tested before
 // the step, so a fade ends one frame after it passes its bound.
 constexpr float kIntroFadeStep = 0.01f;
 constexpr float kPictureUp = 0.02f;      // below this the picture is fully up
 constexpr float kPictureCovered = 0.98f;  // above this the mask covers it
-
-Sprite* MakeSprite(const char* file, uint32_t colourKey) {
-    Sprite* s = new Sprite();
-    s->LoadFromText(file, g_device, colourKey);
-    return s;
-}
 
 // The picture of the running step, drawn additively: dark parts leave the black screen dark.
 void DrawIntroPicture() {
@@ -76,29 +71,32 @@ bool WaitUntilCounterPasses(int32_t bound) {
     return g_introCounter > bound;
 }
 
-void RequestTitle() {
-    g_nextToken = kTitleToken;
-    g_fading = 1;
-}
+void RequestTitle() { RequestToken(kTitleMenu); }
 
 }  // namespace
 
 void LoadIntroArt() {
     if (!g_ujSprite) {
-        g_ujSprite = MakeSprite("skyline\\uj.zef", 0xFFFF00FF);
+        MakeSheet(g_ujSprite, "skyline\\uj.zef", 0xFFFF00FF);
         g_ujSprite->LoadExtraTexture(g_device, "skyline/JH.bmp", 0, 0xFF000000);
         g_ujSprite->SetPosition(0.0f, 0.0f, -22.0f);
     }
     if (!g_skylineSprite) {
-        g_skylineSprite = MakeSprite("skyline\\skyline.zef", 0xFF000000);
+        MakeSheet(g_skylineSprite, "skyline\\skyline.zef", 0xFF000000);
         g_skylineSprite->LoadExtraTexture(g_device, "skyline/skyline.bmp", 0, 0xFF000000);
         g_skylineSprite->SetScale(1.0f, 0.667f, 1.0f);
     }
     // The mask is made on every call; one made before is not kept alongside it.
-    delete g_fadeMask;
-    g_fadeMask = MakeSprite("skyline\\mask.zef", 0xFFFF0000);
-    g_fadeMask->SetPosition(0.0f, 0.0f, 40.0f);
-    if (!g_loadingBg) g_loadingBg = MakeSprite("ui\\loadbg.zef", 0xFFFFFF00);
+    FreeSheet(g_fadeMask);
+    MakeSheet(g_fadeMask, "skyline\\mask.zef", 0xFFFF0000)->SetPosition(0.0f, 0.0f, 40.0f);
+    MakeSheet(g_loadingBg, "ui\\loadbg.zef", 0xFFFFFF00);
+}
+
+void ReleaseIntroPictures() { FreeSheets({&g_skylineSprite, &g_ujSprite}); }
+
+void ReleaseIntroArt() {
+    ReleaseIntroPictures();
+    FreeSheets({&g_fadeMask, &g_loadingBg});
 }
 
 void FrameIntro() {

@@ -16,6 +16,10 @@ extern Sprite* g_loadingBg;      // "ui\loadbg.zef": the match loading frames an
 
 // At start-up: the four pictures, the fade mask (missing: exit 1) and the loading background.
 void LoadIntroArt();
+// The four pictures go when the title menu is first loaded (and whenever it is left).
+void ReleaseIntroPictures();
+// At shutdown: the pictures, the fade mask and the loading background.
+void ReleaseIntroArt();
 void FrameIntro();
 // One call is one frame of the sequence; a step that ends lets the next one test in the same call.
 void UpdateIntroLogos();       // the Simplified set's thirteen steps, about 20 seconds

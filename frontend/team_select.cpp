@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "audio/music.h"
-#include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
@@ -14,8 +13,10 @@
 #include "core/kit/sprite.h"
 #include "core/page_file.h"
 #include "core/text.h"
+#include "core/tokens.h"
 #include "data/profile.h"
 #include "data/rosters.h"
+#include "frontend/screen_kit.h"
 #include "frontend/title_menu.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
@@ -76,7 +77,6 @@ const char* const kCaptainFiles[2][kGridColumns] = {
 constexpr uint32_t kGreenKey = 0xFF00FF00;
 constexpr uint32_t kSheetKey = 0xFF090909;
 constexpr uint32_t kMarkKey = 0xFF191919;
-constexpr uint32_t kBlackKey = 0xFF000000;
 
 // The grid's hit bands, strict on both sides.
 struct Band {
@@ -87,24 +87,9 @@ const Band kColumnBands[kGridColumns] = {{130, 227}, {230, 327}, {331, 426}, {43
 
 constexpr float kBoxPulseStep = 0.0125f;  // 80 frames each way
 
-void PlaySound(int slot) {
-    if (g_soundBank) g_soundBank->Play(slot, false);
-}
-
-void RequestToken(int32_t token) {
-    g_nextToken = token;
-    g_fading = 1;
-}
-
 bool InBand(int v, const Band& b) { return b.low < v && v < b.high; }
 
 bool TeamAvailable(int id) { return id >= 0 && id < kSelectableTeams && g_teamAvailable[id]; }
-
-Sprite* MakeSheet(const char* file, uint32_t key) {
-    Sprite* s = new Sprite();
-    s->LoadFromText(file, g_device, key);
-    return s;
-}
 
 // Hover over the grid on the given cursor; true when the mouse is on a team this frame.
 bool HoverGrid(int16_t* row, int16_t* column) {
@@ -162,8 +147,6 @@ void DrawGradeLines(int teamId, int shadowX, int x) {
     for (int r = 0; r < 3; ++r) DrawTextTyped(lines[r], x, 268 + 30 * r, kColours[r]);
 }
 
-bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xfe; }
-
 }  // namespace
 
 void FormatGradeLine(char* line, int size, const char* label, char grade) {
@@ -173,13 +156,7 @@ void FormatGradeLine(char* line, int size, const char* label, char grade) {
     int room = size - 1 - tail;
     if (room < 0) room = 0;
     // Whole characters of the label that fit: a double-byte character goes in whole or not at all.
-    int used = 0;
-    const int length = (int)strlen(label);
-    while (used < length) {
-        int step = IsLeadByte((unsigned char)label[used]) && used + 1 < length ? 2 : 1;
-        if (used + step > room) break;
-        used += step;
-    }
+    const int used = (int)WholeCharactersThatFit(LanguageCodePage(), label, strlen(label), (size_t)room);
     snprintf(line, (size_t)size, "%.*s   %c ", used, label, grade);
 }
 
@@ -198,52 +175,47 @@ void SetAvailableTeams() {
 }
 
 void LoadTeamSelect() {
-    if (!g_teamSelectBg) g_teamSelectBg = MakeSheet("ui\\tk2bg.zef", kGreenKey);
-    g_teamSelectBg->SetPosition(0.0f, 0.0f, -94.0f);
-    if (!g_teamBoxSprite) g_teamBoxSprite = MakeSheet("ui\\tk2box1.zef", kGreenKey);
-    if (!g_teamTileSprite) g_teamTileSprite = MakeSheet("ui\\teambg.zef", kSheetKey);
+    MakeSheet(g_teamSelectBg, "ui\\tk2bg.zef", kGreenKey)->SetPosition(0.0f, 0.0f, -94.0f);
+    MakeSheet(g_teamBoxSprite, "ui\\tk2box1.zef", kGreenKey);
+    MakeSheet(g_teamTileSprite, "ui\\teambg.zef", kSheetKey);
     for (int sheet = 0; sheet < 2; ++sheet) {
         if (!g_teamMarkSprites[sheet]) {
-            g_teamMarkSprites[sheet] = MakeSheet("ui\\teammark.zef", kSheetKey);
+            MakeSheet(g_teamMarkSprites[sheet], "ui\\teammark.zef", kSheetKey);
             for (int slot = 0; slot < kGridColumns; ++slot)
                 g_teamMarkSprites[sheet]->LoadExtraTexture(g_device, kMarkFiles[sheet][slot], slot, kMarkKey);
         }
         if (!g_captainSprites[sheet]) {
-            g_captainSprites[sheet] = MakeSheet("ui\\tface.zef", kSheetKey);
+            MakeSheet(g_captainSprites[sheet], "ui\\tface.zef", kSheetKey);
             for (int slot = 0; slot < kGridColumns; ++slot)
                 g_captainSprites[sheet]->LoadExtraTexture(g_device, kCaptainFiles[sheet][slot], slot, kSheetKey);
         }
     }
     if (!g_firstCursorSprite) {
-        g_firstCursorSprite = MakeSheet("ui\\teamse.zef", kSheetKey);
+        MakeSheet(g_firstCursorSprite, "ui\\teamse.zef", kSheetKey);
         g_firstCursorSprite->LoadExtraTexture(g_device, "ui/teamse2.bmp", 0, kSheetKey);
         g_firstCursorSprite->LoadExtraTexture(g_device, "ui/teamse3.bmp", 1, kSheetKey);
     }
     if (!g_secondCursorSprite) {
-        g_secondCursorSprite = MakeSheet("ui\\teamse2.zef", kSheetKey);
+        MakeSheet(g_secondCursorSprite, "ui\\teamse2.zef", kSheetKey);
         g_secondCursorSprite->LoadExtraTexture(g_device, "ui/teamse5.bmp", 0, kSheetKey);
         g_secondCursorSprite->LoadExtraTexture(g_device, "ui/teamse6.bmp", 1, kSheetKey);
     }
-    if (!g_menuSprites[kMenuSheetStrips]) g_menuSprites[kMenuSheetStrips] = MakeSheet("UI\\ht.zef", kBlackKey);
+    LoadSideStrips();
     // The three grade labels; a missing page leaves them empty and the letters still show.
     ReadPageFile(PagePath("tk2_help").c_str(), 3, &g_pageWords[0][0], 50);
 }
 
 void UnloadTeamSelect() {
-    Sprite** sheets[] = {&g_teamSelectBg,       &g_teamBoxSprite,      &g_teamTileSprite,
-                         &g_teamMarkSprites[0], &g_teamMarkSprites[1], &g_captainSprites[0],
-                         &g_captainSprites[1],  &g_firstCursorSprite,  &g_secondCursorSprite};
-    for (Sprite** s : sheets) {
-        delete *s;
-        *s = nullptr;
-    }
+    FreeSheets({&g_teamSelectBg, &g_teamBoxSprite, &g_teamTileSprite, &g_teamMarkSprites[0],
+                &g_teamMarkSprites[1], &g_captainSprites[0], &g_captainSprites[1], &g_firstCursorSprite,
+                &g_secondCursorSprite});
 }
 
 void UpdateTeamSelectFirst() {
     const bool onTeam = HoverGrid(&g_teamCursor[0], &g_teamCursor[1]);
     if (g_rightButton && g_rightClickArmed) {
         g_rightClickArmed = 0;
-        RequestToken(1);
+        RequestToken(kTitleMenu);
     } else if (!g_rightButton) {
         g_rightClickArmed = 1;
     }
@@ -253,7 +225,7 @@ void UpdateTeamSelectFirst() {
             g_pickingFirstTeam = 0;
             PlaySound(9);
         }
-        if (IsMouseInRect(704, 753, 33, 80)) RequestToken(201);
+        if (MouseOnHelpButton()) RequestToken(kControlsHelp);
     } else if (!g_leftButton) {
         g_leftClickArmed = 1;
     }
@@ -266,7 +238,7 @@ void UpdateTeamSelectSecond() {
             g_pickingFirstTeam = 1;
             g_rightClickArmed = 0;
         } else if (g_friendlyMatch) {
-            RequestToken(50);
+            RequestToken(kStoryHub);
         }
     } else if (!g_rightButton) {
         g_rightClickArmed = 1;
@@ -274,7 +246,7 @@ void UpdateTeamSelectSecond() {
     if (g_leftButton && g_leftClickArmed) {
         // Only a press on an available team is taken: a held button moved onto one picks it.
         if (onTeam && TeamAvailable(g_teamCursorBRow * kGridColumns + g_teamCursorBColumn)) {
-            RequestToken(3);
+            RequestToken(kTeamSetup);
             PlaySound(9);
             g_leftClickArmed = 0;
         }
@@ -386,30 +358,17 @@ void FrameTeamSelect() {
 
     DrawWireframeBox();
     DrawTeamMarks();
-    // The side strips, as on the title menu.
-    if (Sprite* strip = g_menuSprites[kMenuSheetStrips]) {
-        for (int i = 0; i < 5; ++i) {
-            strip->SetPosition(28.0f, 16.0f * (float)i - 29.0f + g_stripOffset, -2.0f);
-            strip->DrawBlended(d, true);
-            strip->SetPosition(-28.0f, 16.0f * (float)i - 29.0f - g_stripOffset, -2.0f);
-            strip->DrawBlended(d, true);
-        }
-    }
-    g_stripOffset += 0.25f;
-    if (g_stripOffset > 15.75f) g_stripOffset = 0.0f;
+    DrawSideStrips();
 
     DrawFirstTeamCursor();
     DrawSecondTeamCursor();
     DrawCaptainPortraits();
     DrawTeamGrades();
 
-    if (g_pickingFirstTeam && g_helpButtonSprite) {
-        g_helpButtonSprite->SetPosition(28.0f, 21.0f, -12.0f);
-        g_helpButtonSprite->DrawBlended(d, false);
-        if (IsMouseInRect(704, 753, 33, 80)) {
-            DrawTextLeft(g_helpButtonTexts[0], 696, 84, 0xFF000000, g_fonts[0]);
-            DrawTextLeft(g_helpButtonTexts[0], 695, 83, 0xFFFFFFFF, g_fonts[0]);
-        }
+    // The help button belongs to the first pick only.
+    if (g_pickingFirstTeam) {
+        DrawHelpButton(28.0f, 21.0f, -12.0f);
+        DrawHelpTooltip();
     }
     FinishFrame(0xFF00FFFF);
 }

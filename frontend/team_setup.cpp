@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "audio/music.h"
-#include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/background.h"
 #include "core/camera.h"
@@ -16,8 +15,10 @@
 #include "core/kit/sprite.h"
 #include "core/page_file.h"
 #include "core/text.h"
+#include "core/tokens.h"
 #include "data/characters.h"
 #include "data/rosters.h"
+#include "frontend/screen_kit.h"
 #include "lan/lan_state.h"
 #include "match/match_state.h"
 #include "platform/gfx.h"
@@ -94,20 +95,10 @@ struct Rect {
 constexpr Rect kStartButton = {224, 385, 13, 56};
 constexpr Rect kFormationButton = {415, 577, 13, 56};
 constexpr Rect kLanButton = {70, 212, 541, 579};
-constexpr Rect kHelpButton = {704, 753, 33, 80};
 
 bool MouseIn(const Rect& r) { return IsMouseInRect(r.left, r.right, r.top, r.bottom); }
 
 bool RosterRowHit(int i) { return IsMouseInRect(40, 190, 129 + 40 * i, 159 + 40 * i); }
-
-void PlaySound(int slot) {
-    if (g_soundBank) g_soundBank->Play(slot, false);
-}
-
-void RequestToken(int32_t token) {
-    g_nextToken = token;
-    g_fading = 1;
-}
 
 bool InLanGame() { return g_lanHost || g_lanClient; }
 
@@ -132,14 +123,6 @@ const char* SkillName(char (*table)[20], int id, int none) {
 
 int CursorRow() { return (g_rosterCursor >= 0 && g_rosterCursor < kRosterRows) ? g_rosterCursor : 0; }
 
-Sprite* MakeSheet(Sprite*& s, const char* file, uint32_t key) {
-    if (!s) {
-        s = new Sprite();
-        s->LoadFromText(file, g_device, key);
-    }
-    return s;
-}
-
 void NextFormation() {
     if (++g_formationA > 6) g_formationA = 1;
 }
@@ -151,7 +134,7 @@ void StartMatch() {
         g_halfFlags[0] = false;
         g_firstHalf = false;
     }
-    RequestToken(g_lanClient ? -10 : 10);
+    RequestToken(g_lanClient ? kLanMatchView : kMatch);
 }
 
 // The first choice marks a row; the second exchanges the marked row with the chosen one.
@@ -171,7 +154,7 @@ void MarkOrSwap() {
 
 void GoBack() {
     PlaySound(6);
-    RequestToken(g_chapterMatch ? 50 : 2);
+    RequestToken(g_chapterMatch ? kStoryHub : kTeamSelect);
 }
 
 void ReleaseTexture(Texture*& t) {
@@ -276,7 +259,7 @@ void LoadTeamSetup() {
 }
 
 void LoadTeamSetupTexts() {
-    MakeSheet(g_storyBackground, "ui/storybg.zef", kBlackKey);
+    LoadStoryBackground();
     // Missing or short pages leave their rows empty; the screen draws on without them.
     ReadPageFile(PagePath("p_help").c_str(), 27, &g_pageWords[0][0], 50);
     ReadPageFile(PagePath("tk3_help").c_str(), 12, &g_pageLines[0][0], 50,
@@ -300,25 +283,25 @@ void LoadTeamAPortraits() {
 }
 
 void UnloadTeamSetup() {
-    Sprite** sheets[] = {&g_storyBackground,
-                         &g_rosterBarSprite,
-                         &g_slotPlateSprite,
-                         &g_statPanelSprites[kStatPanel],
-                         &g_statPanelSprites[kStatLabels],
-                         &g_portraitFrameSprite,
-                         &g_statPanelSprites[kStatBarBack],
-                         &g_statPanelSprites[kStatBar],
-                         &g_setupStateSprite,
-                         &g_formationSprite,
-                         &g_swapMarkerSprite,
-                         &g_setupBackdropSprite,
-                         &g_setupButtonsSprite,
-                         &g_teamMarkQuadSprite,
-                         &g_setupHelpPanelSprite,
-                         &g_cancelButtonSprite};
-    for (Sprite** s : sheets) {
-        delete *s;
-        *s = nullptr;
+    // The story background is shared by the story-style screens: each that leaves frees it,
+    // and the next one's loader makes it again.
+    ReleaseStoryBackground();
+    FreeSheets({&g_rosterBarSprite, &g_slotPlateSprite, &g_statPanelSprites[kStatPanel],
+                &g_statPanelSprites[kStatLabels], &g_portraitFrameSprite,
+                &g_statPanelSprites[kStatBarBack], &g_statPanelSprites[kStatBar], &g_setupStateSprite,
+                &g_formationSprite, &g_swapMarkerSprite, &g_setupBackdropSprite, &g_setupButtonsSprite,
+                &g_teamMarkQuadSprite, &g_setupHelpPanelSprite, &g_cancelButtonSprite});
+}
+
+void ReleaseTeamSetupArt() {
+    UnloadTeamSetup();
+    // New-player creation's two stat sheets live in the same table.
+    FreeSheets({&g_statPanelSprites[kStatPanel2], &g_statPanelSprites[kStatPanelBack]});
+    // The mark and the portraits are kept between visits (built on entry, kept at half time).
+    ReleaseTexture(g_teamAMarkTexture);
+    for (TeamPortrait& p : g_teamAPortraits) {
+        ReleaseTexture(p.texture);
+        p.facePath = nullptr;
     }
 }
 
@@ -342,10 +325,10 @@ void UpdateTeamSetupInput() {
             NextFormation();
         }
         if (!g_swapPending && MouseIn(kStartButton)) StartMatch();
-        if (InLanGame() && MouseIn(kLanButton)) RequestToken(400);
-        if (MouseIn(kHelpButton)) {
+        if (InLanGame() && MouseIn(kLanButton)) RequestToken(kLanMenu);
+        if (MouseOnHelpButton()) {
             PlaySound(12);
-            RequestToken(201);
+            RequestToken(kControlsHelp);
         }
     } else if (!g_leftButton) {
         g_leftClickArmed = 1;
@@ -428,9 +411,9 @@ void DrawTeamSetupHelpPanel() {
     const bool right = row >= 15;
     const int x = right ? 564 : 416;
     const int y = 126 + 10 * (right ? row - 15 : row);
-    DrawTextLeft(g_pageWords[row], x, y, 0xFF000000, g_fonts[0]);
-    DrawTextLeft(g_pageWords[row + 1], x, y + 16, 0xFF000000, g_fonts[0]);
-    DrawTextLeft(g_pageWords[row + 2], x, y + 34, 0xFF000000, g_fonts[0]);
+    DrawTextLeft(g_pageWords[row], x, y, 0xFF000000, g_fonts[kFontText16]);
+    DrawTextLeft(g_pageWords[row + 1], x, y + 16, 0xFF000000, g_fonts[kFontText16]);
+    DrawTextLeft(g_pageWords[row + 2], x, y + 34, 0xFF000000, g_fonts[kFontText16]);
 }
 
 void DrawRosterBars() {
@@ -616,14 +599,8 @@ void FrameTeamSetup() {
         g_cancelButtonSprite->DrawBlended(d, false);
     }
     d->SetDepthTest(false);
-    if (g_helpButtonSprite) {
-        g_helpButtonSprite->SetPosition(29.0f, 21.5f, -34.0f);
-        g_helpButtonSprite->DrawBlended(d, false);
-    }
-    if (MouseIn(kHelpButton)) {
-        DrawTextLeft(g_helpButtonTexts[0], 696, 84, 0xFF000000, g_fonts[0]);
-        DrawTextLeft(g_helpButtonTexts[0], 695, 83, 0xFFFFFFFF, g_fonts[0]);
-    }
+    DrawHelpButton(29.0f, 21.5f, -34.0f);
+    DrawHelpTooltip();
     d->SetDepthTest(true);
 
     SetSpriteStatesColorModulate();

@@ -55,6 +55,9 @@ void LoadTeamSetup();
 void LoadTeamSetupTexts();
 void LoadTeamAPortraits();
 void UnloadTeamSetup();
+// At shutdown: what the unloader frees, the sheets new-player creation keeps in the same
+// table, and team A's mark and portraits.
+void ReleaseTeamSetupArt();
 void FrameTeamSetup();
 void UpdateTeamSetupInput();
 void UpdateTeamSetupHelpHover();

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "audio/music.h"
-#include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
@@ -14,8 +13,10 @@
 #include "core/kit/sprite.h"
 #include "core/page_file.h"
 #include "core/text.h"
+#include "core/tokens.h"
 #include "data/rosters.h"
 #include "frontend/logos.h"
+#include "frontend/screen_kit.h"
 #include "frontend/team_select.h"
 #include "lan/lan_state.h"
 #include "match/match_state.h"
@@ -34,13 +35,6 @@ VN_GLOBALS(Var("g_titleMenuItem", g_titleMenuItem), Var("g_titleIntro", g_titleI
 
 namespace {
 
-constexpr int32_t kTeamSelectToken = 2;
-constexpr int32_t kPlayerCreationToken = 49;
-constexpr int32_t kOptionsToken = 200;
-constexpr int32_t kControlsHelpToken = 201;
-constexpr int32_t kLoadScreenToken = 301;
-constexpr int32_t kLanMenuToken = 400;
-
 constexpr int kTitleTrack = 8;
 constexpr int kHoverSound = 8;
 constexpr int kConfirmSound = 10;
@@ -56,9 +50,6 @@ struct Band {
 constexpr Band kItemBands[kTitleItemCount] = {
     {127, 172}, {196, 239}, {265, 307}, {332, 376}, {402, 444}, {470, 513},
 };
-
-// The help button, shared by the menu screens, and where its tooltip shows.
-constexpr int kHelpLeft = 704, kHelpRight = 753, kHelpTop = 33, kHelpBottom = 80;
 
 // Where the logo starts every visit and where its slide ends.
 constexpr float kLogoStartX = -13.0f, kLogoEndX = -5.0f, kLogoStep = 0.2f;
@@ -76,43 +67,17 @@ const char* const kOtherPictures[kSpriteExtraSlots] = {"mm11.bmp", "mm22.bmp", "
 // The folder of the art that carries text, by the language set.
 const char* TextArtFolder() { return g_big5FileSet ? "ui\\" : "gbui\\"; }
 
-void PlaySound(int slot) {
-    if (g_soundBank) g_soundBank->Play(slot, false);
-}
-
-void RequestToken(int32_t token) {
-    g_nextToken = token;
-    g_fading = 1;
-}
-
 void QuitFromTitle() {
     // The LAN session is closed here once LAN play exists; it is harmless when none is open.
     PostQuitMsg(0);
 }
 
-void MakeSheetIfEmpty(int slot, const std::string& file, uint32_t colourKey) {
-    Sprite*& s = g_menuSprites[slot];
-    if (s) return;
-    s = new Sprite();
-    s->LoadFromText(file.c_str(), g_device, colourKey);
-}
-
 void MakeItemSheetIfEmpty(int slot, const char* sheet, const char* const pictures[kSpriteExtraSlots]) {
     if (g_menuSprites[slot]) return;
     const std::string folder = TextArtFolder();
-    MakeSheetIfEmpty(slot, folder + sheet, kSheetKey);
+    MakeSheet(g_menuSprites[slot], (folder + sheet).c_str(), kSheetKey);
     for (int k = 0; k < kSpriteExtraSlots; ++k)
         g_menuSprites[slot]->LoadExtraTexture(g_device, (folder + pictures[k]).c_str(), k, kSheetKey);
-}
-
-void DeleteSprite(Sprite*& s) {
-    delete s;
-    s = nullptr;
-}
-
-void DeleteIntroSheets() {
-    DeleteSprite(g_skylineSprite);
-    DeleteSprite(g_ujSprite);
 }
 
 // The item whose band holds the cursor, or -1.
@@ -125,17 +90,17 @@ int ItemUnderCursor() {
 void StartExhibition() {
     g_pickingFirstTeam = 1;
     g_exhibitionMatch = 1;
-    RequestToken(kTeamSelectToken);
+    RequestToken(kTeamSelect);
 }
 
 // What confirming an item does after its sound (the quit item's click has none).
 void ConfirmItem(int item) {
     switch (item) {
     case kTitleExhibition: StartExhibition(); break;
-    case kTitleNewStory: RequestToken(kPlayerCreationToken); break;
-    case kTitleLoadGame: RequestToken(kLoadScreenToken); break;
-    case kTitleLanGame: RequestToken(kLanMenuToken); break;
-    case kTitleOptions: RequestToken(kOptionsToken); break;
+    case kTitleNewStory: RequestToken(kPlayerCreation); break;
+    case kTitleLoadGame: RequestToken(kLoadScreen); break;
+    case kTitleLanGame: RequestToken(kLanMenu); break;
+    case kTitleOptions: RequestToken(kOptions); break;
     case kTitleQuit: QuitFromTitle(); break;
     default: break;
     }
@@ -174,20 +139,6 @@ void DrawEmblems() {
     g_device->LightEnable(0, true);
 }
 
-// Five strips a side, scrolling up on the right and down on the left.
-void DrawSideStrips() {
-    if (Sprite* ht = g_menuSprites[kMenuSheetStrips]) {
-        for (int i = 0; i < 5; ++i) {
-            ht->SetPosition(28.0f, 16.0f * (float)i - 29.0f + g_stripOffset, -2.0f);
-            ht->DrawBlended(g_device, true);
-            ht->SetPosition(-28.0f, 16.0f * (float)i - 29.0f - g_stripOffset, -2.0f);
-            ht->DrawBlended(g_device, true);
-        }
-    }
-    g_stripOffset += 0.25f;
-    if (g_stripOffset > 15.75f) g_stripOffset = 0.0f;  // one strip's height: the pattern repeats
-}
-
 void DrawItem(int sheet, int item) {
     Sprite* s = g_menuSprites[sheet];
     if (!s) return;
@@ -206,30 +157,22 @@ void DrawHelpButtonAndTooltip() {
         frame->SetPosition(-7.0f, -14.0f, 13.0f);
         frame->DrawBlended(g_device, false);
     }
-    if (g_helpButtonSprite) {
-        g_helpButtonSprite->SetPosition(28.0f, 21.0f, -12.0f);
-        g_helpButtonSprite->DrawBlended(g_device, false);
-    }
-    if (IsMouseInRect(kHelpLeft, kHelpRight, kHelpTop, kHelpBottom)) {
-        DrawTextLeft(g_helpButtonTexts[0], 696, 84, 0xFF000000, g_fonts[0]);
-        DrawTextLeft(g_helpButtonTexts[0], 695, 83, 0xFFFFFFFF, g_fonts[0]);
-    }
+    DrawHelpButton(28.0f, 21.0f, -12.0f);
+    DrawHelpTooltip();
 }
 
 }  // namespace
 
 void LoadTitleMenu() {
-    DeleteIntroSheets();
-    if (!g_menuSprites[kMenuSheetBackground]) {
-        MakeSheetIfEmpty(kMenuSheetBackground, "UI\\mm_bg.zef", 0xFFFF00FF);
-        g_menuSprites[kMenuSheetBackground]->SetPosition(0.0f, 0.0f, -22.0f);
-    }
-    MakeSheetIfEmpty(kMenuSheetLogo, "UI\\mm_t.zef", 0xFFFFFFFF);
-    MakeSheetIfEmpty(kMenuSheetStrips, "UI\\ht.zef", 0xFF000000);
-    MakeSheetIfEmpty(kMenuSheetEmblem, "UI\\cr.zef", 0xFF000000);
+    ReleaseIntroPictures();
+    if (!g_menuSprites[kMenuSheetBackground])
+        MakeSheet(g_menuSprites[kMenuSheetBackground], "UI\\mm_bg.zef", 0xFFFF00FF)->SetPosition(0.0f, 0.0f, -22.0f);
+    MakeSheet(g_menuSprites[kMenuSheetLogo], "UI\\mm_t.zef", 0xFFFFFFFF);
+    LoadSideStrips();
+    MakeSheet(g_menuSprites[kMenuSheetEmblem], "UI\\cr.zef", 0xFF000000);
     MakeItemSheetIfEmpty(kMenuSheetSelected, "mms1.zef", kSelectedPictures);
     MakeItemSheetIfEmpty(kMenuSheetOthers, "mms2.zef", kOtherPictures);
-    MakeSheetIfEmpty(kMenuSheetFrame, std::string(TextArtFolder()) + "tk1io.zef", kSheetKey);
+    MakeSheet(g_menuSprites[kMenuSheetFrame], (std::string(TextArtFolder()) + "tk1io.zef").c_str(), kSheetKey);
     // Every visit slides the logo in from the left.
     g_menuSprites[kMenuSheetLogo]->SetPosition(kLogoStartX, kLogoY, kLogoZ);
     // A missing or short page leaves its rows empty; the menu works without its help lines.
@@ -238,9 +181,14 @@ void LoadTitleMenu() {
 }
 
 void UnloadTitleMenu() {
-    DeleteIntroSheets();
+    ReleaseIntroPictures();
     for (int slot : {kMenuSheetBackground, kMenuSheetLogo, kMenuSheetSelected, kMenuSheetOthers, kMenuSheetFrame})
-        DeleteSprite(g_menuSprites[slot]);
+        FreeSheet(g_menuSprites[slot]);
+}
+
+void ReleaseMenuArt() {
+    UnloadTitleMenu();
+    FreeSheet(g_menuSprites[kMenuSheetEmblem]);
 }
 
 void FrameTitleMenu() {
@@ -293,9 +241,9 @@ void UpdateTitleMenuMouse() {
                 if (hovered != kTitleQuit) PlaySound(kConfirmSound);
                 ConfirmItem(hovered);
             }
-            if (IsMouseInRect(kHelpLeft, kHelpRight, kHelpTop, kHelpBottom)) {
+            if (MouseOnHelpButton()) {
                 PlaySound(kHelpSound);
-                RequestToken(kControlsHelpToken);
+                RequestToken(kControlsHelp);
             }
         }
     } else {

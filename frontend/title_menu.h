@@ -12,7 +12,8 @@ enum TitleMenuItem {
 };
 
 // Slots of g_menuSprites. Strips and emblem are shared with the other menu screens and stay
-// loaded when the title is left; the LAN menu also draws the frame, logo, background and items.
+// loaded when the title is left (the strips are made and freed by the screen kit, whichever
+// menu comes first); the LAN menu also draws the frame, logo, background and items.
 enum MenuSheet {
     kMenuSheetFrame = 0,       // "tk1io", drawn over the items
     kMenuSheetStrips = 1,      // "UI\ht.zef"
@@ -34,6 +35,9 @@ extern float g_spinAngle;
 
 void LoadTitleMenu();
 void UnloadTitleMenu();
+// At shutdown: the title's sheets and the emblem it keeps for the LAN menu (the strips are
+// the screen kit's).
+void ReleaseMenuArt();
 void FrameTitleMenu();
 void UpdateTitleMenuMouse();
 void HandleTitleMenuEnter();

@@ -82,7 +82,10 @@ Footballer::Footballer()
 
 Footballer::~Footballer() { delete model; }
 
-void Footballer::LoadModel(const char* file, Device* device) { model->LoadFromText(file, device); }
+// A record without a figure (no path) leaves it empty, as a missing file does.
+void Footballer::LoadModel(const char* file, Device* device) {
+    if (file) model->LoadFromText(file, device);
+}
 
 void Footballer::Draw(int32_t /*flag*/, Device* device) { model->DrawFigure(device); }
 

@@ -5,7 +5,6 @@
 
 #include <cmath>
 
-#include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/helpers.h"
 #include "core/kit/sprite.h"
@@ -13,6 +12,7 @@
 #include "core/tokens.h"
 #include "data/characters.h"
 #include "data/rosters.h"
+#include "frontend/screen_kit.h"
 #include "match/ball.h"
 #include "match/footballer.h"
 #include "match/match_load.h"
@@ -60,10 +60,6 @@ namespace {
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kPi = 3.1415927f;
 
-void PlaySound(int slot) {
-    if (g_soundBank) g_soundBank->Play(slot, false);
-}
-
 bool ValidPlayer(int32_t i) { return i >= 0 && i < kMatchPlayers && g_footballers[i]; }
 
 // The controlled player; g_controlled is kept to team A's field players.
@@ -107,11 +103,6 @@ bool AnyArrowHeld() {
     return g_keyDown[kKeyUp] || g_keyDown[kKeyDown] || g_keyDown[kKeyLeft] || g_keyDown[kKeyRight];
 }
 
-void RequestToken(int32_t token) {
-    g_nextToken = token;
-    g_fading = 1;
-}
-
 void SetAllMp(int32_t mp) {
     for (Footballer* f : g_footballers)
         if (f) f->mp = mp;
@@ -131,7 +122,7 @@ void MatchPlayerInput() {
         g_pickTarget.targetZ = -g_pickTarget.pointZ;
         if (g_leftClickArmed) {
             g_leftClickArmed = 0;
-            if (IsMouseInRect(kHelpButtonLeft, kHelpButtonRight, kHelpButtonTop, kHelpButtonBottom)) g_token = kPause;
+            if (MouseOnHelpButton()) g_token = kPause;
         }
     } else {
         g_leftClickArmed = 1;

@@ -41,9 +41,6 @@ constexpr float kAngleUp = 1.5707964f, kAngleDown = 4.712389f, kAngleLeft = 3.14
 constexpr float kAngleUpRight = 0.7853982f, kAngleUpLeft = 2.3561945f;
 constexpr float kAngleDownLeft = 3.926991f, kAngleDownRight = 5.4977875f;
 
-// The help button's rectangle (strict), shared by every screen that shows it.
-constexpr int kHelpButtonLeft = 704, kHelpButtonRight = 753, kHelpButtonTop = 33, kHelpButtonBottom = 80;
-
 void MatchPlayerInput();
 // The pass charge of the frame: +0.1 a frame up to 1, ended by the second X press, the cap
 // or the ball leaving the controlled player.

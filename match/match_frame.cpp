@@ -4,7 +4,6 @@
 #include "match/match_frame.h"
 
 #include "audio/music.h"
-#include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
@@ -13,6 +12,7 @@
 #include "core/text.h"
 #include "core/tokens.h"
 #include "core/transition.h"
+#include "frontend/screen_kit.h"
 #include "frontend/title_menu.h"
 #include "lan/lan_state.h"
 #include "match/ball.h"
@@ -43,7 +43,7 @@ void RunShotEffectTimer() {
     g_shotEffectFrame = 0;
     g_actionRunning = false;
     g_specialActive = false;
-    if (g_soundBank) g_soundBank->Play(4, false);
+    PlaySound(4);
 }
 
 // Everyone the AI would move, standing: running kicks, slides, falls and dodges finish.
@@ -55,14 +55,12 @@ void StandTheOthers() {
     }
 }
 
-void DrawHelpButton() {
+// The help button with the match's own tooltip (its second word).
+void DrawMatchHelpButton() {
     SetOverlayCamera();
     g_device->SetDepthTest(false);
-    if (g_helpButtonSprite) {
-        g_helpButtonSprite->SetPosition(28.0f, 21.0f, -12.0f);
-        g_helpButtonSprite->DrawBlended(g_device, false);
-    }
-    if (IsMouseInRect(kHelpButtonLeft, kHelpButtonRight, kHelpButtonTop, kHelpButtonBottom)) {
+    DrawHelpButton(28.0f, 21.0f, -12.0f);
+    if (MouseOnHelpButton()) {
         DrawTextLeft(g_helpButtonTexts[1], 696, 84, 0xFF000000, g_fonts[kFontText16]);
         DrawTextLeft(g_helpButtonTexts[1], 695, 83, 0xFFFFFFFF, g_fonts[kFontText16]);
     }
@@ -175,7 +173,7 @@ void FrameMatch() {
     if (!F()) UpdateMatchClock();
     if (!g_goalScored && !K() && !F()) CheckGoal();
     // (The passive skills and the gauges come with the skills.)
-    if (!g_lanHost && !g_lanClient && !S()) DrawHelpButton();
+    if (!g_lanHost && !g_lanClient && !S()) DrawMatchHelpButton();
     // (The LAN host sends its snapshot here once LAN play exists.)
     if (F()) UpdateSceneTransition();
     DrawDebugOverlay(kOverlayYellow);

@@ -179,7 +179,7 @@ void BuildFootballer(int i) {
     if (g_footballers[i]) return;
     const Entrant& e = g_entrants[i];
     Footballer* f = new Footballer();
-    f->LoadModel(e.modelPath, g_device);
+    if (e.modelPath) f->LoadModel(e.modelPath, g_device);  // a record never built has none
     f->SetStats(e.stats);
     f->DeriveStats();
     f->SetId(i);
@@ -206,6 +206,36 @@ template <class T>
 void Delete(T*& p) {
     delete p;
     p = nullptr;
+}
+
+// Everything but the ball, boards and nets, in the teardown's order; the ball is reset.
+void FreeMatchAssets() {
+    Delete(g_stadiumArt.pitch);
+    Delete(g_stadiumArt.goalMarks);
+    Delete(g_stadiumArt.sdout);
+    Delete(g_stadiumArt.outside1);
+    Delete(g_stadiumArt.outside2);
+    Delete(g_stadiumArt.viewer);
+    for (int i : {kUiArrow, kUiArrowGlow, kUiShadow, kUiBallShadow}) Delete(g_matchUiSprites[i]);
+
+    for (Footballer*& f : g_footballers) Delete(f);
+
+    // The ball stays for the run, free at the centre.
+    if (g_ball) {
+        g_ball->pickupLock = 0;
+        g_ball->SetOwner(-1);
+        g_ball->impact = 0;
+        g_ball->speed = 0.0f;
+        g_ball->verticalSpeed = 0.0f;
+        g_ball->airborne = false;
+        g_ball->SetPosition(0.0f, 0.0f, 0.0f);
+    }
+
+    for (int i : {17, 16, 15, 14, 8, 11, 13, 12, 10, 9}) Delete(g_matchUiSprites[i]);
+    for (int i : {9, 8, 7, 6, 5}) Delete(g_matchEffectSprites[i]);
+    for (int i : {7, 6}) Delete(g_matchUiSprites[i]);
+    for (int i : {4, 3, 2, 1, 0}) Delete(g_matchEffectSprites[i]);
+    for (int i : {5, 4, 3, 2, 1, 0}) Delete(g_matchUiSprites[i]);
 }
 
 }  // namespace
@@ -295,33 +325,19 @@ void LoadMatch() {
 
 void UnloadMatchAssets() {
     if (g_soundBank) g_soundBank->StopAll();
+    FreeMatchAssets();
+}
 
-    Delete(g_stadiumArt.pitch);
-    Delete(g_stadiumArt.goalMarks);
-    Delete(g_stadiumArt.sdout);
-    Delete(g_stadiumArt.outside1);
-    Delete(g_stadiumArt.outside2);
-    Delete(g_stadiumArt.viewer);
-    for (int i : {kUiArrow, kUiArrowGlow, kUiShadow, kUiBallShadow}) Delete(g_matchUiSprites[i]);
-
-    for (Footballer*& f : g_footballers) Delete(f);
-
-    // The ball stays for the run, free at the centre.
-    if (g_ball) {
-        g_ball->pickupLock = 0;
-        g_ball->SetOwner(-1);
-        g_ball->impact = 0;
-        g_ball->speed = 0.0f;
-        g_ball->verticalSpeed = 0.0f;
-        g_ball->airborne = false;
-        g_ball->SetPosition(0.0f, 0.0f, 0.0f);
+void ReleaseMatchArt() {
+    FreeMatchAssets();
+    Delete(g_ball);
+    Delete(g_stadiumArt.logo);
+    Delete(g_stadiumArt.topNet);
+    Delete(g_stadiumArt.sideNet);
+    for (Texture*& t : g_cutInPictures) {
+        if (t && g_device) g_device->ReleaseTexture(t);
+        t = nullptr;
     }
-
-    for (int i : {17, 16, 15, 14, 8, 11, 13, 12, 10, 9}) Delete(g_matchUiSprites[i]);
-    for (int i : {9, 8, 7, 6, 5}) Delete(g_matchEffectSprites[i]);
-    for (int i : {7, 6}) Delete(g_matchUiSprites[i]);
-    for (int i : {4, 3, 2, 1, 0}) Delete(g_matchEffectSprites[i]);
-    for (int i : {5, 4, 3, 2, 1, 0}) Delete(g_matchUiSprites[i]);
 }
 
 void LoadMatchTexts() {

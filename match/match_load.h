@@ -77,6 +77,9 @@ void LoadMatch();
 void UnloadMatchAssets();
 // The goal screen's headlines and remarks and the duel's number formats.
 void LoadMatchTexts();
+// At shutdown: whatever match is loaded and what the matches keep for the run (the ball,
+// the boards, the nets, the cut-in pictures).
+void ReleaseMatchArt();
 
 // One loading frame: black, the loading background, "Loading..... N %" in yellow.
 void DrawLoadingFrame(int percent);

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
@@ -12,6 +11,7 @@
 #include "core/text.h"
 #include "core/tokens.h"
 #include "data/rosters.h"
+#include "frontend/screen_kit.h"
 #include "lan/lan_state.h"
 #include "match/ball.h"
 #include "match/footballer.h"
@@ -26,15 +26,6 @@ constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kBlue = 0xFF0000FF;
 constexpr int kWhistle = 12;
 constexpr int kGoalCheer = 14;
-
-void PlaySound(int slot) {
-    if (g_soundBank) g_soundBank->Play(slot, false);
-}
-
-void RequestToken(int32_t token) {
-    g_nextToken = token;
-    g_fading = 1;
-}
 
 // Who touched the ball last: its holder, or the last kicker of a free ball (-1, nobody
 // yet, counts as team A).

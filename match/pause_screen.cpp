@@ -2,15 +2,11 @@
 // a click anywhere opens the controls help.
 #include "match/pause_screen.h"
 
-#include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/camera.h"
-#include "core/helpers.h"
-#include "core/kit/sprite.h"
-#include "core/page_file.h"
 #include "core/text.h"
 #include "core/tokens.h"
-#include "match/match_controls.h"
+#include "frontend/screen_kit.h"
 #include "platform/gfx.h"
 
 void PauseInput() {
@@ -23,9 +19,8 @@ void PauseInput() {
         g_leftClickArmed = 1;
     } else if (g_leftClickArmed) {
         g_leftClickArmed = 0;
-        if (g_soundBank) g_soundBank->Play(12, false);
-        g_fading = 1;
-        g_nextToken = kControlsHelp;
+        PlaySound(12);
+        RequestToken(kControlsHelp);
     }
 }
 
@@ -37,14 +32,8 @@ void FramePause() {
     DrawTextArial16("PAUSE", 400, 300, 0xFFFFFFFF);
     DrawTextArial16("Press [Enter] key to Continue...", 350, 350, 0xFFFFFF00);
     SetOverlayCamera();
-    if (g_helpButtonSprite) {
-        g_helpButtonSprite->SetPosition(28.0f, 21.0f, -12.0f);
-        g_helpButtonSprite->DrawBlended(d, false);
-    }
-    if (IsMouseInRect(kHelpButtonLeft, kHelpButtonRight, kHelpButtonTop, kHelpButtonBottom)) {
-        DrawTextLeft(g_helpButtonTexts[0], 696, 84, 0xFF000000, g_fonts[kFontText16]);
-        DrawTextLeft(g_helpButtonTexts[0], 695, 83, 0xFFFFFFFF, g_fonts[kFontText16]);
-    }
+    DrawHelpButton(28.0f, 21.0f, -12.0f);
+    DrawHelpTooltip();
     // The developer's statistics come with the HUD.
     FinishFrame(0xFF00FFFF);
 }

@@ -12,6 +12,7 @@
 #include "core/tokens.h"
 #include "data/profile.h"
 #include "data/rosters.h"
+#include "frontend/screen_kit.h"
 #include "lan/lan_state.h"
 #include "match/goal_screen.h"
 #include "match/match_load.h"
@@ -23,11 +24,6 @@ namespace {
 
 constexpr int32_t kShownPlayer = 2;  // team A's third field player
 constexpr int kCrowdLoop = 11;
-
-void RequestToken(int32_t token) {
-    g_nextToken = token;
-    g_fading = 1;
-}
 
 }  // namespace
 

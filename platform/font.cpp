@@ -84,13 +84,6 @@ iconv_t Converter(CodePage cp, bool toUtf8) {
     return cd;
 }
 
-bool IsLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
-
-bool IsTrailByte(CodePage cp, unsigned char b) {
-    if (cp == CodePage::Gbk) return b >= 0x40 && b <= 0xFE && b != 0x7F;
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE);
-}
-
 bool ConvertUnit(iconv_t cd, const char* unit, size_t length, std::string* out) {
     if (cd == (iconv_t)-1) return false;
     char buf[16];
@@ -117,9 +110,9 @@ std::string ToUtf8(CodePage cp, const char* bytes, int count, bool* clean) {
         if (b < 0x80) {
             out += (char)b;
             ++i;
-        } else if (IsLeadByte(b)) {
+        } else if (IsLeadByte(cp, b)) {
             if (i + 1 >= count) break;  // the count ends inside this character
-            if (IsTrailByte(cp, (unsigned char)bytes[i + 1])) {
+            if (CharacterLength(cp, bytes + i, (size_t)(count - i)) == 2) {
                 if (!ConvertUnit(cd, bytes + i, 2, &out)) *clean = false;
                 i += 2;
             } else {
@@ -399,10 +392,16 @@ Font* CreateGameFont(Device* device, const char* faceName, int pixelHeight) {
 
 void ReleaseGameFont(Font* font) {
     if (!font) return;
-    // The game releases its fonts after the device, so the textures are freed here without
-    // it (they were never the device's bound texture: the quad draw binds them itself).
-    bool alive = GameGlContextAlive(font->contextSerial);
-    for (CachedText& entry : font->texts) DeleteTextureOutsideDevice(entry.texture, alive);
+    // The cached texts are the device's textures and go through it; a font that outlived its
+    // device frees them without it (they were never the device's bound texture: the quad
+    // draw binds them itself).
+    const bool alive = GameGlContextAlive(font->contextSerial);
+    if (alive && DeviceIsLive(font->device)) {
+        for (CachedText& entry : font->texts)
+            if (entry.texture) font->device->ReleaseTexture(entry.texture);
+    } else {
+        for (CachedText& entry : font->texts) DeleteTextureOutsideDevice(entry.texture, alive);
+    }
     if (font->cjk) TTF_CloseFont(font->cjk);
     if (font->face) TTF_CloseFont(font->face);
     delete font;

@@ -2,10 +2,11 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/code_page.h"
+
 class Device;
 class Font;
 
-enum class CodePage { Gbk, Big5 };
 // The code page of every game text and face name from now on (default Gbk).
 void SetTextCodePage(CodePage cp);
 CodePage GetTextCodePage();

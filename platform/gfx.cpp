@@ -1245,6 +1245,17 @@ uint64_t NextResourceSerial() {
     return ++next;
 }
 
+int g_liveTextures = 0, g_liveVertexBuffers = 0;
+namespace {
+DeviceLeftovers g_leftovers;
+}  // namespace
+
+DeviceLeftovers LeftoversAtLastDeviceRelease() { return g_leftovers; }
+
+bool DeviceIsLive(const Device* device) {
+    return device && std::find(liveDevices.begin(), liveDevices.end(), device) != liveDevices.end();
+}
+
 void DeleteTextureOutsideDevice(Texture* texture, bool glAlive) {
     if (!texture) return;
     // A device's undrawn frames may show it: they are drawn first.
@@ -1714,7 +1725,7 @@ void ReleaseDevice(Device* device) {
     liveDevices.erase(std::remove(liveDevices.begin(), liveDevices.end(), device), liveDevices.end());
     if (s) {
         bool alive = Alive(*s);
-        // The text page stays as long as the pictures in it (fonts outlive the device).
+        // The text page stays as long as the pictures in it (a font released after the device).
         RetireQuadPage(*s, alive);
         // Undrawn frames are dropped; what they kept alive goes with them.
         for (const Record::Deferred& d : s->record.deferred) {
@@ -1734,4 +1745,5 @@ void ReleaseDevice(Device* device) {
     if (currentDevice == device) currentDevice = nullptr;
     delete s;
     delete device;
+    g_leftovers = {g_liveTextures, g_liveVertexBuffers};
 }

@@ -146,7 +146,16 @@ public:
 
 // Creates the device for the game window (CreateGameWindow first). nullptr on failure.
 Device* CreateDevice();
+// Whatever still holds textures or buffers of the device releases them first: the textures
+// that outlive it are freed with it only if undrawn frames were keeping them.
 void ReleaseDevice(Device* device);
+// The textures and vertex buffers still alive when a device was last released, once it had
+// freed what it held itself (its undrawn frames, its empty text page): what sprites, fonts
+// or anything else still held. 0 and 0 when everything let go of the device first.
+struct DeviceLeftovers {
+    int textures = 0, vertexBuffers = 0;
+};
+DeviceLeftovers LeftoversAtLastDeviceRelease();
 
 // Writes an 800 x 600 (or any size) RGB picture as PNG; false on failure.
 bool WritePng(const char* path, int width, int height, const uint8_t* rgb);

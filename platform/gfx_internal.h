@@ -27,8 +27,16 @@ struct GlApi {
 };
 extern GlApi g_gl;
 
+// Textures and vertex buffers alive now, counted by their constructors and destructors.
+extern int g_liveTextures, g_liveVertexBuffers;
+
 class Texture {
 public:
+    Texture() { ++g_liveTextures; }
+    ~Texture() { --g_liveTextures; }
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
     uint64_t serial = 0;  // unique for the run, unlike the address (a frame compares by it)
     GLuint id = 0;
     int width = 0, height = 0;
@@ -58,6 +66,11 @@ public:
 
 class VertexBuffer {
 public:
+    VertexBuffer() { ++g_liveVertexBuffers; }
+    ~VertexBuffer() { --g_liveVertexBuffers; }
+    VertexBuffer(const VertexBuffer&) = delete;
+    VertexBuffer& operator=(const VertexBuffer&) = delete;
+
     uint64_t serial = 0;
     GLuint id = 0;
     uint32_t count = 0;
@@ -88,3 +101,5 @@ void BuildMipLevels(Texture* texture);
 // Deletes a texture that no device owns (the fonts' cached texts) once no device's record
 // of undrawn frames can still draw it; glAlive says whether its GL context still exists.
 void DeleteTextureOutsideDevice(Texture* texture, bool glAlive);
+// Whether the device is made and not yet released.
+bool DeviceIsLive(const Device* device);

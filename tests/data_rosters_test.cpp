@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -94,6 +95,23 @@ TEST_F(NameTableTest, LongNamesAreCutToNineteenBytesBetweenCharacters) {
     // Twenty double-byte characters: nine fit, a tenth would split at byte 19.
     EXPECT_EQ(std::strlen(g_names[2]), 18u);
     EXPECT_STREQ(g_names[3], "abcdefghijklmnopqrs");
+}
+
+// 0xFF begins no character in either code page: as the 19th byte it is kept, and the byte
+// after it is cut alone; a real lead byte there goes with its trail byte.
+TEST_F(NameTableTest, AByteThatLeadsNothingIsCutAlone) {
+    std::filesystem::create_directories("pl_data");
+    {
+        std::FILE* f = std::fopen("pl_data/namedataGB.par", "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("1 abcdefghijklmnopqr\xFF\x41\n2 abcdefghijklmnopqr\xD7\xE3\n", f);
+        for (int k = 3; k <= 93; ++k) std::fprintf(f, "%d n%d\n", k, k);
+        std::fclose(f);
+    }
+    LoadNameTable();
+    EXPECT_STREQ(g_names[1], "abcdefghijklmnopqr\xFF");
+    EXPECT_STREQ(g_names[2], "abcdefghijklmnopqr");
+    EXPECT_STREQ(g_names[93], "n93");
 }
 
 TEST_F(NameTableTest, MissingFileAfterALoadKeepsTheTable) {

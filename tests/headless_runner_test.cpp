@@ -92,6 +92,49 @@ TEST(HeadlessRunner, AMissingHelpButtonPictureEndsTheGameWithCode1) {
     std::system(("rm -rf " + dir).c_str());
 }
 
+// Without a window (here: a video driver that cannot open) neither program runs a frame or a
+// line of the script: both exit 1 and say what failed.
+TEST(HeadlessRunner, WithoutAWindowTheRunnerAndTheGameExitWithCode1AndSayWhy) {
+    char script[] = "/tmp/vn-noscreen-XXXXXX";
+    const int fd = mkstemp(script);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "print g_framesRun\n", 18), 18);
+    close(fd);
+    char saves[] = "/tmp/vn-noscreen-saves-XXXXXX";
+    ASSERT_NE(mkdtemp(saves), nullptr);
+    const std::string env = "SDL_VIDEODRIVER=no_such_driver SDL_AUDIODRIVER=dummy ";
+    const CommandRun runner =
+        RunCommand(env + VN_HEADLESS_BIN + " --script " + script + " --saves " + saves + " 2>&1");
+    const CommandRun game = RunCommand(env + "timeout 60 " + VN_GAME_BIN + " --data " + VN_DATA_DIR +
+                                       " --saves " + saves + " 2>&1");
+    for (const CommandRun* r : {&runner, &game}) {
+        EXPECT_EQ(r->exitCode, 1) << r->output;
+        EXPECT_NE(r->output.find("varnelia: cannot open the game window with an OpenGL context\n"),
+                  std::string::npos)
+            << r->output;
+        EXPECT_EQ(r->output.find("g_framesRun="), std::string::npos) << r->output;
+    }
+    unlink(script);
+    std::system((std::string("rm -rf ") + saves).c_str());
+}
+
+TEST(HeadlessRunner, TheQuitMessagesCodeIsTheExitCode) {
+    EXPECT_EQ(RunHeadless("frames 2\nquit 7\n").exitCode, 7);
+    EXPECT_EQ(RunHeadless("frames 2\nquit\n").exitCode, 0);
+}
+
+// Every screen built so far leaves its art, and the fonts their cached texts, before the
+// device goes: a run that has been through them all and ends on team setup leaves the device
+// no texture or buffer (the runner exits 5 otherwise).
+TEST(HeadlessRunner, AtTheEndTheArtAndTheFontsGoBeforeTheDevice) {
+    HeadlessRun r = RunHeadless(std::string(kRoadToTeamSelect) +
+                                "mouse 480 420\nframes 1\nclick 480 420\nclick 580 520\n"
+                                "until g_token == 3 max 100\nuntil g_fading == 0 max 100\n"
+                                "mouse 720 50\nframes 3\nquit\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("outlived the graphics device"), std::string::npos) << r.output;
+}
+
 }  // namespace
 
 namespace {

@@ -26,6 +26,7 @@
 #include "match/match_state.h"
 #include "platform/trace.h"
 #include "tests/core_test_device.h"
+#include "tests/runner_util.h"
 #include "tests/scratch_dir.h"
 
 namespace {
@@ -116,13 +117,7 @@ protected:
     }
 
     void TearDown() override {
-        UnloadMatchAssets();
-        delete g_ball;
-        delete g_stadiumArt.logo;
-        delete g_stadiumArt.topNet;
-        delete g_stadiumArt.sideNet;
-        for (Texture*& t : g_cutInPictures)
-            if (t) g_device->ReleaseTexture(t);
+        ReleaseMatchArt();
         std::copy(savedCutIns_, savedCutIns_ + 12, g_cutInPictures);
         g_ball = savedBall_;
         g_stadiumArt = savedArt_;
@@ -359,6 +354,23 @@ TEST_F(MatchLoad, UnloadLeavesOnlyTheBallTheBoardsAndTheNets) {
     }
 }
 
+TEST_F(MatchLoad, TheShutdownReleasesTheMatchAndWhatItKeptForTheRun) {
+    fs::copy_file(fs::path(VN_FIXTURE_DIR) / "zef" / "quad.bmp", "ui/ss1.dds");
+    g_characters[g_lineupA[0]].cutInPicture = 0;
+    LoadMatch();
+    ASSERT_NE(g_cutInPictures[0], nullptr);
+    ReleaseMatchArt();
+    EXPECT_EQ(g_ball, nullptr);
+    EXPECT_EQ(g_stadiumArt.logo, nullptr);
+    EXPECT_EQ(g_stadiumArt.topNet, nullptr);
+    EXPECT_EQ(g_stadiumArt.sideNet, nullptr);
+    EXPECT_EQ(g_stadiumArt.pitch, nullptr);
+    for (Texture* t : g_cutInPictures) EXPECT_EQ(t, nullptr);
+    for (Footballer* f : g_footballers) EXPECT_EQ(f, nullptr);
+    for (Sprite* s : g_matchUiSprites) EXPECT_EQ(s, nullptr);
+    for (Sprite* s : g_matchEffectSprites) EXPECT_EQ(s, nullptr);
+}
+
 // The second half: the same ball, boards and nets; footballers built again from the records,
 // whose gauges the half-time step stored, and the pitch and team marks made again.
 TEST_F(MatchLoad, TheNextLoadKeepsTheBallBoardsAndNetsAndRebuildsTheRestFromTheRecords) {
@@ -476,6 +488,125 @@ TEST_F(MatchLoad, ATeamWithNoPitchGetsAnEmptyPitchModel) {
     LoadMatch();
     ASSERT_NE(g_stadiumArt.pitch, nullptr);
     EXPECT_EQ(g_stadiumArt.pitch->partCount, 0u);
+}
+
+// ---- The generated data set ----
+
+// Every file a load opens is in the data set: each team's pitch, picture and marker on
+// either side, and every character's figure, faces and cut-in picture in every place of a
+// line-up, in both language sets' texts.
+class MatchLoadDataSet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(CoreTestDevice(), nullptr);
+        ASSERT_TRUE(work_.ok());
+        savedTrace_ = g_traceOn;
+        g_traceOn = true;
+        savedBg_ = g_loadingBg;
+        g_loadingBg = new Sprite();
+        g_loadingBg->LoadFromText("ui\\loadbg.zef", g_device, 0xFFFFFF00);
+        savedBall_ = g_ball;
+        savedArt_ = g_stadiumArt;
+        g_ball = nullptr;
+        g_stadiumArt = {};
+        std::copy(g_cutInPictures, g_cutInPictures + 12, savedCutIns_);
+        std::fill(g_cutInPictures, g_cutInPictures + 12, nullptr);
+        g_lanHost = g_lanClient = false;
+        BuildTeamRosters();
+        BuildCharacterTable();
+        TraceTakeMissingFiles();
+    }
+    void TearDown() override {
+        ReleaseMatchArt();
+        std::copy(savedCutIns_, savedCutIns_ + 12, g_cutInPictures);
+        g_ball = savedBall_;
+        g_stadiumArt = savedArt_;
+        delete g_loadingBg;
+        g_loadingBg = savedBg_;
+        g_traceOn = savedTrace_;
+        g_big5FileSet = 0;
+    }
+    // One load and its teardown; the files it could not open.
+    static std::vector<std::string> Load() {
+        LoadMatch();
+        UnloadMatchAssets();
+        return TraceTakeMissingFiles();
+    }
+
+    ScopedWorkDir work_{VN_DATA_DIR};
+    bool savedTrace_ = false;
+    Sprite* savedBg_ = nullptr;
+    Ball* savedBall_ = nullptr;
+    StadiumArt savedArt_ = {};
+    Texture* savedCutIns_[12] = {};
+};
+
+TEST_F(MatchLoadDataSet, EveryTeamsPitchPictureAndMarkerIsThereOnEitherSide) {
+    const int32_t ids[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, kLanOwnTeam, kLanPeerTeam};
+    const int n = sizeof ids / sizeof ids[0];
+    for (int i = 0; i < n; ++i) {
+        g_teamAId = ids[i];
+        g_teamBId = ids[(i + 1) % n];
+        SetupTeamALineup(g_teamAId);
+        SetupTeamBLineup(g_teamBId);
+        EXPECT_EQ(Load(), std::vector<std::string>{}) << g_teamAId << " against " << g_teamBId;
+    }
+}
+
+TEST_F(MatchLoadDataSet, EveryCharacterCanPlayInEveryPlaceOfALineUp) {
+    g_teamAId = 3;
+    g_teamBId = kLanPeerTeam;  // no fixed order replaces line-up B
+    for (int first = 0; first < kCharacterCount; first += 6) {
+        for (int i = 0; i < 6; ++i) {
+            g_lineupA[i] = (first + i) % kCharacterCount;
+            g_lineupB[i] = (first + 3 + i) % kCharacterCount;  // keepers and outfield both ways
+        }
+        EXPECT_EQ(Load(), std::vector<std::string>{}) << "records from " << first;
+    }
+}
+
+TEST_F(MatchLoadDataSet, BothLanguageSetsHaveTheMatchTexts) {
+    for (int32_t set : {0, 1}) {
+        g_big5FileSet = set;
+        LoadMatchTexts();
+        EXPECT_EQ(TraceTakeMissingFiles(), std::vector<std::string>{}) << set;
+        for (int i = 0; i < 6; ++i) EXPECT_STRNE(g_pageWords[i], "") << set << " headline " << i;
+        for (int i = 0; i < 20; ++i) EXPECT_STRNE(g_pageLines[i], "") << set << " remark " << i;
+        for (int i = 0; i < 3; ++i) EXPECT_NE(strstr(g_setPieceLabels[i], "%d"), nullptr) << set << " format " << i;
+    }
+}
+
+// ---- As a player starts a match ----
+
+// Team setup's start button: the match is built behind the black screen, its frames are all
+// drawn (the runner's clock stands still within a frame), and a run that ends in the match
+// leaves nothing of it behind (an unreleased texture would end it with code 5).
+TEST(MatchLoadRoad, TheStartButtonBuildsTheMatchAndQuittingInItReleasesEverything) {
+    HeadlessRun r = RunHeadless(std::string(kRoadToTeamSelect) +
+                                "mouse 480 420\nframes 1\nclick 480 420\n"
+                                "mouse 580 520\nframes 1\nclick 580 520\n"
+                                "until g_token == 3 max 100\nuntil g_fading == 0 max 100\nframes 5\n"
+                                "files\nclick 300 35\nuntil g_token == 10 max 100\n"
+                                "until g_fading == 0 max 100\nframes 20\n"
+                                "print g_footballers[0].id g_footballers[11].id g_footballers[4].hp "
+                                "g_footballers[4].stamina g_ball.free g_stadiumArt[0].logo g_stadiumArt[0].pitch "
+                                "g_matchUiSprites[3] g_frameSkip[0].skipRender\nfiles\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.Value("g_footballers[0].id"), "0");
+    EXPECT_EQ(r.Value("g_footballers[11].id"), "11");
+    // Full hit points from team setup: stamina x 400.
+    const std::string stamina = r.Value("g_footballers[4].stamina");
+    ASSERT_FALSE(stamina.empty()) << r.output;
+    EXPECT_EQ(r.Value("g_footballers[4].hp"), std::to_string(400 * std::stoi(stamina)));
+    EXPECT_EQ(r.Value("g_ball.free"), "1");
+    EXPECT_EQ(r.Value("g_stadiumArt[0].logo"), "1");
+    EXPECT_EQ(r.Value("g_stadiumArt[0].pitch"), "1");
+    EXPECT_EQ(r.Value("g_matchUiSprites[3]"), "1");
+    EXPECT_EQ(r.Value("g_frameSkip[0].skipRender"), "0");
+    // Nothing the load opens is missing.
+    const size_t printed = r.output.rfind("g_frameSkip");
+    ASSERT_NE(printed, std::string::npos);
+    EXPECT_EQ(r.output.find("missing ", printed), std::string::npos) << r.output.substr(printed);
 }
 
 }  // namespace

@@ -262,12 +262,13 @@ protected:
         }
     }
     static void TearDownTestSuite() {
-        // In the game's shutdown order: the device goes first, the fonts after it.
-        if (device) ReleaseDevice(device);
-        device = nullptr;
+        // In the game's shutdown order: the fonts release their texts through the device,
+        // then the device goes.
         ReleaseGameFont(font16);
         ReleaseGameFont(font40);
         font16 = font40 = nullptr;
+        if (device) ReleaseDevice(device);
+        device = nullptr;
     }
     void SetUp() override {
         if (!device) GTEST_SKIP() << "no OpenGL device in this environment";

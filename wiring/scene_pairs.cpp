@@ -5,7 +5,6 @@
 
 #include "wiring/scene_pairs.h"
 
-#include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
@@ -14,22 +13,17 @@
 #include "data/characters.h"
 #include "data/profile.h"
 #include "data/rosters.h"
+#include "frontend/screen_kit.h"
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
 #include "frontend/title_menu.h"
 #include "lan/lan_state.h"
+#include "match/footballer.h"
+#include "match/match_load.h"
 #include "match/match_rules.h"
 #include "match/match_state.h"
 
 namespace {
-
-void PlaySound(int slot) {
-    if (g_soundBank) g_soundBank->Play(slot, false);
-}
-
-void StopSounds() {
-    if (g_soundBank) g_soundBank->StopAll();
-}
 
 // Into the title menu; its logo slides in. (The LAN session of a LAN road is closed here
 // once LAN play exists.)
@@ -46,7 +40,10 @@ void Card([[maybe_unused]] int chapter) {
 }
 
 // From the result screen into a chapter's post-match scene: the prize counts for the story.
-void Post() { g_storyScore += g_lastPrize; }
+void Post() {
+    g_storyScore += g_lastPrize;
+    UnloadMatchAssets();
+}
 
 // Into team setup from a LAN lobby: the own line-up is side 18.
 void LanRosters() {
@@ -54,6 +51,9 @@ void LanRosters() {
     g_teamAId = kLanOwnTeam;
     g_teamBId = kLanPeerTeam;
 }
+
+// The options are kept in the profile; the options screen reports a save that failed.
+void SaveProfileOnLeavingOptions() { g_profileSaveFailed = SaveCurrentProfile() ? 0 : 1; }
 
 // A ball out of play: the set piece is placed while the screen is black.
 void ClearRestart() {
@@ -91,11 +91,19 @@ void ClearLineupReady() {
     g_clientLineupReady = false;
 }
 
-// The LAN client back to team setup: its own side is 18 again.
+// The LAN client back to team setup: its own side is 18 again, and its players keep the
+// gauges they ended the half with (its own side played as footballers 6 to 11).
 void LanClientBackToSetup() {
     g_teamAId = kLanOwnTeam;
     g_teamBId = kLanPeerTeam;
     std::swap_ranges(g_lineupA, g_lineupA + kRosterSize, g_lineupB);
+    for (int i = 0; i < 6; ++i) {
+        const int32_t record = g_lineupA[i];
+        const Footballer* f = g_footballers[6 + i];
+        if (!f || record < 0 || record >= kCharacterCount) continue;
+        g_characters[record].teamAHp = f->hp;
+        g_characters[record].teamAMp = f->mp;
+    }
 }
 
 int32_t PrizeOfTeam(int32_t teamId) {
@@ -151,7 +159,7 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*   0 */ {kLogos,             kAny,                  kNone,     [] { LoadTitleMenu(); },                                        [] { g_titleIntro = 1; }},
     /*   1 */ {kTitleMenu,         kLoadScreen,           kNone,     [] { UnloadTitleMenu(); ScanSaveSlots(); },                     nullptr},
     /*   2 */ {kTitleMenu,         kLanMenu,              kNone,     [] { UnloadTitleMenu(); },                                      nullptr},
-    /*   3 */ {kResultScreen,      kStoryHub,             kFriendly, nullptr,                                                        nullptr},
+    /*   3 */ {kResultScreen,      kStoryHub,             kFriendly, [] { UnloadMatchAssets(); },                                    nullptr},
     /*   4 */ {kEnding,            kTitleMenu,            kNone,     [] { LoadTitleMenu(); },                                        nullptr},
     /*   5 */ {kPlayerCreation,    kChapterCard,          kNone,     [] { StopSounds(); PlaySound(15); LoadNameTable(); BuildCharacterTable(); }, nullptr},
     /*   6 */ {Dlg(1, kAfter),     kChapterCard,          kNone,     [] { Card(2); },                                                nullptr},
@@ -184,18 +192,18 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  33 */ {kStoryHub,          kTeamSelect,           kFriendly, [] { SetAvailableTeams(); LoadTeamSelect(); FriendlyTeamA(); }, nullptr},
     /*  34 */ {kTeamSetup,         kStoryHub,             kNone,     [] { UnloadTeamSetup(); },                                      nullptr},
     /*  35 */ {kTeamSelect,        kStoryHub,             kNone,     [] { UnloadTeamSelect(); },                                     nullptr},
-    /*  36 */ {kMatch,             kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
-    /*  37 */ {kResultScreen,      kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
-    /*  38 */ {kMatch,             kTeamSetup,            kNone,     nullptr,                                                        [] { LoadTeamSetup(); ClearLineupReady(); }},
-    /*  39 */ {kMatch,             Dlg(1, kHalf),         kNone,     nullptr,                                                        nullptr},
-    /*  40 */ {kMatch,             Dlg(2, kHalf),         kNone,     nullptr,                                                        nullptr},
-    /*  41 */ {kMatch,             Dlg(3, kHalf),         kNone,     nullptr,                                                        nullptr},
-    /*  42 */ {kMatch,             Dlg(4, kHalf),         kNone,     nullptr,                                                        nullptr},
-    /*  43 */ {kMatch,             Dlg(5, kHalf),         kNone,     [] { FullGaugesForChapter4(); },                                nullptr},
-    /*  44 */ {kMatch,             Dlg(6, kHalf),         kNone,     nullptr,                                                        nullptr},
-    /*  45 */ {kMatch,             Dlg(7, kHalf),         kNone,     nullptr,                                                        nullptr},
-    /*  46 */ {kMatch,             Dlg(8, kHalf),         kNone,     nullptr,                                                        nullptr},
-    /*  47 */ {kMatch,             Dlg(9, kHalf),         kNone,     nullptr,                                                        nullptr},
+    /*  36 */ {kMatch,             kTitleMenu,            kNone,     [] { UnloadMatchAssets(); Title(); },                           nullptr},
+    /*  37 */ {kResultScreen,      kTitleMenu,            kNone,     [] { UnloadMatchAssets(); Title(); },                           nullptr},
+    /*  38 */ {kMatch,             kTeamSetup,            kNone,     nullptr,                                                        [] { UnloadMatchAssets(); LoadTeamSetup(); ClearLineupReady(); }},
+    /*  39 */ {kMatch,             Dlg(1, kHalf),         kNone,     [] { UnloadMatchAssets(); },                                    nullptr},
+    /*  40 */ {kMatch,             Dlg(2, kHalf),         kNone,     [] { UnloadMatchAssets(); },                                    nullptr},
+    /*  41 */ {kMatch,             Dlg(3, kHalf),         kNone,     [] { UnloadMatchAssets(); },                                    nullptr},
+    /*  42 */ {kMatch,             Dlg(4, kHalf),         kNone,     [] { UnloadMatchAssets(); },                                    nullptr},
+    /*  43 */ {kMatch,             Dlg(5, kHalf),         kNone,     [] { UnloadMatchAssets(); FullGaugesForChapter4(); },           nullptr},
+    /*  44 */ {kMatch,             Dlg(6, kHalf),         kNone,     [] { UnloadMatchAssets(); },                                    nullptr},
+    /*  45 */ {kMatch,             Dlg(7, kHalf),         kNone,     [] { UnloadMatchAssets(); },                                    nullptr},
+    /*  46 */ {kMatch,             Dlg(8, kHalf),         kNone,     [] { UnloadMatchAssets(); },                                    nullptr},
+    /*  47 */ {kMatch,             Dlg(9, kHalf),         kNone,     [] { UnloadMatchAssets(); },                                    nullptr},
     /*  48 */ {kResultScreen,      Dlg(1, kAfter),        kNone,     [] { Post(); },                                               nullptr},
     /*  49 */ {kResultScreen,      Dlg(2, kAfter),        kNone,     [] { Post(); },                                               nullptr},
     /*  50 */ {kResultScreen,      Dlg(3, kAfter),        kNone,     [] { Post(); },                                               nullptr},
@@ -210,19 +218,19 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  59 */ {kLanMatchView,      kGoalScreen,           kGoal,     [] { GoalPicks(); },                                            nullptr},
     /*  60 */ {kGoalScreen,        kMatch,                kNoGoal,   [] { ResetKickOff(); },                                         nullptr},
     /*  61 */ {kGoalScreen,        kLanMatchView,         kNoGoal,   nullptr,                                                        nullptr},
-    /*  62 */ {kTeamSetup,         kMatch,                kNone,     [] { UnloadTeamSetup(); SetupStadiumLights(); },                nullptr},
-    /*  63 */ {kTeamSetup,         kLanMatchView,         kNone,     [] { g_teamAId = kLanPeerTeam; g_teamBId = kLanOwnTeam; UnloadTeamSetup(); SetupStadiumLights(); }, nullptr},
+    /*  62 */ {kTeamSetup,         kMatch,                kNone,     [] { UnloadTeamSetup(); LoadMatch(); SetupStadiumLights(); },   nullptr},
+    /*  63 */ {kTeamSetup,         kLanMatchView,         kNone,     [] { g_teamAId = kLanPeerTeam; g_teamBId = kLanOwnTeam; UnloadTeamSetup(); LoadMatch(); SetupStadiumLights(); }, nullptr},
     /*  64 */ {kLanMatchView,      kLanMatchView,         kRestart,  [] { ClearRestart(); },                                         nullptr},
-    /*  65 */ {kLanMatchView,      kTeamSetup,            kNone,     nullptr,                                                        [] { LanClientBackToSetup(); LoadTeamSetup(); ClearLineupReady(); }},
+    /*  65 */ {kLanMatchView,      kTeamSetup,            kNone,     nullptr,                                                        [] { LanClientBackToSetup(); UnloadMatchAssets(); LoadTeamSetup(); ClearLineupReady(); }},
     /*  66 */ {kLoadScreen,        kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
     /*  67 */ {kSaveScreen,        kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
     /*  68 */ {kStoryHub,          kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
     /*  69 */ {kLoadScreen,        kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
-    /*  70 */ {kOptions,           kTitleMenu,            kNone,     [] { SaveCurrentProfile(); Title(); },                          nullptr},
+    /*  70 */ {kOptions,           kTitleMenu,            kNone,     [] { SaveProfileOnLeavingOptions(); Title(); },                 nullptr},
     /*  71 */ {kControlsHelp,      kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
     /*  72 */ {kControlsHelp,      kTeamSelect,           kNone,     [] { LoadTeamSelect(); },                                       nullptr},
     /*  73 */ {kControlsHelp,      kTeamSetup,            kNone,     [] { LoadTeamSetupTexts(); },                                   nullptr},
-    /*  74 */ {kControlsHelp,      kPause,                kNone,     nullptr,                                                        nullptr},
+    /*  74 */ {kControlsHelp,      kPause,                kNone,     [] { LoadMatchTexts(); },                                       nullptr},
     /*  75 */ {kStoryHub,          kItemScreen,           kNone,     nullptr,                                                        nullptr},
     /*  76 */ {kStoryHub,          kSaveScreen,           kNone,     nullptr,                                                        nullptr},
     /*  77 */ {kItemScreen,        kStoryHub,             kNone,     nullptr,                                                        nullptr},
@@ -254,7 +262,7 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /* 103 */ {kHelpParameters,    kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
     /* 104 */ {kHelpParameters,    kTeamSelect,           kNone,     [] { LoadTeamSelect(); },                                       nullptr},
     /* 105 */ {kHelpParameters,    kTeamSetup,            kNone,     [] { LoadTeamSetupTexts(); },                                   nullptr},
-    /* 106 */ {kHelpParameters,    kPause,                kNone,     nullptr,                                                        nullptr},
+    /* 106 */ {kHelpParameters,    kPause,                kNone,     [] { LoadMatchTexts(); },                                       nullptr},
     /* 107 */ {kHelpParameters,    kControlsHelp,         kNone,     nullptr,                                                        nullptr},
     /* 108 */ {kHelpSpecialSkills, kControlsHelp,         kNone,     nullptr,                                                        nullptr},
     /* 109 */ {kHelpNormalSkills,  kControlsHelp,         kNone,     nullptr,                                                        nullptr},
@@ -262,18 +270,18 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /* 111 */ {kHelpSpecialSkills, kOptions,              kNone,     nullptr,                                                        nullptr},
     /* 112 */ {kHelpSpecialSkills, kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
     /* 113 */ {kHelpSpecialSkills, kTeamSelect,           kNone,     [] { LoadTeamSelect(); },                                       nullptr},
-    /* 114 */ {kHelpSpecialSkills, kPause,                kNone,     nullptr,                                                        nullptr},
+    /* 114 */ {kHelpSpecialSkills, kPause,                kNone,     [] { LoadMatchTexts(); },                                       nullptr},
     /* 115 */ {kHelpSpecialSkills, kTeamSetup,            kNone,     [] { LoadTeamSetupTexts(); },                                   nullptr},
     /* 116 */ {kHelpNormalSkills,  kOptions,              kNone,     nullptr,                                                        nullptr},
     /* 117 */ {kHelpNormalSkills,  kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
     /* 118 */ {kHelpNormalSkills,  kTeamSelect,           kNone,     [] { LoadTeamSelect(); },                                       nullptr},
     /* 119 */ {kHelpNormalSkills,  kTeamSetup,            kNone,     [] { LoadTeamSetupTexts(); },                                   nullptr},
-    /* 120 */ {kHelpNormalSkills,  kPause,                kNone,     nullptr,                                                        nullptr},
+    /* 120 */ {kHelpNormalSkills,  kPause,                kNone,     [] { LoadMatchTexts(); },                                       nullptr},
     /* 121 */ {kHelpKeeperSkills,  kOptions,              kNone,     nullptr,                                                        nullptr},
     /* 122 */ {kHelpKeeperSkills,  kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
     /* 123 */ {kHelpKeeperSkills,  kTeamSelect,           kNone,     [] { LoadTeamSelect(); },                                       nullptr},
     /* 124 */ {kHelpKeeperSkills,  kTeamSetup,            kNone,     [] { LoadTeamSetupTexts(); },                                   nullptr},
-    /* 125 */ {kHelpKeeperSkills,  kPause,                kNone,     nullptr,                                                        nullptr},
+    /* 125 */ {kHelpKeeperSkills,  kPause,                kNone,     [] { LoadMatchTexts(); },                                       nullptr},
     /* 126 */ {kTitleMenu,         kControlsHelp,         kNone,     [] { UnloadTitleMenu(); },                                      nullptr},
     /* 127 */ {kTeamSelect,        kControlsHelp,         kNone,     nullptr,                                                        nullptr},
     /* 128 */ {kOptions,           kControlsHelp,         kNone,     nullptr,                                                        nullptr},

@@ -1,16 +1,22 @@
 // The game's start-up: the settings, the random seed, the device and fonts, then every
-// subsystem's start-up loader in the order the game needs them.
+// subsystem's start-up loader in the order the game needs them; and the shutdown, which
+// frees every owner's art while the device that holds its textures still exists.
 #include "audio/startup.h"
 #include "core/app.h"
+#include "core/background.h"
 #include "core/camera.h"
-#include "core/kit/sprite.h"
 #include "core/page_file.h"
 #include "data/characters.h"
 #include "data/items.h"
 #include "data/profile.h"
 #include "data/rosters.h"
 #include "frontend/logos.h"
+#include "frontend/screen_kit.h"
+#include "frontend/team_select.h"
+#include "frontend/team_setup.h"
+#include "frontend/title_menu.h"
 #include "match/formation.h"
+#include "match/match_load.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/random.h"
@@ -40,14 +46,26 @@ int32_t InitGame() {
 
     LoadStartupPages();
 
-    if (!g_helpButtonSprite) {
-        g_helpButtonSprite = new Sprite();
-        g_helpButtonSprite->LoadFromText("UI\\onhelp.zef", g_device, 0xff090909);
-    }
+    LoadHelpButton();
     return 0;
 }
 
+// Each owner's release of the art it loaded, whatever screen the run ended on.
+void (*const kArtReleases[])() = {
+    ReleaseMatchArt,
+    ReleaseTeamSetupArt,
+    UnloadTeamSelect,
+    ReleaseMenuArt,
+    ReleaseSideStrips,
+    ReleaseIntroArt,
+    ReleaseStoryBackground,
+    ReleaseHelpButton,
+};
+
 void ShutdownGame() {
+    // The art, then the fonts, then the device: a sprite or a cached text releases its
+    // textures through the device.
+    for (void (*release)() : kArtReleases) release();
     ReleaseGraphics();
     ReleaseSoundBank();
     ShutdownText();  // the fonts went with the graphics

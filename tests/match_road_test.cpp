@@ -1,0 +1,412 @@
+// The match played as a person plays it, through the headless runner: the kick-off from
+// team setup, running onto the ball, passing, shooting and scoring, the goal screen and the
+// kick-off after it, a throw-in, the pause, the mouse, a whole exhibition through half time
+// to the result screen and the title menu, the same match replayed, and what the screen shows.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/math3d.h"
+#include "tests/runner_util.h"
+
+namespace {
+
+// Team 3 against team 9 (the road of the team-setup tests), then the start button.
+const std::string kToTeamSetup = std::string(kRoadToTeamSelect) +
+                                 "mouse 480 420\nframes 1\nclick 480 420\n"
+                                 "click 580 520\n"
+                                 "until g_token == 3 max 100\n"
+                                 "until g_fading == 0 max 100\n"
+                                 "frames 1\n";
+const std::string kKickOff = kToTeamSetup +
+                             "sounds\n"
+                             "click 300 35\n"
+                             "until g_token == 10 max 100\n"
+                             "until g_fading == 0 max 100\n";
+
+// Player 0 starts at (250, -100), the ball at the centre: down and right, then down, onto it.
+const std::string kOntoTheBall =
+    "keydown 40\nkeydown 39\nframes 37\nkeyup 39\nframes 36\nkeyup 40\n";
+// With the ball: right along the pitch past team B's last defender, then C.
+const std::string kDribbleAndShoot = "keydown 39\nframes 370\nkeyup 39\npress 67\n";
+
+// The runner's "NAME=a b c" as numbers.
+std::vector<double> Numbers(const HeadlessRun& r, const std::string& name) {
+    std::vector<double> out;
+    std::istringstream in(r.Value(name));
+    std::string word;
+    while (in >> word) {
+        const size_t colon = word.find(':');
+        if (colon != std::string::npos) word = word.substr(colon + 1);
+        if (!word.empty()) out.push_back(std::atof(word.c_str()));
+    }
+    return out;
+}
+
+std::vector<double> Position(const HeadlessRun& r, const std::string& name) {
+    std::vector<double> p = Numbers(r, name);
+    p.resize(3);
+    return p;
+}
+
+double PlanarDistance(const std::vector<double>& a, double x, double z) { return std::hypot(a[0] - x, a[2] - z); }
+
+// The lines printed between two markers ("print g_framesRun" before each block).
+std::vector<std::string> Block(const HeadlessRun& r, int k) {
+    std::vector<std::string> out;
+    int block = -1;
+    for (const std::string& l : r.lines) {
+        if (l.rfind("g_framesRun=", 0) == 0) {
+            ++block;
+            continue;
+        }
+        if (block == k) out.push_back(l);
+    }
+    return out;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& want) {
+    for (const std::string& l : lines)
+        if (l == want) return true;
+    return false;
+}
+
+bool HasPrefix(const std::vector<std::string>& lines, const std::string& want) {
+    for (const std::string& l : lines)
+        if (l.rfind(want, 0) == 0) return true;
+    return false;
+}
+
+std::string ShotPath(const std::string& name) {
+    return "/tmp/vn-match-" + std::to_string(getpid()) + "-" + name + ".png";
+}
+
+}  // namespace
+
+TEST(MatchRoad, KickOffRunOntoTheBallShootScoreAndKickOffAgain) {
+    HeadlessRun r = RunHeadless(kKickOff +
+                                "print g_framesRun\nsounds\n"
+                                "print g_token g_clock g_goals g_controlled g_ball.position g_ball.free "
+                                "g_footballers[0].position g_footballers[7].position g_footballers[11].position\n" +
+                                kOntoTheBall +
+                                "print g_ball.owner g_footballers[0].position\n" + kDribbleAndShoot +
+                                "print g_framesRun\n"
+                                "until g_goalScored == 1 max 60\n"
+                                "print g_goals g_scorer g_ball.lastKicker\nsounds\n"
+                                "frames 1\nprint g_fading g_nextToken\n"
+                                "until g_token == 12 max 100\n"
+                                "print g_framesRun\nsounds\n"
+                                "until g_fading == 0 max 100\nframes 3\ndraws\n"
+                                "press 13\nprint g_goalScored g_nextToken\n"
+                                "until g_token == 10 max 100\n"
+                                "print g_framesRun\n"
+                                "print g_ball.position g_ball.free g_footballers[0].position g_goals\n"
+                                "until g_fading == 0 max 100\nframes 1\ndraws\n",
+                                "--seed 1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(HasPrefix(r.lines, "missing stadium")) << r.output;
+    EXPECT_FALSE(HasPrefix(r.lines, "missing ball")) << r.output;
+
+    // The kick-off: the clock at 0:0, the ball free at the centre, both teams on their spots.
+    const std::vector<std::string> kick = Block(r, 0);
+    EXPECT_TRUE(Has(kick, "g_token=10"));
+    EXPECT_TRUE(Has(kick, "g_goals=0 0"));
+    EXPECT_TRUE(Has(kick, "g_ball.position=0 0 0"));
+    EXPECT_TRUE(Has(kick, "g_ball.free=1"));
+    EXPECT_TRUE(Has(kick, "g_footballers[0].position=250 0 -100"));
+    EXPECT_TRUE(Has(kick, "g_footballers[7].position=0 0 100")) << "team B mirrored";
+    EXPECT_TRUE(Has(kick, "g_footballers[11].position=0 0 1000"));
+    EXPECT_TRUE(Has(kick, "track 8")) << "the match's music";
+    EXPECT_TRUE(HasPrefix(kick, "g_clock=")) << r.output;
+
+    // Running onto the ball picks it up.
+    EXPECT_EQ(Block(r, 0).size() > 0, true);
+    EXPECT_EQ(r.Value("g_ball.owner"), "0");
+
+    // The shot: the goal, its cheer, and the change to the goal screen.
+    const std::vector<std::string> goal = Block(r, 1);
+    EXPECT_TRUE(Has(goal, "g_goals=0 1")) << r.output;
+    EXPECT_TRUE(Has(goal, "g_scorer=0"));
+    EXPECT_TRUE(Has(goal, "g_ball.lastKicker=0"));
+    EXPECT_TRUE(Has(goal, "g_nextToken=12")) << "asked for on the frame after the goal";
+    EXPECT_TRUE(Has(goal, "play 14 0"));
+    const std::vector<std::string> screen = Block(r, 2);
+    EXPECT_TRUE(Has(screen, "play 15 0")) << "the goal screen's cheer in the black frame";
+    EXPECT_TRUE(HasPrefix(screen, "text Time 0 : ") || HasPrefix(screen, "text Time 1 : ") ||
+                HasPrefix(screen, "text Time 2 : "))
+        << r.output;
+    EXPECT_TRUE(HasPrefix(screen, "text 1 - 0 at 360 413"));
+    EXPECT_TRUE(HasPrefix(screen, "sprite dlg\\face.zef slot 0 pos 5 108 -16")) << "the scorer's face";
+
+    // Enter: back to a kick-off at the centre with the score kept.
+    const std::vector<std::string> again = Block(r, 3);
+    EXPECT_TRUE(Has(again, "g_ball.position=0 0 0"));
+    EXPECT_TRUE(Has(again, "g_ball.free=1"));
+    EXPECT_TRUE(Has(again, "g_footballers[0].position=250 0 -100"));
+    EXPECT_TRUE(Has(again, "g_goals=0 1"));
+    // The clock panel reads the local side's goals first, with the half.
+    EXPECT_TRUE(HasPrefix(again, "text 1 - 0 at 149 17 colour ffffffff")) << r.output;
+    EXPECT_TRUE(HasPrefix(again, "text 1st at 194 15 colour ff0000ff"));
+    EXPECT_TRUE(HasPrefix(again, "sprite ui\\tbar.zef"));
+}
+
+TEST(MatchRoad, ATapOfXPassesLowAheadOfThePlayer) {
+    HeadlessRun r = RunHeadless(kKickOff + kOntoTheBall +
+                                "keydown 39\nframes 10\nkeyup 39\n"
+                                "print g_ball.owner g_inputAngle g_footballers[0].position\n"
+                                "press 88\nprint g_kickPower g_charging g_footballers[0].kicking\n"
+                                "frames 20\nprint g_ball.free g_ball.lastKicker g_ball.position g_ball.targetX g_ball.targetZ\n"
+                                "frames 40\nprint g_ball.owner g_ball.position\n",
+                                "--seed 1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.Value("g_inputAngle"), "0");
+    EXPECT_EQ(r.Value("g_kickPower"), "0.1");
+    EXPECT_EQ(r.Value("g_footballers[0].kicking"), "1");
+    EXPECT_EQ(r.Value("g_ball.free"), "1");
+    EXPECT_EQ(r.Value("g_ball.lastKicker"), "0");
+    const std::vector<double> me = Position(r, "g_footballers[0].position");
+    // Power 0.1 of his range of 520: a low ball landing 52 on from his feet (15 ahead of
+    // him), ahead along +z within his aiming error, and rolling on from there.
+    const double targetX = std::atof(r.Value("g_ball.targetX").c_str());
+    const double targetZ = std::atof(r.Value("g_ball.targetZ").c_str());
+    EXPECT_NEAR(std::hypot(targetX - me[0], targetZ - (me[2] + 15)), 52.0, 0.5) << r.output;
+    EXPECT_GT(targetZ, me[2] + 15 + 52 * std::cos(0.44)) << r.output;
+    const std::vector<double> ball = Position(r, "g_ball.position");
+    EXPECT_GT(std::hypot(ball[0] - me[0], ball[2] - me[2]), 60.0) << r.output;
+}
+
+TEST(MatchRoad, ABallOverTheSideLineIsAThrowInForTheOtherSide) {
+    HeadlessRun r = RunHeadless(kKickOff + kOntoTheBall +
+                                "keydown 38\n"
+                                "until g_restart.pending == 1 max 400\n"
+                                "keyup 38\n"
+                                "print g_framesRun\nsounds\nprint g_fading g_nextToken g_restart g_ball.position\n"
+                                "until g_restart.pending == 0 max 100\n"
+                                "print g_framesRun\nprint g_token g_ball.position g_ball.free g_restart.taker "
+                                "g_restart.spotX g_restart.spotZ g_footballers[0].position\n"
+                                "until g_fading == 0 max 100\nframes 2\n"
+                                "print g_framesRun\nprint g_ball.owner g_restart.taker\n",
+                                "--seed 1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<std::string> out = Block(r, 0);
+    EXPECT_TRUE(Has(out, "play 12 0")) << "the whistle";
+    EXPECT_TRUE(Has(out, "g_fading=1"));
+    EXPECT_TRUE(Has(out, "g_nextToken=10"));
+    const std::vector<double> spot = Numbers(r, "g_restart");
+    EXPECT_EQ(r.Value("g_restart.spotX"), "450");
+    const int taker = std::atoi(r.Value("g_restart.taker").c_str());
+    EXPECT_GE(taker, 6) << "team A touched it last";
+    EXPECT_LE(taker, 10);
+    // The set piece, placed while the screen was black.
+    const std::vector<double> ball = Position(r, "g_ball.position");
+    EXPECT_EQ(ball[0], 450.0);
+    EXPECT_EQ(r.Value("g_ball.free"), "1");
+    EXPECT_TRUE(Has(Block(r, 1), "g_token=10"));
+    EXPECT_TRUE(Has(Block(r, 1), "g_footballers[0].position=250 0 -100")) << "the others at home";
+    // The taker stands on the ball and takes it once the screen is back.
+    EXPECT_EQ(r.Value("g_ball.owner"), std::to_string(taker)) << r.output;
+}
+
+TEST(MatchRoad, F5PausesTheClockStandsAndEnterGoesBack) {
+    HeadlessRun r = RunHeadless(kKickOff +
+                                "frames 10\nkeydown 116\nframes 1\nkeyup 116\nframes 1\n"
+                                "print g_framesRun\nprint g_token g_clock\nframes 30\nprint g_clock\ndraws\n"
+                                "press 13\nprint g_framesRun\nprint g_token g_shotRequest\nframes 3\nprint g_clock\n"
+                                "click 728 56\nprint g_framesRun\nprint g_token g_fading\n",
+                                "--seed 1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<std::string> paused = Block(r, 0);
+    EXPECT_TRUE(Has(paused, "g_token=11"));
+    // The clock printed on entering and after 30 frames of the pause is the same.
+    std::vector<std::string> clocks;
+    for (const std::string& l : paused)
+        if (l.rfind("g_clock=", 0) == 0) clocks.push_back(l);
+    ASSERT_EQ(clocks.size(), 2u);
+    EXPECT_EQ(clocks[0], clocks[1]);
+    EXPECT_TRUE(HasPrefix(paused, "text PAUSE at 400 300 colour ffffffff"));
+    EXPECT_TRUE(HasPrefix(paused, "text Press [Enter] key to Continue... at 350 350 colour ffffff00"));
+    const std::vector<std::string> back = Block(r, 1);
+    EXPECT_TRUE(Has(back, "g_token=10"));
+    EXPECT_TRUE(Has(back, "g_shotRequest=0"));
+    EXPECT_FALSE(Has(back, clocks[0])) << "the clock runs again";
+    // The help button pauses too, at once.
+    EXPECT_TRUE(Has(Block(r, 2), "g_token=11"));
+    EXPECT_TRUE(Has(Block(r, 2), "g_fading=0"));
+}
+
+TEST(MatchRoad, TheMouseRunsToThePointUnderItAndADoubleClickSlides) {
+    HeadlessRun r = RunHeadless(kKickOff +
+                                "frames 30\nmouse 400 200\nldown\nframes 2\n"
+                                "print g_pickTarget g_footballers[0].position\nframes 30\nlup\nframes 1\n"
+                                "print g_framesRun\nprint g_pickTarget.running g_footballers[0].position\n"
+                                "dblclick\nframes 1\nprint g_footballers[0].sliding\n",
+                                "--seed 1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<double> pick = Numbers(r, "g_pickTarget");  // running, target x z, point x y z
+    ASSERT_EQ(pick.size(), 6u) << r.output;
+    EXPECT_EQ(pick[0], 1.0);
+    EXPECT_EQ(pick[1], pick[3]);
+    EXPECT_EQ(pick[2], -pick[5]) << "the point's z is negated";
+    EXPECT_NE(pick[3], 0.0) << "the cursor is over the pitch";
+    std::vector<double> start, end;
+    for (const std::string& l : r.lines) {
+        if (l.rfind("g_footballers[0].position=", 0) != 0) continue;
+        std::istringstream in(l.substr(l.find('=') + 1));
+        std::vector<double> p(3);
+        in >> p[0] >> p[1] >> p[2];
+        (start.empty() ? start : end) = p;
+    }
+    ASSERT_FALSE(end.empty());
+    EXPECT_LT(PlanarDistance(end, pick[1], pick[2]), PlanarDistance(start, pick[1], pick[2]) - 50)
+        << "he ran toward the point";
+    EXPECT_EQ(r.Value("g_footballers[0].sliding"), "1");
+}
+
+// The whole exhibition: a goal in the first half, half time in team setup, the second half
+// from the formation with score and clock kept, full time, the result screen and the title.
+TEST(MatchRoad, AWholeExhibitionThroughHalfTimeToTheResultScreenAndTheTitle) {
+    HeadlessRun r = RunHeadless(kKickOff + kOntoTheBall + kDribbleAndShoot +
+                                "until g_token == 12 max 200\nuntil g_fading == 0 max 100\npress 13\n"
+                                "until g_token == 10 max 100\nsounds\n"
+                                "until g_token == 3 max 9000\n"
+                                "print g_framesRun\nsounds\nprint g_clock g_halfFlags g_firstHalf g_goals g_footballers[0]\n"
+                                "until g_fading == 0 max 100\nframes 2\nclick 300 35\n"
+                                "until g_token == 10 max 100\nuntil g_fading == 0 max 100\n"
+                                "print g_framesRun\nprint g_clock g_halfFlags g_firstHalf g_goals g_ball.position "
+                                "g_footballers[0].position g_footballers[9].position\n"
+                                "until g_token == 13 max 9000\n"
+                                "print g_framesRun\nsounds\nprint g_clock g_halfFlags g_lastPrize g_prizeByTeam[9]\n"
+                                "until g_fading == 0 max 100\nframes 2\ndraws\n"
+                                "press 13\nuntil g_token == 1 max 100\n"
+                                "print g_framesRun\nprint g_token g_footballers[0] g_ball.position\n",
+                                "--seed 1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    // Half time: the whistle, team setup, the clock at 45:0, the goal kept, the match gone.
+    const std::vector<std::string> half = Block(r, 0);
+    EXPECT_TRUE(Has(half, "play 12 0"));
+    EXPECT_TRUE(Has(half, "g_halfFlags=1 0"));
+    EXPECT_TRUE(Has(half, "g_goals=0 1"));
+    EXPECT_TRUE(Has(half, "g_footballers[0]=none")) << "unloaded on the way";
+    EXPECT_TRUE(HasPrefix(half, "g_clock=") && !Has(half, "g_clock=0 0 0"));
+    bool at45 = false;
+    for (const std::string& l : half) at45 = at45 || (l.rfind("g_clock=", 0) == 0 && l.find(" 0 45") != std::string::npos);
+    EXPECT_TRUE(at45) << r.output;
+    // The second half: from the formation, score and clock kept.
+    const std::vector<std::string> second = Block(r, 1);
+    EXPECT_TRUE(Has(second, "g_firstHalf=0"));
+    EXPECT_TRUE(Has(second, "g_halfFlags=0 0"));
+    EXPECT_TRUE(Has(second, "g_goals=0 1"));
+    EXPECT_TRUE(Has(second, "g_ball.position=0 0 0"));
+    EXPECT_TRUE(Has(second, "g_footballers[0].position=250 0 -100"));
+    EXPECT_TRUE(Has(second, "g_footballers[9].position=0 0 500"));
+    // Full time at 90 minutes: the whistle, the win jingle and the prize of a 1-0 win.
+    const std::vector<std::string> full = Block(r, 2);
+    EXPECT_TRUE(Has(full, "play 12 0"));
+    EXPECT_TRUE(Has(full, "play 16 0")) << "the win jingle";
+    EXPECT_TRUE(Has(full, "g_halfFlags=0 1"));
+    const int prizeOfTeam = std::atoi(r.Value("g_prizeByTeam[9]").c_str());
+    EXPECT_EQ(r.Value("g_lastPrize"), std::to_string(prizeOfTeam + 1 * prizeOfTeam / 10));
+    bool at90 = false;
+    for (const std::string& l : full) at90 = at90 || (l.rfind("g_clock=", 0) == 0 && l.find(" 0 90") != std::string::npos);
+    EXPECT_TRUE(at90) << r.output;
+    // The result screen: the win picture, the score and the prize.
+    EXPECT_TRUE(HasPrefix(full, "sprite ui\\bill.zef slot 4 pos 0 -2 -4")) << r.output;
+    EXPECT_TRUE(HasPrefix(full, "text 1 - 0 at 150 466 colour ffff0000"));
+    EXPECT_TRUE(HasPrefix(full, "text Got Score " + r.Value("g_lastPrize") + " at 149 58"));
+    // Enter: the title menu, the match's objects freed.
+    const std::vector<std::string> title = Block(r, 3);
+    EXPECT_TRUE(Has(title, "g_token=1"));
+    EXPECT_TRUE(Has(title, "g_footballers[0]=none"));
+}
+
+// The same seed and the same script play the same match, frame for frame.
+TEST(MatchRoad, TheSameSeedAndScriptReplayTheSameMatch) {
+    const std::string script = kKickOff + kOntoTheBall +
+                               "keydown 38\nuntil g_restart.pending == 1 max 400\nkeyup 38\n"
+                               "until g_fading == 0 max 100\nframes 30\n"
+                               "press 96\nkeydown 40\nframes 60\npress 88\nframes 30\nkeyup 40\n" +
+                               kDribbleAndShoot +
+                               "frames 60\nprint g_framesRun g_goals g_clock g_restart g_controlled g_ball g_footballers\n";
+    HeadlessRun a = RunHeadless(script, "--seed 42");
+    HeadlessRun b = RunHeadless(script, "--seed 42");
+    ASSERT_EQ(a.exitCode, 0) << a.output;
+    ASSERT_EQ(b.exitCode, 0) << b.output;
+    EXPECT_FALSE(a.Value("g_footballers").empty());
+    EXPECT_EQ(a.output, b.output);
+}
+
+namespace {
+
+// Where a pitch point lands in the 800 by 600 picture under the match camera (eye and focus
+// as printed, right-handed, field of view pi / 4); false behind the eye.
+bool ToScreen(const std::vector<double>& eyeAt, double x, double y, double z, int* px, int* py) {
+    const Vec3 eye = {(float)eyeAt[0], (float)eyeAt[1], (float)eyeAt[2]};
+    const Vec3 at = {(float)eyeAt[3], (float)eyeAt[4], (float)eyeAt[5]};
+    const Matrix view = MatrixLookAtRH(eye, at, Vec3{0.0f, 1.0f, 0.0f});
+    const Matrix proj = MatrixPerspectiveFovRH(0.7853982f, 1.3333334f, 1.0f, 10000.0f);
+    const Vec3 inView = Vec3TransformCoord(Vec3{(float)x, (float)y, (float)z}, view);
+    if (inView.z > -1.0f) return false;  // right-handed: the eye looks down -z
+    const Vec3 ndc = Vec3TransformCoord(Vec3{(float)x, (float)y, (float)z}, MatrixMultiply(view, proj));
+    *px = (int)std::lround((ndc.x + 1.0f) * 400.0f);
+    *py = (int)std::lround((1.0f - ndc.y) * 300.0f);
+    return *px >= 0 && *px < 800 && *py >= 0 && *py < 600;
+}
+
+bool Grass(Rgb c) { return c.g > c.r + 25 && c.g > c.b + 25; }
+bool Dark(Rgb c) { return c.r < 70 && c.g < 70 && c.b < 70; }
+
+}  // namespace
+
+// The running match on screen: grass where the pitch is, the ball at the centre spot and
+// each figure standing where its footballer is.
+TEST(MatchRoad, TheScreenShowsThePitchTheFiguresAndTheBallWhereTheyStand) {
+    const std::string shot = ShotPath("kickoff");
+    std::string prints = "print g_cameraEyeAt g_ball.position";
+    for (int i = 0; i < 12; ++i) prints += " g_footballers[" + std::to_string(i) + "].position";
+    HeadlessRun r = RunHeadless(kKickOff + "frames 40\n" + prints + "\nscreenshot " + shot + "\n", "--seed 1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    Screenshot s;
+    ASSERT_TRUE(s.Load(shot)) << shot;
+    const std::vector<double> eyeAt = Numbers(r, "g_cameraEyeAt");
+    ASSERT_EQ(eyeAt.size(), 6u) << r.output;
+
+    // The grass: two open stretches of the pitch, one on each side of the halfway line.
+    for (const double z : {-200.0, 200.0}) {
+        int px, py;
+        ASSERT_TRUE(ToScreen(eyeAt, 320, 0, z, &px, &py)) << z;
+        EXPECT_GT(s.Count(px - 10, py - 5, px + 10, py + 5, Grass), 150) << "grass at z " << z;
+    }
+
+    // The ball: its dark patches at the centre spot, none on open grass beside it.
+    const std::vector<double> ball = Position(r, "g_ball.position");
+    int bx, by;
+    ASSERT_TRUE(ToScreen(eyeAt, ball[0], ball[1] + 2, ball[2], &bx, &by));
+    EXPECT_GT(s.Count(bx - 8, by - 8, bx + 8, by + 8, Dark), 4) << "the ball at " << bx << ", " << by;
+    int ex, ey;
+    ASSERT_TRUE(ToScreen(eyeAt, 120, 0, -180, &ex, &ey));
+    EXPECT_EQ(s.Count(ex - 8, ey - 8, ex + 8, ey + 8, Dark), 0);
+
+    // Each footballer in view: a figure (not grass) rising from where he stands.
+    int seen = 0;
+    for (int i = 0; i < 12; ++i) {
+        const std::vector<double> p = Position(r, "g_footballers[" + std::to_string(i) + "].position");
+        int fx, fy, hx, hy;
+        if (!ToScreen(eyeAt, p[0], 0, p[2], &fx, &fy) || !ToScreen(eyeAt, p[0], 30, p[2], &hx, &hy)) continue;
+        if (fy > 560 || hy < 110) continue;  // under the clock panel or cut by the frame
+        ++seen;
+        const int figure = s.Count(fx - 3, hy, fx + 4, fy, [](Rgb c) { return !Grass(c); });
+        EXPECT_GT(figure, 7 * (fy - hy) / 3) << "footballer " << i << " at " << fx << ", " << fy;
+        // Beside him, a body's width away, the grass again.
+        const int side = std::max(6, (fy - hy) / 2);
+        EXPECT_GT(s.Count(fx + side, hy, fx + side + 4, fy, Grass), 4 * (fy - hy) / 2) << "beside footballer " << i;
+    }
+    EXPECT_GE(seen, 3) << r.output;
+    std::remove(shot.c_str());
+}
