@@ -16,7 +16,9 @@
 #include "match/ball.h"
 #include "match/footballer.h"
 #include "match/match_load.h"
+#include "match/carrier_ai.h"
 #include "match/match_state.h"
+#include "match/team_ai.h"
 
 int32_t g_peerPlayer = 6;
 int32_t g_controlledAction = 1;
@@ -176,8 +178,15 @@ void MatchPlayerInput() {
         g_keyArmed[kArmX] = 1;
     }
 
-    // 7. V slide-tackles. (The carrier's dodge roll against it comes with the team AI.)
-    if (g_keyDown[kKeyV] && g_ball->GetOwner() != g_controlled) g_controlledAction = kActSlide;
+    // 7. V slide-tackles; a team-B carrier within 100 rolls his dodge against it.
+    if (g_keyDown[kKeyV] && g_ball->GetOwner() != g_controlled) {
+        g_controlledAction = kActSlide;
+        const int32_t owner = g_ball->GetOwner();
+        if (owner > kKeeperA && owner < kFootballerCount && !me->IsSliding() && g_footballers[owner]) {
+            const Vec3 a = me->GetPosition(), b = g_footballers[owner]->GetPosition();
+            if (PlanarDistance(a.x, a.z, b.x, b.z) < 100.0f) g_dodgePending[owner] = RollDodge(g_controlled, owner);
+        }
+    }
 
     // 8 to 10. The keypad: developer gauges, and 0 switches player.
     if (g_keyDown[kKeyNumpad1]) {
@@ -437,9 +446,13 @@ void ShootAtGoal() {
 }
 
 void UpdateKeepers() {
-    // Each keeper's decision on a zero timer and his step toward his target every frame
-    // come with the keeper AI; the timers run already.
+    // Each keeper decides on a zero timer and steps toward his target every frame.
     const int32_t keepers[2] = {kKeeperA, kKeeperB};
+    for (int k = 0; k < 2; ++k) {
+        if (!g_footballers[keepers[k]] || !g_ball) continue;
+        if (g_keeperTimer[k] == 0) ComputeKeeperTarget(keepers[k]);
+        MoveKeeperToTarget(keepers[k]);
+    }
     for (int k = 0; k < 2; ++k) {
         const Footballer* f = g_footballers[keepers[k]];
         if (g_keeperTimer[k] <= 0) {

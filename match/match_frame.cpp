@@ -18,12 +18,15 @@
 #include "match/ball.h"
 #include "match/footballer.h"
 #include "match/formation.h"
+#include "match/carrier_ai.h"
 #include "match/match_camera.h"
 #include "match/match_controls.h"
 #include "match/match_load.h"
 #include "match/match_rules.h"
 #include "match/match_state.h"
+#include "match/shot_duel.h"
 #include "match/stadium.h"
+#include "match/team_ai.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
 
@@ -76,6 +79,12 @@ bool R() { return g_restart.pending; }
 bool S() { return g_frameSkip.skipRender; }
 bool P() { return g_keeperPause > 0; }
 
+bool AnyoneKicking() {
+    for (Footballer* f : g_footballers)
+        if (f->IsKicking()) return true;
+    return false;
+}
+
 bool MatchOnThePitch() {
     if (!g_ball) return false;
     for (Footballer* f : g_footballers)
@@ -101,8 +110,11 @@ void FrameMatch() {
     if (!g_lanHost) g_peerPlayer = -1;
     g_hostLineupReady = false;
     g_clientLineupReady = false;
-    // The LAN peer's input and the duel's keys join the local input once they exist.
-    if (!F() && !K()) MatchPlayerInput();
+    // The LAN peer's input joins the local input once it exists.
+    if (!F()) {
+        if (!K()) MatchPlayerInput();
+        else if (D()) DuelInput();
+    }
 
     if (!S()) {
         d->Clear(kSkyColour, 1.0f, 0);
@@ -111,7 +123,7 @@ void FrameMatch() {
     d->SetAmbient(0xFFFFFFFF);
     d->SetMipFilter(TexFilter::Linear);
     if (!R() && !K() && !F()) CheckBallOutOfPlay();
-    // (The carrier AI chooses the pass target here once it exists.)
+    if (!K()) SelectPassTarget();
 
     UpdatePassCharge();
     if (!F() && g_passRequest) ExecuteControlledPass();
@@ -120,7 +132,7 @@ void FrameMatch() {
         ShootAtGoal();
     }
     if (!K() && !F()) ApplyControlledActions();
-    // (The team AI moves everyone else here once it exists.)
+    if (!F() && !K() && (!g_aiOff || R())) UpdateMatchAi();
     if (F() || g_aiOff || R()) StandTheOthers();
     UpdateMatchCamera();
     g_spinAngle += 0.01f;
@@ -150,7 +162,7 @@ void FrameMatch() {
         UpdateBallCarry();
     }
     if (!F() && !K() && !D() && !P()) UpdateKeepers();
-    // (The keeper's restart after a save runs here once the duel exists.)
+    if (K() && !D() && !F()) RunKeeperRestart();
     if (!D() && !K()) g_ball->Update();
     if (!S()) g_ball->Draw(d);
     CachePlayerPositions();
@@ -168,7 +180,8 @@ void FrameMatch() {
     }
     // (The duel's prompts and the controlled player's panel come with the HUD.)
     if (!K()) AutoSwitchPlayer();
-    // (The shot duel starts and runs here once it exists.)
+    if (!D() && !K() && !F() && !P() && !AnyoneKicking() && g_ball->pickupLock == 0) StartShotDuel();
+    if (D() && K() && !F()) RunShotDuel();
     // (The skills' signs and the cut-in banners follow the clock once they exist.)
     if (!F()) UpdateMatchClock();
     if (!g_goalScored && !K() && !F()) CheckGoal();
