@@ -120,7 +120,9 @@ void FrameMatch() {
         ShootAtGoal();
     }
     if (!K() && !F()) ApplyControlledActions();
-    // (The team AI moves everyone else here once it exists.)
+    // The team AI moves everyone else here once it exists; until then they stand where the
+    // AI would run, so a fall, a kick or a slide still plays out.
+    if (!F() && !K() && !g_aiOff && !R()) StandTheOthers();
     if (F() || g_aiOff || R()) StandTheOthers();
     UpdateMatchCamera();
     g_spinAngle += 0.01f;
