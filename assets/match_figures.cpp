@@ -78,9 +78,16 @@ Kit KitOf(const CastMember& m, const TeamColours& t) {
     k.shorts = t.secondary;
     k.socks = t.primary;
     if (m.keeper) {
-        // Keepers stand out from both sides: a bright kit of the team's trim over dark shorts.
-        k.shirt = MixArgb(t.trim, 0xff30e070, 0.35f);
-        k.trim = Shade(t.primary, 0.8f);
+        // Keepers stand out from both sides: the bright colour farthest from the team's own,
+        // over dark shorts, with white gloves.
+        static const Argb kKeeperShirts[] = {0xffb8e030, 0xfff08a20, 0xff30d0e0, 0xfff0e040};
+        auto distance = [](Argb a, Argb b) {
+            return std::abs(RedOf(a) - RedOf(b)) + std::abs(GreenOf(a) - GreenOf(b)) + std::abs(BlueOf(a) - BlueOf(b));
+        };
+        k.shirt = kKeeperShirts[0];
+        for (Argb c : kKeeperShirts)
+            if (distance(c, t.primary) > distance(k.shirt, t.primary)) k.shirt = c;
+        k.trim = 0xff202430;
         k.shorts = 0xff262a30;
         k.socks = k.shirt;
     }

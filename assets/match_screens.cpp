@@ -379,7 +379,7 @@ bool WriteWorldMarkers(const AssetContext& ctx) {
     // three lower drawn additively.
     auto arrow = [](const std::string& tex, float scale, float lift) {
         ZefPart p = Part("arrow", tex);
-        const float top = 90 * 1.0f + lift, tip = 78 + lift, r = 5.5f * scale;
+        const float top = 81 + lift, tip = 70 + lift, r = 5.5f * scale;  // just over the head (about 66)
         Vec3 t{0, tip, 0};
         for (int i = 0; i < 4; ++i) {
             float a0 = kPi / 2 * i, a1 = kPi / 2 * (i + 1);
@@ -402,7 +402,7 @@ bool WriteWorldMarkers(const AssetContext& ctx) {
     // The emotion icons above a head (the match places them at y 50), facing the camera's side.
     {
         ZefPart p = Part("emotion", "emotion/emo.dds");
-        AddQuad(p, {-10, 27, 0}, {10, 27, 0}, {10, 47, 0}, {-10, 47, 0});
+        AddQuad(p, {-10, 34, 0}, {10, 34, 0}, {10, 54, 0}, {-10, 54, 0});  // above the control arrow
         p.base = FacingCameraSideBase();
         Image own(64, 64, 0);
         own.FillCircle(32, 32, 26, Pal("cream"));

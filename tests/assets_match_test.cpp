@@ -2,8 +2,9 @@
 // back through the game's own loaders with what the match relies on (ten-part figures with a
 // keyframe for every pose, a ball that rolls through twenty frames, shadows that follow it,
 // sprites with the extra frames the match selects, pages with their rows and formats); a
-// figure drawn in its poses shows different shapes; and the generator writes the same bytes
-// on every run.
+// figure drawn in its poses shows different shapes; the stadium, the HUD and the markers land
+// where the match draws them; and the generator writes the same bytes on every run.
+// VN_MATCH_SHOTS=DIR saves the pictures these tests draw there, for looking at the art.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -565,6 +566,126 @@ TEST(AssetsGenerator, ASecondRunWritesTheSameBytes) {
     EXPECT_GT(files, 400u);
     EXPECT_EQ(match, files);
     fs::remove_all(out);
+}
+
+}  // namespace
+
+namespace {
+
+// The markers and effects drawn as the match draws them, round a player at the centre spot
+// on an empty pitch: each shows where the match puts it.
+TEST_F(MatchScene, MarkersAndEffectsShowWhereTheMatchPutsThem) {
+    Model pitch, player;
+    ASSERT_TRUE(pitch.LoadFromText("stadium\\gd3.zef", d));
+    ASSERT_TRUE(player.LoadFromText("Story\\victor.zef", d));
+    Sprite arr, arr2, sd1, bsd, emo, pt, ftg, pick, ball;
+    arr.LoadFromText("UI\\arr.zef", d, 0xFF000000);
+    arr2.LoadFromText("UI\\arr2.zef", d, 0xFF000000);
+    sd1.LoadFromText("shadow\\sd1.zef", d, 0xFF000000);
+    bsd.LoadFromText("ball\\bsd.zef", d, 0xFF000000);
+    emo.LoadFromText("emotion\\emo.zef", d, 0xFF090909);
+    emo.LoadExtraTexture(d, "emotion/1.bmp", 0, 0xFF090909);
+    pt.LoadFromText("ui\\pt.zef", d, 0xFF090909);
+    pt.LoadExtraTexture(d, "ui/pt2.bmp", 0, 0xFF090909);
+    ftg.LoadFromText("ui\\ftg.zef", d, 0xFF090909);
+    pick.LoadFromText("ui\\pick.zef", d, 0xFF090909);
+    pick.SetScale(20, 20, 0);
+    ball.LoadFromText("ball\\ball0.zef", d, 0xFFFF0000);
+    const Vec3 eye{-300, 150, 0}, at{0, 0, 0};  // the camera of a loose ball
+    std::vector<uint8_t> rgb = DrawFrame(d, 0xFF14DDFF, [&] {
+        SetLookAtCamera(eye.x, eye.y, eye.z, at.x, at.y, at.z);
+        pitch.SetPosition(0, -5, 0);
+        pitch.Draw(d);
+        player.SetPosition(0, 0, 0);
+        player.SetRotation(0, 0, 0);
+        player.SetKeyframe(0);
+        player.DrawFigure(d);
+        ftg.SetPosition(0, 0, 120);
+        ftg.DrawBlended(d, false);
+        pick.SetPosition(0, 4, -120);
+        pick.DrawBlended(d, false);
+        ball.SetPosition(0, 0, 15);
+        ball.DrawBlended(d, false);
+        SetSpriteStatesAlphaModulate();
+        sd1.SetScale(2, 2, 2);
+        sd1.SetPosition(0, -1.5f, 0);
+        sd1.DrawBlended(d, false);
+        bsd.SetScale(2, 2, 2);
+        bsd.SetPosition(0, -4.8f, 15);
+        bsd.SetKeyframe(3);
+        bsd.DrawBlended(d, false);
+        SetSpriteStatesColorModulate();
+        arr.SetPosition(0, 0, 0);
+        arr.DrawBlended(d, false);
+        arr2.SetPosition(0, -3, 0);
+        arr2.SetEmissive(1, 1, 1);
+        arr2.DrawBlended(d, true);
+        emo.SetPosition(0, 50, 0);
+        emo.DrawBlendedFrame(d, false, 0);
+        pt.SetPosition(0, 0, 0);
+        pt.SetRotation(0, 0, 0);  // toward +z, to the right of the picture
+        pt.DrawBlended(d, false);  // its own picture, two calls of the six
+    });
+    if (const char* dir = getenv("VN_MATCH_SHOTS")) WritePng((std::string(dir) + "/markers.png").c_str(), 800, 600, rgb.data());
+    Matrix vp = MatrixMultiply(MatrixLookAtRH(eye, at, {0, 1, 0}), MatrixPerspectiveFovRH(0.7853982f, 1.3333334f, 1.0f, 10000.0f));
+    auto at3 = [&](Vec3 p) {
+        Vec3 n = Vec3TransformCoord(p, vp);
+        int x = std::clamp((int)((n.x + 1) * 400), 0, 799), y = std::clamp((int)((1 - n.y) * 300), 0, 599);
+        return PixelAt(rgb, x, y);
+    };
+    auto yellowish = [](Rgb c) { return c.r > 170 && c.g > 120 && c.b < c.r - 40; };
+    EXPECT_TRUE(yellowish(at3({0, 76, 0}))) << "the control arrow over his head";
+    EXPECT_TRUE(yellowish(at3({0, 94, -6}))) << "the emotion icon above it";
+    EXPECT_TRUE(yellowish(at3({0, -4.6f, 120 + 11.5f}))) << "the landing marker's ring";
+    Rgb cursor = at3({0, 4, -120 + 17.4f});
+    EXPECT_TRUE(cursor.b > 200 && cursor.r < 160) << "the cursor marker's ring";
+    Rgb arrowOnGrass = at3({0, -4.6f, 40});
+    EXPECT_GT(arrowOnGrass.r, 110) << "the pass arrow on the grass ahead of him";
+    Rgb shade = at3({5, -5, -6}), grass = at3({40, -5, -40});
+    EXPECT_LT(shade.g + 20, grass.g) << "his shadow on the grass";
+}
+
+}  // namespace
+
+namespace {
+
+// Characters told apart on the pitch: a line-up side by side, each shirt in its team's
+// colour, the keeper's unlike his team-mates', builds and heads of their own.
+TEST_F(MatchScene, CharactersAreToldApartByKitBuildAndHead) {
+    const char* const line[] = {"venus", "sakura", "godzilla", "et", "satan", "leo"};
+    std::vector<std::unique_ptr<Model>> models;
+    for (const char* f : line) {
+        models.push_back(std::make_unique<Model>());
+        ASSERT_TRUE(models.back()->LoadFromText((std::string("Story\\") + f + ".zef").c_str(), d)) << f;
+    }
+    const Vec3 eye{-230, 45, 0}, at{0, 30, 0};
+    std::vector<uint8_t> rgb = DrawFrame(d, 0xff000000, [&] {
+        SetLookAtCamera(eye.x, eye.y, eye.z, at.x, at.y, at.z);
+        for (size_t i = 0; i < models.size(); ++i) {
+            models[i]->SetPosition(0, 0, -100.0f + 40.0f * (float)i);
+            models[i]->SetRotation(0, -1.5707964f, 0);  // facing the camera
+            models[i]->SetKeyframe(0);
+            models[i]->DrawFigure(d);
+        }
+    });
+    if (const char* dir = getenv("VN_MATCH_SHOTS")) WritePng((std::string(dir) + "/lineup.png").c_str(), 800, 600, rgb.data());
+    Matrix vp = MatrixMultiply(MatrixLookAtRH(eye, at, {0, 1, 0}), MatrixPerspectiveFovRH(0.7853982f, 1.3333334f, 1.0f, 10000.0f));
+    std::vector<Rgb> chest;
+    std::vector<int> top;
+    for (size_t i = 0; i < models.size(); ++i) {
+        const float z = -100.0f + 40.0f * (float)i;
+        Vec3 n = Vec3TransformCoord({0, 35, z}, vp);
+        chest.push_back(PixelAt(rgb, (int)((n.x + 1) * 400), (int)((1 - n.y) * 300)));
+        // The highest lit row above the figure's place: its height on the picture.
+        int x = (int)((n.x + 1) * 400), y = 0;
+        while (y < 600 && PixelAt(rgb, x, y).r + PixelAt(rgb, x, y).g + PixelAt(rgb, x, y).b < 12) ++y;
+        top.push_back(y);
+    }
+    auto far = [](Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 90; };
+    EXPECT_TRUE(far(chest[0], chest[1])) << "the keeper's shirt is not his team-mate's";
+    for (size_t i = 2; i < chest.size(); ++i) EXPECT_TRUE(far(chest[i], chest[i - 1])) << line[i] << " and " << line[i - 1];
+    std::set<int> heights(top.begin(), top.end());
+    EXPECT_GE(heights.size(), 4u) << "builds differ";
 }
 
 }  // namespace

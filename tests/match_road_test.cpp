@@ -107,7 +107,8 @@ TEST(MatchRoad, KickOffRunOntoTheBallShootScoreAndKickOffAgain) {
                                 "press 13\nprint g_goalScored g_nextToken\n"
                                 "until g_token == 10 max 100\n"
                                 "print g_framesRun\n"
-                                "print g_ball.position g_ball.free g_footballers[0].position g_goals\n",
+                                "print g_ball.position g_ball.free g_footballers[0].position g_goals\n"
+                                "until g_fading == 0 max 100\nframes 1\ndraws\n",
                                 "--seed 1");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_FALSE(HasPrefix(r.lines, "missing stadium")) << r.output;
@@ -150,6 +151,10 @@ TEST(MatchRoad, KickOffRunOntoTheBallShootScoreAndKickOffAgain) {
     EXPECT_TRUE(Has(again, "g_ball.free=1"));
     EXPECT_TRUE(Has(again, "g_footballers[0].position=250 0 -100"));
     EXPECT_TRUE(Has(again, "g_goals=0 1"));
+    // The clock panel reads the local side's goals first, with the half.
+    EXPECT_TRUE(HasPrefix(again, "text 1 - 0 at 149 17 colour ffffffff")) << r.output;
+    EXPECT_TRUE(HasPrefix(again, "text 1st at 194 15 colour ff0000ff"));
+    EXPECT_TRUE(HasPrefix(again, "sprite ui\\tbar.zef"));
 }
 
 TEST(MatchRoad, ATapOfXPassesLowAheadOfThePlayer) {

@@ -4,11 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "core/kit/sprite.h"
 #include "data/profile.h"
+#include "match/goal_screen.h"
+#include "match/match_load.h"
 #include "match/match_rules.h"
 #include "match/result_screen.h"
+#include "tests/core_test_device.h"
 #include "tests/match_test_pitch.h"
+#include "tests/scratch_dir.h"
 
 namespace {
 
@@ -392,6 +401,60 @@ TEST_F(MatchRules, TheResultScreensEnterLeadsWhereTheMatchKindGoes) {
         EXPECT_EQ(g_nextToken, c.nextToken);
         EXPECT_EQ(g_storyScore, 1000 + c.scoreGain);
     }
+}
+
+// ---- The goal screen's faces ----
+
+// The goal screen on the offscreen device with a plain picture for each face sheet: the
+// scorer's face first, his side's other field players below it in index order.
+class GoalScreenFaces : public MatchPitchTest {
+protected:
+    void SetUp() override {
+        MatchPitchTest::SetUp();
+        ASSERT_NE(CoreTestDevice(), nullptr);
+        // The sheet names its texture relative to the data folder: a scratch one here.
+        const std::filesystem::path fixtures = std::filesystem::path(VN_FIXTURE_DIR) / "zef";
+        std::filesystem::copy_file(fixtures / "quad.zef", "a.zef");
+        std::filesystem::copy_file(fixtures / "quad.zef", "b.zef");
+        std::filesystem::copy_file(fixtures / "quad.bmp", "quad.bmp");
+        for (int slot : {kUiFacesA, kUiFacesB}) {
+            saved_[slot] = g_matchUiSprites[slot];
+            g_matchUiSprites[slot] = new Sprite();
+            g_matchUiSprites[slot]->LoadFromText(slot == kUiFacesA ? "a.zef" : "b.zef", g_device, 0);
+            for (int face = 0; face < 5; ++face) g_matchUiSprites[slot]->LoadExtraTexture(g_device, "quad.bmp", face, 0);
+        }
+    }
+    void TearDown() override {
+        for (int slot : {kUiFacesA, kUiFacesB}) {
+            delete g_matchUiSprites[slot];
+            g_matchUiSprites[slot] = saved_[slot];
+        }
+        MatchPitchTest::TearDown();
+    }
+    // The face draws of one goal-screen frame: "sheet slot x y" each, sheet a or b.
+    std::vector<std::string> Faces() {
+        FrameGoal();
+        std::vector<std::string> out;
+        for (const std::string& l : TraceLastFrameDraws()) {
+            std::istringstream in(l);
+            std::string kind, file, word, slot, x, y;
+            in >> kind >> file >> word >> slot >> word >> x >> y;
+            if (file == "a.zef" || file == "b.zef") out.push_back(file.substr(0, 1) + " " + slot + " " + x + " " + y);
+        }
+        return out;
+    }
+    ScratchDir scratch_{"vn-goal-faces-"};
+    Sprite* saved_[kMatchUiSpriteCount] = {};
+};
+
+TEST_F(GoalScreenFaces, TeamBsScorerComesFirstAndHisMatesFollowBelow) {
+    g_scorer = 8;
+    EXPECT_EQ(Faces(), (Sounds{"b 2 5 108", "b 0 -11 108", "b 1 -11 103", "b 3 -11 98", "b 4 -11 93"}));
+    g_scorer = 3;
+    EXPECT_EQ(Faces(), (Sounds{"a 3 5 108", "a 0 -11 108", "a 1 -11 103", "a 2 -11 98", "a 4 -11 93"}));
+    g_scorer = -1;  // nobody kicked: the first player is shown
+    EXPECT_EQ(Faces(), (Sounds{"a 0 5 108", "a 1 -11 108", "a 2 -11 103", "a 3 -11 98", "a 4 -11 93"}));
+    EXPECT_EQ(g_scorer, 0);
 }
 
 }  // namespace
