@@ -1,5 +1,5 @@
 // The scene transition: its frame counts, the black frame, entries that chain within one
-// call, the match prize, the pair table against the designed pairs, and every entry run on
+// call, the match prize, the pair table against a list of its pairs, and every entry run on
 // its own pair.
 #include <gtest/gtest.h>
 
@@ -199,8 +199,8 @@ TEST_F(CoreTransition, TheChangeToTheResultScreenPlaysTheJingleAndSetsThePrize) 
     }
 }
 
-// The pairs of the change table in their order of testing, written out from the table of the
-// game's design (not from the code's table): from, to and the flag each entry waits for.
+// The pairs of the change table in their order of testing, written out on their own (not
+// copied from the code's table): from, to and the flag each entry waits for.
 // Dialogue scenes are given by number, 51 to 77, as that table lists them.
 struct ExpectedPair {
     int32_t from, to;
@@ -265,7 +265,7 @@ std::vector<ExpectedPair> ExpectedPairs() {
     return p;
 }
 
-TEST(ScenePairTable, HoldsTheDesignedPairsInTheirOrder) {
+TEST(ScenePairTable, HoldsEveryPairInItsOrderWithItsFlag) {
     const std::vector<ExpectedPair> want = ExpectedPairs();
     ASSERT_EQ(want.size(), 137u) << "the expected table itself";
     ASSERT_EQ(kScenePairCount, 137);

@@ -110,7 +110,7 @@ TEST(TeamSelectGrades, GradeLineKeepsTheLetterAndCutsLongLabelsAtWholeCharacters
     }
 }
 
-// The three grade letters of every team, as the design's grade table gives them; team 0, the
+// The three grade letters of every team, written out apart from the code's table; team 0, the
 // hero's own, is ungraded.
 TEST(TeamSelectGrades, EveryTeamHasItsThreeGradeLetters) {
     const char* const rows[3] = {"?ESDCBBAAS", "?EADDCCBAS", "?ESDDDBASS"};
@@ -532,7 +532,7 @@ TEST_F(TeamSetupInput, HelpPanelFadesInFromZeroOnlyWhenItAppears) {
     EXPECT_EQ(g_setupHelpAlpha, 0.5f);
 }
 
-// The label targets of the six formations, as the design's table gives them (x then y for
+// The label targets of the six formations, written out apart from the code's table (x then y for
 // slots 0 to 5). From (570, 496) each label glides 4 pixels a frame and rests on its target,
 // or 2 pixels below it where the distance is no multiple of 4.
 TEST(TeamSetupDiagram, LabelsGlideFourPixelsAFrameToEachFormationsPlaces) {
