@@ -139,10 +139,10 @@ struct Recording {
     };
     std::vector<Run> CountingRuns() const {
         std::vector<Run> runs;
-        int previous = -2;
+        int previous = -1;
         for (size_t f = 0; f < Frames(); ++f) {
             const int c = CountAt(f);
-            if (c >= 0 && c == previous + 1 && !runs.empty())
+            if (c >= 0 && previous >= 0 && c == previous + 1)
                 runs.back().last = c;
             else if (c >= 0)
                 runs.push_back({f, c, c});
