@@ -107,7 +107,7 @@ struct Recording {
         std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
         Recording r;
         r.samples.resize(bytes.size() / 2);
-        memcpy(r.samples.data(), bytes.data(), r.samples.size() * 2);
+        if (!r.samples.empty()) memcpy(r.samples.data(), bytes.data(), r.samples.size() * 2);
         return r;
     }
     size_t At(double seconds) const { return std::min(samples.size(), (size_t)(seconds * kRate)); }
