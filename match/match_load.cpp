@@ -166,7 +166,7 @@ void LoadPictures(int first, int end) {
     for (int i = first; i < end; ++i) LoadPicture(kPictures[i]);
 }
 
-void ResetCutInsAndRequests() {
+void IdleCutIns() {
     for (int side = 0; side < 2; ++side) {
         g_cutIn.trigger[side] = 0;
         g_cutIn.frameCounter[side] = kCutInIdle;
@@ -300,7 +300,7 @@ void LoadMatch() {
             g_lineupB[i] = a;
         }
     }
-    ResetCutInsAndRequests();
+    IdleCutIns();
     SetupOpponentLineup();
     GatherEntrants();
     LoadPictures(0, kPicturesBeforeFootballers);
