@@ -117,7 +117,7 @@ void MatchPlayerInput() {
     if (!me || !g_ball) return;
     const bool keeperPhase = g_duel.frozen;
 
-    // 1. The left button runs to the point under the cursor; a click on the help button pauses.
+    // The left button runs to the point under the cursor; a click on the help button pauses.
     if (g_leftButton) {
         g_pickTarget.running = true;
         g_pickTarget.targetX = g_pickTarget.pointX;
@@ -130,10 +130,10 @@ void MatchPlayerInput() {
         g_leftClickArmed = 1;
     }
 
-    // 2. A double click is a slide tackle.
+    // A double click is a slide tackle.
     if (g_doubleClick) g_keyDown[kKeyV] = 1;
 
-    // 3. The run to the clicked point ends within a stride of it.
+    // The run to the clicked point ends within a stride of it.
     {
         const Vec3 p = me->GetPosition();
         if (PlanarDistance(p.x, p.z, g_pickTarget.targetX, g_pickTarget.targetZ) < me->runSpeed + 1.0f)
@@ -146,10 +146,10 @@ void MatchPlayerInput() {
         }
     }
 
-    // 4. The right button held gives control to the player nearest the ball.
+    // The right button held gives control to the player nearest the ball.
     if (g_rightButton && !keeperPhase) ChooseControlledPlayer();
 
-    // 5. The arrows.
+    // The arrows.
     float angle = 0.0f;
     if (ArrowAngle(&angle)) {
         g_inputMoving = true;
@@ -161,7 +161,7 @@ void MatchPlayerInput() {
         g_controlledAction = kActMove;
     }
 
-    // 6. X passes; a second press while the ball is still at his feet ends the charge.
+    // X passes; a second press while the ball is still at his feet ends the charge.
     if (g_keyDown[kKeyX] && !g_actionRunning && !me->IsSliding() && !me->IsDodging()) {
         if (g_keyArmed[kArmX]) {
             const bool holds = ControlledHoldsBall();
@@ -178,7 +178,7 @@ void MatchPlayerInput() {
         g_keyArmed[kArmX] = 1;
     }
 
-    // 7. V slide-tackles; a team-B carrier within 100 rolls his dodge against it.
+    // V slide-tackles; a team-B carrier within 100 rolls his dodge against it.
     if (g_keyDown[kKeyV] && g_ball->GetOwner() != g_controlled) {
         g_controlledAction = kActSlide;
         const int32_t owner = g_ball->GetOwner();
@@ -188,7 +188,7 @@ void MatchPlayerInput() {
         }
     }
 
-    // 8 to 10. The keypad: developer gauges, and 0 switches player.
+    // The keypad: developer gauges, and 0 switches player.
     if (g_keyDown[kKeyNumpad1]) {
         g_debugXyz[2] -= 1.0f;
         if (g_keyArmed[kArmNumpad1]) {
@@ -208,10 +208,10 @@ void MatchPlayerInput() {
         g_keyArmed[kArmNumpad0] = 1;
     }
 
-    // 11. F5 pauses at once.
+    // F5 pauses at once.
     if (g_keyDown[kKeyF5]) g_token = kPause;
 
-    // 12. F1 stops and restarts the AI (developer mode).
+    // F1 stops and restarts the AI (developer mode).
     if (g_keyDown[kKeyF1]) {
         if (g_f1Armed) {
             g_f1Armed = 0;
@@ -221,7 +221,7 @@ void MatchPlayerInput() {
         g_f1Armed = 1;
     }
 
-    // 13. C shoots. Without the ball the press does nothing and keeps its latch.
+    // C shoots. Without the ball the press does nothing and keeps its latch.
     const bool free = !me->IsKicking() && !me->IsSliding() && !me->IsDodging();
     if (g_keyDown[kKeyC] && free) {
         if (g_keyArmed[kArmC] && ControlledHoldsBall()) {
@@ -237,7 +237,7 @@ void MatchPlayerInput() {
         g_keyArmed[kArmC] = 1;
     }
 
-    // 14. Enter shoots too, as the special shot when the gauge is full.
+    // Enter shoots too, as the special shot when the gauge is full.
     if (g_keyDown[kKeyEnter] && free) {
         if (g_keyArmed[kArmEnter] && ControlledHoldsBall()) {
             if (!g_actionRunning) {
@@ -260,7 +260,7 @@ void MatchPlayerInput() {
         g_keyArmed[kArmEnter] = 1;
     }
 
-    // 15. Backspace leaves for the title menu (developer mode).
+    // Backspace leaves for the title menu (developer mode).
     if (g_keyDown[kKeyBackspace]) {
         if (g_keyArmed[kArmBackspace]) {
             g_keyArmed[kArmBackspace] = 0;
@@ -270,10 +270,10 @@ void MatchPlayerInput() {
         g_keyArmed[kArmBackspace] = 1;
     }
 
-    // 16. A goal leaves for the goal screen.
+    // A goal leaves for the goal screen.
     if (g_goalScored) RequestToken(kGoalScreen);
 
-    // 17 and 18. Developer shortcuts: the end of the half, a goal for team A.
+    // Developer shortcuts: the end of the half, a goal for team A.
     if (g_keyDown[kKeyF2] && g_developerMode) g_clock[2] = g_firstHalf ? 44 : 89;
     if (g_keyDown[kKeyO]) {
         if (g_oArmed) {

@@ -222,6 +222,29 @@ TEST(MatchRoad, ABallOverTheSideLineIsAThrowInForTheOtherSide) {
     EXPECT_EQ(r.Value("g_ball.owner"), std::to_string(taker)) << r.output;
 }
 
+// Team B's player 7 takes the kick-off ball and runs at team A's goal; player 0 runs across
+// his path, and a slide into him takes the ball: he falls and gets up again 101 frames later.
+TEST(MatchRoad, ASlideTackleTakesTheBallAndTheCarrierFalls) {
+    std::string downs = "print";
+    for (int i = 6; i <= 10; ++i) downs += " g_footballers[" + std::to_string(i) + "].down";
+    downs += "\n";
+    HeadlessRun r = RunHeadless(kKickOff +
+                                "keydown 40\nframes 50\nkeyup 40\nprint g_controlled\nsounds\n"
+                                "press 86\nframes 12\nprint g_framesRun\nsounds\n"
+                                "print g_ball.owner g_footballers[0].sliding\n" + downs +
+                                "frames 100\nprint g_framesRun\n" + downs,
+                                "--seed 1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string taker = "7";
+    ASSERT_EQ(r.Value("g_controlled"), "0");
+    const std::vector<std::string> steal = Block(r, 0);
+    EXPECT_TRUE(Has(steal, "play 6 0")) << r.output;
+    EXPECT_TRUE(Has(steal, "g_ball.owner=0"));
+    EXPECT_TRUE(Has(steal, "g_footballers[0].sliding=1"));
+    EXPECT_TRUE(Has(steal, "g_footballers[" + taker + "].down=1")) << r.output;
+    EXPECT_TRUE(Has(Block(r, 1), "g_footballers[" + taker + "].down=0")) << r.output;
+}
+
 TEST(MatchRoad, F5PausesTheClockStandsAndEnterGoesBack) {
     HeadlessRun r = RunHeadless(kKickOff +
                                 "frames 10\nkeydown 116\nframes 1\nkeyup 116\nframes 1\n"
