@@ -16,3 +16,4 @@ bool GenerateTeamScreens(const AssetContext& ctx);   // team select and team set
 bool GenerateMatchFigures(const AssetContext& ctx);  // the footballer figures with their kit and head pictures
 bool GenerateMatchStadium(const AssetContext& ctx);  // ball, shadows, pitches, stands, crowd, boards, nets, goal marks
 bool GenerateMatchScreens(const AssetContext& ctx);  // the match's HUD, signs, billboards, effects, faces, cut-ins and pages
+bool GenerateStoryScreens(const AssetContext& ctx);  // new-player creation, the chapter cards and the ending

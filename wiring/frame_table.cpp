@@ -9,6 +9,9 @@
 #include "match/match_frame.h"
 #include "match/pause_screen.h"
 #include "match/result_screen.h"
+#include "story/chapter_card.h"
+#include "story/ending.h"
+#include "story/player_creation.h"
 
 // A Token whose screen is not built yet has no function.
 FrameEntry g_frameFunctions[kFrameFunctionCount] = {
@@ -21,9 +24,9 @@ FrameEntry g_frameFunctions[kFrameFunctionCount] = {
     {kResultScreen, FrameMatchResult},
     {kMatch, FrameMatch},
     {kLanMatchView, nullptr},
-    {kChapterCard, nullptr},
+    {kChapterCard, FrameChapterCard},
     {kStoryHub, nullptr},
-    {kPlayerCreation, nullptr},
+    {kPlayerCreation, FramePlayerCreation},
     {51, nullptr}, {52, nullptr}, {53, nullptr}, {54, nullptr}, {55, nullptr}, {56, nullptr},
     {57, nullptr}, {58, nullptr}, {59, nullptr}, {60, nullptr}, {61, nullptr}, {62, nullptr},
     {63, nullptr}, {64, nullptr}, {65, nullptr}, {66, nullptr}, {67, nullptr}, {68, nullptr},
@@ -41,5 +44,5 @@ FrameEntry g_frameFunctions[kFrameFunctionCount] = {
     {kLanMenu, nullptr},
     {kHostLobby, nullptr},
     {kJoinLobby, nullptr},
-    {kEnding, nullptr},
+    {kEnding, FrameEnding},
 };
