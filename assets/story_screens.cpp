@@ -361,7 +361,8 @@ bool WriteEnding(const AssetContext& ctx) {
     TextStyle tag = Styled(BodyStyle(18), Pal("cream"), Align::Center);
     tag.letterSpacing = 8;
     if (!Say(img, "THE END", 400, 490, tag)) return false;
-    tag.colour = Pal("panelLine");
+    tag.colour = Pal("cream", 190);
+    tag.shadow = Pal("shade", 220);
     tag.letterSpacing = 3;
     if (!Say(img, "THANK YOU FOR PLAYING  -  PRESS ENTER", 400, 560, tag)) return false;
     return WriteSprite(ctx, "UI\\tk999bg.zef", "UI/tk999bg.dds", img);

@@ -278,3 +278,26 @@ TEST(StoryCreation, EnterStartsChapterOnesCardWhichLeadsToItsIntroAfter240Frames
     EXPECT_EQ(r.Value("g_keyArmed[2]"), "1") << "and latched";
     EXPECT_EQ(MissingGameFiles(r), Lines{}) << r.output;
 }
+
+// The name shows "A" and five underscores, 35 pixels apart; the character under the cursor
+// blinks: its alpha climbs by 25 a frame from 25 to 250 and is 0 for one frame.
+TEST(StoryCreation, TheNameShowsItsUnderscoresAndTheCursorBlinks) {
+    std::string script = kToCreation;
+    for (int k = 0; k < 12; ++k) script += "frames 1\ndraws\n";
+    HeadlessRun r = RunHeadless(script);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const char shown[6] = {'A', '_', '_', '_', '_', '_'};
+    for (int i = 1; i < 6; ++i) {
+        const std::string line = std::string("text ") + shown[i] + " at " + std::to_string(498 + 35 * i) + " 114 colour ff000000";
+        EXPECT_TRUE(Has(r, line)) << line;
+    }
+    std::vector<int> alphas;
+    const std::string cursor = "text A at 498 114 colour ";
+    for (const std::string& l : r.lines)
+        if (l.rfind(cursor, 0) == 0) alphas.push_back(std::stoi(l.substr(cursor.size(), 2), nullptr, 16));
+    ASSERT_EQ(alphas.size(), 12u) << r.output;
+    for (size_t k = 1; k < alphas.size(); ++k) {
+        const int want = alphas[k - 1] == 250 ? 0 : alphas[k - 1] + 25;
+        EXPECT_EQ(alphas[k], want) << "frame " << k;
+    }
+}
