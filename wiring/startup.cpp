@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/random.h"
+#include "story/dialogue_scene.h"
 #include "story/player_creation.h"
 
 int32_t InitGame() {
@@ -58,6 +59,7 @@ void (*const kArtReleases[])() = {
     ReleaseMenuArt,
     ReleaseSideStrips,
     ReleaseIntroArt,
+    ReleaseDialogueArt,
     ReleaseStoryBackground,
     ReleaseHelpButton,
 };
