@@ -4,6 +4,8 @@
 // lines, speaker names and captions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -25,6 +27,8 @@
 #include "story/dialogue_frame.h"
 #include "story/dialogue_page.h"
 #include "story/dialogue_scene.h"
+#include "assets/story_dialogue.h"
+#include "data/rosters.h"
 #include "tests/core_test_device.h"
 
 namespace {
@@ -597,6 +601,156 @@ TEST_F(DialoguePage, CaptionsChangeAtTheirPages) {
         g_locationPictures = nullptr;
     }
     std::memcpy(g_storyCaptions, saved, sizeof saved);
+}
+
+}  // namespace
+
+// ---- The frame on the device, in the generated data set ------------------------------------
+
+namespace {
+
+class DialogueFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        token_ = g_token;
+        fading_ = g_fading;
+        trace_ = g_traceOn;
+        g_fading = 0;
+        g_keyDown[kKeyEnter] = 0;
+    }
+    void TearDown() override {
+        g_token = token_;
+        g_fading = fading_;
+        g_traceOn = trace_;
+    }
+    int32_t token_ = 0;
+    uint8_t fading_ = 0;
+    bool trace_ = false;
+};
+
+TEST_F(DialogueFrame, NamesStandUnderBothPortraitsWhateverTheSideAndTheLeftPortraitIsMirrored) {
+    ASSERT_NE(CoreTestDevice(), nullptr);
+    ScopedWorkDir work(VN_DATA_DIR);
+    ASSERT_TRUE(work.ok());
+    const int32_t t = kFirstDialogue;
+    LoadDialogueScene(t);
+    std::strcpy(g_names[0], "Hero");
+    g_token = t;
+    g_traceOn = true;
+    // Page 22: the hero on the left, Leo on the right, the right one speaking.
+    g_dialoguePage = 22;
+    FrameDialogueScene(t);
+    Lines names;
+    for (const std::string& l : TraceLastFrameDraws())
+        if (l.find(" 353 colour") != std::string::npos) names.push_back(l);
+    const Lines want = {"text Hero at -283 353 colour ff000000", std::string("text ") + g_names[1] + " at 281 353 colour ff000000"};
+    EXPECT_EQ(names, want);
+    int marks = 0;
+    for (const std::string& l : TraceLastFrameDraws()) marks += l.rfind("sprite dlg/speak.zef slot -1 pos 7 -3 10.1", 0) == 0;
+    EXPECT_EQ(marks, 1);
+
+    // One picture with a scar on one cheek on both sides: the left one is its mirror image.
+    Texture* scarred = g_device->CreateTextureFromFile("dlg/hero/hero1.bmp", 0, 0xFF090909);
+    ASSERT_NE(scarred, nullptr);
+    Texture* kept = g_portraitList[0].texture;
+    g_portraitList[0].texture = scarred;
+    g_leftPortrait[22] = g_rightPortrait[22] = 0;
+    FrameDialogueScene(t);
+    std::vector<uint8_t> rgb;
+    ASSERT_TRUE(g_device->ReadFramePixels(&rgb));
+    // On the pixels where the picture differs from its own mirror image (the scar), the left
+    // portrait matches the right one mirrored, and not as it stands (each at its best pixel
+    // offset, as the two quads need not land on the same fraction of a pixel).
+    std::vector<std::pair<int, int>> asymmetric;
+    for (int y = 150; y < 330; ++y)
+        for (int dx = -80; dx <= 80; ++dx)
+            if (!Near(PixelAt(rgb, 686 + dx, y), PixelAt(rgb, 686 - dx, y), 40)) asymmetric.push_back({dx, y});
+    auto best = [&](int sign) {
+        int most = 0;
+        for (int cx = 110; cx <= 118; ++cx) {
+            int n = 0;
+            for (const auto& [dx, y] : asymmetric) n += Near(PixelAt(rgb, cx + sign * dx, y), PixelAt(rgb, 686 + dx, y), 24);
+            most = std::max(most, n);
+        }
+        return most;
+    };
+    const int n = (int)asymmetric.size();
+    EXPECT_GT(n, 50);
+    EXPECT_GT(best(-1), n * 8 / 10);
+    EXPECT_LT(best(1), best(-1) * 3 / 4) << n;
+    g_portraitList[0].texture = kept;
+    g_device->ReleaseTexture(scarred);
+    g_leftPortrait[22] = FindDialogueScene(t)->pages[22].left;
+    g_rightPortrait[22] = FindDialogueScene(t)->pages[22].right;
+}
+
+// Token 73 has no scene: black, and the change to team setup at once.
+TEST_F(DialogueFrame, TheSkippedHalfTimePassesToTeamSetup) {
+    ASSERT_NE(CoreTestDevice(), nullptr);
+    g_token = kNoDialogueScene;
+    g_nextToken = 0;
+    FrameSkipDialogue();
+    EXPECT_EQ(g_fading, 1);
+    EXPECT_EQ(g_nextToken, kTeamSetup);
+    g_fading = 0;
+}
+
+// ---- The script in the data set ------------------------------------------------------------
+
+TEST(DialogueScript, EveryWrittenSceneFitsItsScene) {
+    int scenes = 0;
+    for (int32_t t : AllScenes()) {
+        std::vector<std::string> problems;
+        CheckDialogueScript(VN_DATA_DIR, t, &problems);
+        EXPECT_TRUE(problems.empty()) << t << ": " << problems.front();
+        scenes += HasDialogueScript(VN_DATA_DIR, t);
+    }
+    EXPECT_GE(scenes, 3);  // chapter 1 at least
+}
+
+// A broken copy of a scene's files: each fault is named with its file and line.
+TEST(DialogueScript, TheCheckNamesTheFileAndLineOfEachFault) {
+    char dir[] = "/tmp/vn-dlg-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string d = dir;
+    ASSERT_EQ(system(("mkdir -p " + d + "/S_Dlg " + d + "/dlg/leo && touch " + d + "/dlg/leo/leo1.bmp").c_str()), 0);
+    auto write = [&](const std::string& name, const std::string& text) {
+        FILE* f = fopen((d + "/" + name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fputs(text.c_str(), f);
+        fclose(f);
+    };
+    const int32_t t = ChapterScene(8, Scene::AfterMatch);  // 16 pages
+    auto counted = [](int n, const std::string& first, const std::string& rest) {
+        std::string s = std::to_string(n) + "\n" + first + "\n";
+        for (int i = 1; i < n; ++i) s += rest + "\n";
+        return s;
+    };
+    write("S_Dlg/tk74_1.tex", "2\ndlg/leo/leo1.bmp\ndlg/nobody/nobody1.bmp\n");
+    write("S_Dlg/tcl_74.tcl", counted(16, "0", "2"));           // 2 is past the list
+    write("S_Dlg/tcr_74.tcr", counted(16, "-1", "1"));
+    write("S_Dlg/sc_74.sc", counted(16, "4", "1"));             // side 4
+    write("S_Dlg/dc_74.dc", counted(16, "2", "1"));             // 2 lines on page 0
+    write("S_Dlg/dlg_74GB.dlg", counted(15, "a", "b"));         // a page short
+    write("S_Dlg/dlg_74.dlg", counted(16, std::string(100, 'x'), "b"));
+    std::vector<std::string> problems;
+    CheckDialogueScript(d, t, &problems);
+    const Lines want = {
+        "S_Dlg/dlg_74GB.dlg line 1: count 15 below the scene's 16 pages",
+        "S_Dlg/dlg_74.dlg line 2: 100 bytes, above 99",
+        "S_Dlg/tk74_1.tex line 3: dlg/nobody/nobody1.bmp is not in the data set",
+        "S_Dlg/tcl_74.tcl line 3: page 1: 2 outside -1 to 1",
+    };
+    for (const std::string& w : want)
+        EXPECT_NE(std::find(problems.begin(), problems.end(), w), problems.end()) << w;
+    bool side = false, lines = false;
+    for (const std::string& p : problems) {
+        side |= p == "S_Dlg/sc_74.sc line 2: page 0: 4 outside 0 to 3";
+        lines |= p == "S_Dlg/dc_74.dc line 2: page 0 shows 2 lines, more than exist";
+    }
+    EXPECT_TRUE(side);
+    EXPECT_TRUE(lines);
+    EXPECT_EQ(system(("rm -rf " + d).c_str()), 0);
 }
 
 }  // namespace
