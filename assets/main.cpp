@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
         {"audio", GenerateAudio},
         {"title menu", GenerateTitleMenu},
         {"team screens", GenerateTeamScreens},
+        {"dialogue scenes", GenerateDialogueScenes},  // after the portraits, whose moods it adds
         {"match figures", GenerateMatchFigures},
         {"match stadium", GenerateMatchStadium},
         {"match screens", GenerateMatchScreens},

@@ -199,3 +199,28 @@ TEST(StoryCardRun, ARealEnterPressLeavesTheIntroToStartNormally) {
     EXPECT_EQ(r.Value("g_keyDown[11]"), "0");
     EXPECT_GT(std::stoi(r.Value("g_chapterCardFrames")), 33) << "the countdown never ran out";
 }
+
+// The three ways off the card as the intro scene meets them: the countdown's press is still
+// down and latched, so the first page turns as soon as the scene takes input; the click's
+// press is down but used, so the first click only releases it; after a real Enter press the
+// scene starts as any other.
+TEST(StoryCardRun, TheIntroSceneMeetsThePressTheCardLeftAsThePlayerWouldExpect) {
+    struct Case {
+        const char* name;
+        const char* onCard;
+        Lines pages;  // when the scene takes input, then after each of two clicks
+    };
+    const Case cases[] = {
+        {"countdown", "", {"1", "1", "2"}},
+        {"click", "click 400 300\n", {"0", "0", "1"}},
+        {"real Enter", "frames 10\npress 13\n", {"0", "1", "2"}},
+    };
+    for (const Case& c : cases) {
+        HeadlessRun r = RunHeadless(kToCard + c.onCard +
+                                    "until g_token == 51 max 400\nuntil g_fading == 0 max 100\nframes 3\n"
+                                    "print g_dialoguePage\nclick 400 300\nprint g_dialoguePage\n"
+                                    "click 400 300\nprint g_dialoguePage\n");
+        ASSERT_EQ(r.exitCode, 0) << c.name << "\n" << r.output;
+        EXPECT_EQ(Values(r, "g_dialoguePage"), c.pages) << c.name;
+    }
+}

@@ -21,6 +21,7 @@
 #include "platform/font.h"
 #include "platform/random.h"
 #include "story/chapter_card.h"
+#include "story/dialogue_scene.h"
 #include "story/ending.h"
 #include "story/player_creation.h"
 
@@ -63,6 +64,7 @@ void (*const kArtReleases[])() = {
     ReleaseMenuArt,
     ReleaseSideStrips,
     ReleaseIntroArt,
+    ReleaseDialogueArt,
     ReleaseStoryBackground,
     ReleaseHelpButton,
 };
