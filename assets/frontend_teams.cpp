@@ -277,6 +277,9 @@ Image LockedMark() {
 
 // ---- Portraits ----------------------------------------------------------------------------
 
+// The expressions beyond a row's own three (smile 0, straight 1, open 2).
+constexpr int kMoodAngry = 3, kMoodSad = 4, kMoodSurprised = 5;
+
 struct FaceLook {
     Argb skin, skinShade, hair, eye, shirt, collar, trim;
     std::string kind, hair_style, extra;
@@ -365,7 +368,9 @@ void DrawExtra(Image& img, const FaceLook& f, float eyeY) {
     }
 }
 
-Image Portrait(const PortraitRow& row, const Team& team) {
+// moodShown: -1 the row's own mood; otherwise one of the PortraitMood expressions, drawn over
+// the same face (the seed draws everything else the same way).
+Image Portrait(const PortraitRow& row, const Team& team, int moodShown = -1) {
     DetailRng rng(row.seed);
     static const Argb kSkins[] = {0xfff1c9a5, 0xffe0ac86, 0xffc68a60, 0xff9a6440, 0xfff6d8bf, 0xffd8a078};
     static const Argb kHairs[] = {0xff1c1410, 0xff4a2c18, 0xff8a5a2a, 0xffe0c060, 0xffa03020, 0xffd8d8e0,
@@ -437,15 +442,25 @@ Image Portrait(const PortraitRow& row, const Team& team) {
             img.FillCircle(ex, eyeY + 0.5f, 2, Pal("shade"));
         img.FillCircle(ex + 1.5f, eyeY - 1.5f, 1.1f, Pal("cream"));
         float tilt = (float)rng.Range(-3, 4);
+        // Angry brows fall to the nose, worried ones rise there, surprised ones lift whole.
+        float inner = 0, lift = 0;
+        if (moodShown == kMoodAngry) inner = 5, tilt = 0;
+        if (moodShown == kMoodSad) inner = -5, tilt = 0;
+        if (moodShown == kMoodSurprised) lift = -5;
+        const float innerY = eyeY - 10 + lift + inner, outerY = eyeY - 10 + lift - inner * 0.4f;
         Argb brow = row.kind == "demon" || row.kind == "human" ? Darker(f.hair, 0.1f) : f.skinShade;
-        img.Line(ex - 9, eyeY - 10 + (side < 0 ? tilt : 0), ex + 9, eyeY - 10 + (side > 0 ? tilt : 0), 3, brow);
+        if (moodShown >= 0)
+            img.Line(ex - 9, side < 0 ? outerY : innerY, ex + 9, side < 0 ? innerY : outerY, 3, brow);
+        else
+            img.Line(ex - 9, eyeY - 10 + (side < 0 ? tilt : 0), ex + 9, eyeY - 10 + (side > 0 ? tilt : 0), 3, brow);
     }
     if (!alien) {
         img.Line(96, eyeY + 6, 92 + (float)rng.Range(0, 3), eyeY + 20, 2, f.skinShade);
         img.Line(92, eyeY + 20, 98, eyeY + 21, 2, f.skinShade);
     }
     const float mouthY = eyeY + 34;
-    const int mood = rng.Range(0, 2);
+    const int ownMood = rng.Range(0, 2);
+    const int mood = moodShown < 0 ? ownMood : moodShown;
     if (row.kind == "clown") {
         Arc(img, 96, mouthY - 10, 26, 14, 0.2f, kPi - 0.2f, 5, Pal("teamRed"));
         img.FillCircle(96, eyeY + 16, 6, Pal("teamRed"));
@@ -455,6 +470,13 @@ Image Portrait(const PortraitRow& row, const Team& team) {
         Arc(img, 96, mouthY - 8, 14, 9, 0.4f, kPi - 0.4f, 2.5f, Darker(f.skin, 0.5f));
     } else if (mood == 1) {
         img.Line(84, mouthY, 108, mouthY - 1, 2.5f, Darker(f.skin, 0.5f));
+    } else if (mood == kMoodAngry) {
+        img.FillPolygon({{82, mouthY - 2}, {110, mouthY - 2}, {106, mouthY + 3}, {86, mouthY + 3}}, Darker(f.skin, 0.6f));
+        img.FillRect(86, (int)mouthY - 2, 106, (int)mouthY, Pal("cream"));
+    } else if (mood == kMoodSad) {
+        Arc(img, 96, mouthY + 6, 12, 7, kPi + 0.5f, 2 * kPi - 0.5f, 2.5f, Darker(f.skin, 0.5f));
+    } else if (mood == kMoodSurprised) {
+        FillEllipse(img, 96, mouthY - 1, 6, 8, Darker(f.skin, 0.65f));
     } else {
         img.FillPolygon(EllipsePoints(96, mouthY - 2, 11, 6), Darker(f.skin, 0.6f));
         img.FillRect(88, (int)mouthY - 6, 104, (int)mouthY - 3, Pal("cream"));
@@ -868,6 +890,28 @@ bool WritePortraits(const AssetContext& ctx, const std::vector<Team>& teams) {
 }
 
 }  // namespace
+
+bool DrawMoodPortrait(const AssetContext& ctx, const std::string& file, int number, Image* picture) {
+    // "dlg/<folder>/<name><number>.bmp": the character is the first row in that folder.
+    const size_t slash = file.rfind('/');
+    if (slash == std::string::npos) return Fail("not a portrait file: " + file);
+    const std::string folder = file.substr(0, slash + 1);
+    std::vector<PortraitRow> rows;
+    std::vector<Team> teams;
+    if (!LoadPortraitRows(ctx, &rows) || !LoadTeams(ctx, &teams)) return false;
+    for (const PortraitRow& r : rows) {
+        if (r.file.compare(0, folder.size(), folder) != 0) continue;
+        BuildTeamRosters();
+        BuildCharacterTable();
+        const int team = r.team >= 0 ? r.team : TeamOfFace(r.file);
+        if (team < 0 || team > 9) return Fail("portraits.txt: bad team for " + r.file);
+        // Pictures 1 to 6: the row's own face, smiling, laughing, angry, sad, surprised.
+        static const int kMoodOfNumber[] = {-1, -1, 0, 2, kMoodAngry, kMoodSad, kMoodSurprised};
+        *picture = Portrait(r, teams[(size_t)team], number >= 0 && number <= 6 ? kMoodOfNumber[number] : -1);
+        return true;
+    }
+    return Fail("portraits.txt has no character in " + folder + " for " + file);
+}
 
 bool GenerateTeamScreens(const AssetContext& ctx) {
     if (!LoadPalette(ctx)) return false;

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+class Image;
+
 struct AssetContext {
     std::string srcDir;  // assets/src: texts, palettes, layout tables (UTF-8)
     std::string outDir;  // the data set, laid out as the game reads it
@@ -16,3 +18,9 @@ bool GenerateTeamScreens(const AssetContext& ctx);   // team select and team set
 bool GenerateMatchFigures(const AssetContext& ctx);  // the footballer figures with their kit and head pictures
 bool GenerateMatchStadium(const AssetContext& ctx);  // ball, shadows, pitches, stands, crowd, boards, nets, goal marks
 bool GenerateMatchScreens(const AssetContext& ctx);  // the match's HUD, signs, billboards, effects, faces, cut-ins and pages
+bool GenerateStoryScreens(const AssetContext& ctx);  // new-player creation, the chapter cards and the ending
+bool GenerateDialogueScenes(const AssetContext& ctx);  // the dialogue art, the story script and its portraits' moods
+
+// A character's numbered portrait ("dlg/leo/leo3.bmp") drawn as his row of portraits.txt
+// draws him, with the mood of that number.
+bool DrawMoodPortrait(const AssetContext& ctx, const std::string& file, int number, Image* picture);

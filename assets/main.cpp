@@ -40,9 +40,11 @@ int main(int argc, char** argv) {
         {"audio", GenerateAudio},
         {"title menu", GenerateTitleMenu},
         {"team screens", GenerateTeamScreens},
+        {"dialogue scenes", GenerateDialogueScenes},  // after the portraits, whose moods it adds
         {"match figures", GenerateMatchFigures},
         {"match stadium", GenerateMatchStadium},
         {"match screens", GenerateMatchScreens},
+        {"story screens", GenerateStoryScreens},
     };
     for (const Step& s : steps) {
         if (!s.run(ctx)) {

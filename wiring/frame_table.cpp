@@ -9,6 +9,18 @@
 #include "match/match_frame.h"
 #include "match/pause_screen.h"
 #include "match/result_screen.h"
+#include "story/chapter_card.h"
+#include "story/dialogue_frame.h"
+#include "story/ending.h"
+#include "story/player_creation.h"
+
+namespace {
+
+// The dialogue scenes by their chapter's place in the story.
+constexpr Scene kIntro = Scene::Intro, kHalf = Scene::HalfTime, kAfter = Scene::AfterMatch;
+constexpr int32_t Dlg(int place, Scene s) { return ChapterScene(place, s); }
+
+}  // namespace
 
 // A Token whose screen is not built yet has no function.
 FrameEntry g_frameFunctions[kFrameFunctionCount] = {
@@ -21,14 +33,36 @@ FrameEntry g_frameFunctions[kFrameFunctionCount] = {
     {kResultScreen, FrameMatchResult},
     {kMatch, FrameMatch},
     {kLanMatchView, nullptr},
-    {kChapterCard, nullptr},
+    {kChapterCard, FrameChapterCard},
     {kStoryHub, nullptr},
-    {kPlayerCreation, nullptr},
-    {51, nullptr}, {52, nullptr}, {53, nullptr}, {54, nullptr}, {55, nullptr}, {56, nullptr},
-    {57, nullptr}, {58, nullptr}, {59, nullptr}, {60, nullptr}, {61, nullptr}, {62, nullptr},
-    {63, nullptr}, {64, nullptr}, {65, nullptr}, {66, nullptr}, {67, nullptr}, {68, nullptr},
-    {69, nullptr}, {70, nullptr}, {71, nullptr}, {72, nullptr}, {73, nullptr}, {74, nullptr},
-    {75, nullptr}, {76, nullptr}, {77, nullptr},  // the dialogue scenes
+    {kPlayerCreation, FramePlayerCreation},
+    {Dlg(1, kIntro), FrameDialogue<Dlg(1, kIntro)>},
+    {Dlg(1, kHalf), FrameDialogue<Dlg(1, kHalf)>},
+    {Dlg(1, kAfter), FrameDialogue<Dlg(1, kAfter)>},
+    {Dlg(2, kIntro), FrameDialogue<Dlg(2, kIntro)>},
+    {Dlg(2, kHalf), FrameDialogue<Dlg(2, kHalf)>},
+    {Dlg(2, kAfter), FrameDialogue<Dlg(2, kAfter)>},
+    {Dlg(3, kIntro), FrameDialogue<Dlg(3, kIntro)>},
+    {Dlg(3, kHalf), FrameDialogue<Dlg(3, kHalf)>},
+    {Dlg(3, kAfter), FrameDialogue<Dlg(3, kAfter)>},
+    {Dlg(4, kIntro), FrameDialogue<Dlg(4, kIntro)>},
+    {Dlg(4, kHalf), FrameDialogue<Dlg(4, kHalf)>},
+    {Dlg(4, kAfter), FrameDialogue<Dlg(4, kAfter)>},
+    {Dlg(5, kIntro), FrameDialogue<Dlg(5, kIntro)>},
+    {Dlg(5, kHalf), FrameDialogue<Dlg(5, kHalf)>},
+    {Dlg(5, kAfter), FrameDialogue<Dlg(5, kAfter)>},
+    {Dlg(6, kIntro), FrameDialogue<Dlg(6, kIntro)>},
+    {Dlg(6, kHalf), FrameDialogue<Dlg(6, kHalf)>},
+    {Dlg(6, kAfter), FrameDialogue<Dlg(6, kAfter)>},
+    {Dlg(7, kIntro), FrameDialogue<Dlg(7, kIntro)>},
+    {Dlg(7, kHalf), FrameDialogue<Dlg(7, kHalf)>},
+    {Dlg(7, kAfter), FrameDialogue<Dlg(7, kAfter)>},
+    {Dlg(8, kIntro), FrameDialogue<Dlg(8, kIntro)>},
+    {Dlg(8, kHalf), FrameSkipDialogue},  // chapter 8 has no half-time talk
+    {Dlg(8, kAfter), FrameDialogue<Dlg(8, kAfter)>},
+    {Dlg(9, kIntro), FrameDialogue<Dlg(9, kIntro)>},
+    {Dlg(9, kHalf), FrameDialogue<Dlg(9, kHalf)>},
+    {Dlg(9, kAfter), FrameDialogue<Dlg(9, kAfter)>},
     {kItemScreen, nullptr},
     {kOptions, nullptr},
     {kControlsHelp, nullptr},
@@ -41,5 +75,5 @@ FrameEntry g_frameFunctions[kFrameFunctionCount] = {
     {kLanMenu, nullptr},
     {kHostLobby, nullptr},
     {kJoinLobby, nullptr},
-    {kEnding, nullptr},
+    {kEnding, FrameEnding},
 };

@@ -22,6 +22,11 @@
 #include "match/match_load.h"
 #include "match/match_rules.h"
 #include "match/match_state.h"
+#include "story/chapter_card.h"
+#include "story/dialogue_flow.h"
+#include "story/dialogue_scene.h"
+#include "story/ending.h"
+#include "story/player_creation.h"
 
 namespace {
 
@@ -33,16 +38,24 @@ void Title() {
 }
 
 // Into a chapter card.
-void Card([[maybe_unused]] int chapter) {
+void Card(int chapter) {
     StopSounds();
     PlaySound(15);
     BuildCharacterTable();
+    LoadChapterCard(chapter);
+}
+
+// Into a dialogue scene: its loader, then the lines with blanks written over its text.
+void EnterScene(int32_t scene) {
+    LoadDialogueScene(scene);
+    ApplyDialogueTextPatches(scene);
 }
 
 // From the result screen into a chapter's post-match scene: the prize counts for the story.
-void Post() {
+void Post(int32_t scene) {
     g_storyScore += g_lastPrize;
     UnloadMatchAssets();
+    EnterScene(scene);
 }
 
 // Into team setup from a LAN lobby: the own line-up is side 18.
@@ -71,11 +84,6 @@ void GoalPicks() {
     g_goalLine = RandomRange(0, 5);
     for (int32_t& roll : g_goalSceneRolls) roll = RandomRange(0, 19);
     PlaySound(15);
-}
-
-// The chapter of id 4 starts its match with the four team-mates' gauges full.
-void FullGaugesForChapter4() {
-    for (int record : {3, 4, 5, 22}) g_characters[record].teamAMp = 10000;
 }
 
 // A friendly match from the hub: team A is the hero's team 0 and only team B is picked.
@@ -160,18 +168,18 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*   1 */ {kTitleMenu,         kLoadScreen,           kNone,     [] { UnloadTitleMenu(); ScanSaveSlots(); },                     nullptr},
     /*   2 */ {kTitleMenu,         kLanMenu,              kNone,     [] { UnloadTitleMenu(); },                                      nullptr},
     /*   3 */ {kResultScreen,      kStoryHub,             kFriendly, [] { UnloadMatchAssets(); },                                    nullptr},
-    /*   4 */ {kEnding,            kTitleMenu,            kNone,     [] { LoadTitleMenu(); },                                        nullptr},
-    /*   5 */ {kPlayerCreation,    kChapterCard,          kNone,     [] { StopSounds(); PlaySound(15); LoadNameTable(); BuildCharacterTable(); }, nullptr},
+    /*   4 */ {kEnding,            kTitleMenu,            kNone,     [] { ReleaseEndingPicture(); LoadTitleMenu(); },                                        nullptr},
+    /*   5 */ {kPlayerCreation,    kChapterCard,          kNone,     [] { UnloadPlayerCreation(); StopSounds(); PlaySound(15); LoadNameTable(); BuildCharacterTable(); LoadChapterCard(1); }, nullptr},
     /*   6 */ {Dlg(1, kAfter),     kChapterCard,          kNone,     [] { Card(2); },                                                nullptr},
     /*   7 */ {Dlg(2, kAfter),     kChapterCard,          kNone,     [] { Card(3); },                                                nullptr},
-    /*   8 */ {Dlg(3, kAfter),     kEnding,               kNone,     nullptr,                                                        nullptr},
+    /*   8 */ {Dlg(3, kAfter),     kEnding,               kNone,     [] { LoadEndingPicture(); },                                    [] { g_titleIntro = 1; }},
     /*   9 */ {Dlg(4, kAfter),     kChapterCard,          kNone,     [] { Card(5); },                                                nullptr},
     /*  10 */ {Dlg(5, kAfter),     kChapterCard,          kNone,     [] { Card(6); },                                                nullptr},
     /*  11 */ {Dlg(6, kAfter),     kChapterCard,          kNone,     [] { Card(7); },                                                nullptr},
     /*  12 */ {Dlg(7, kAfter),     kChapterCard,          kNone,     [] { Card(8); },                                                nullptr},
     /*  13 */ {Dlg(8, kAfter),     kChapterCard,          kNone,     [] { Card(9); },                                                nullptr},
-    /*  14 */ {kTitleMenu,         kPlayerCreation,       kNone,     [] { UnloadTitleMenu(); },                                      nullptr},
-    /*  15 */ {kPlayerCreation,    kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
+    /*  14 */ {kTitleMenu,         kPlayerCreation,       kNone,     [] { UnloadTitleMenu(); LoadPlayerCreation(); },                                      nullptr},
+    /*  15 */ {kPlayerCreation,    kTitleMenu,            kNone,     [] { UnloadPlayerCreation(); Title(); },                                                nullptr},
     /*  16 */ {kLanMenu,           kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
     /*  17 */ {kTeamSelect,        kTitleMenu,            kNone,     [] { UnloadTeamSelect(); Title(); },                            nullptr},
     /*  18 */ {kTitleMenu,         kTeamSelect,           kNone,     [] { UnloadTitleMenu(); LoadTeamSelect(); SetAvailableTeams(); }, nullptr},
@@ -195,24 +203,24 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  36 */ {kMatch,             kTitleMenu,            kNone,     [] { UnloadMatchAssets(); Title(); },                           nullptr},
     /*  37 */ {kResultScreen,      kTitleMenu,            kNone,     [] { UnloadMatchAssets(); Title(); },                           nullptr},
     /*  38 */ {kMatch,             kTeamSetup,            kNone,     nullptr,                                                        [] { UnloadMatchAssets(); LoadTeamSetup(); ClearLineupReady(); }},
-    /*  39 */ {kMatch,             Dlg(1, kHalf),         kNone,     [] { UnloadMatchAssets(); },                                    nullptr},
-    /*  40 */ {kMatch,             Dlg(2, kHalf),         kNone,     [] { UnloadMatchAssets(); },                                    nullptr},
-    /*  41 */ {kMatch,             Dlg(3, kHalf),         kNone,     [] { UnloadMatchAssets(); },                                    nullptr},
-    /*  42 */ {kMatch,             Dlg(4, kHalf),         kNone,     [] { UnloadMatchAssets(); },                                    nullptr},
-    /*  43 */ {kMatch,             Dlg(5, kHalf),         kNone,     [] { UnloadMatchAssets(); FullGaugesForChapter4(); },           nullptr},
-    /*  44 */ {kMatch,             Dlg(6, kHalf),         kNone,     [] { UnloadMatchAssets(); },                                    nullptr},
-    /*  45 */ {kMatch,             Dlg(7, kHalf),         kNone,     [] { UnloadMatchAssets(); },                                    nullptr},
+    /*  39 */ {kMatch,             Dlg(1, kHalf),         kNone,     [] { UnloadMatchAssets(); EnterScene(Dlg(1, kHalf)); },          nullptr},
+    /*  40 */ {kMatch,             Dlg(2, kHalf),         kNone,     [] { UnloadMatchAssets(); EnterScene(Dlg(2, kHalf)); },          nullptr},
+    /*  41 */ {kMatch,             Dlg(3, kHalf),         kNone,     [] { UnloadMatchAssets(); EnterScene(Dlg(3, kHalf)); },          nullptr},
+    /*  42 */ {kMatch,             Dlg(4, kHalf),         kNone,     [] { UnloadMatchAssets(); EnterScene(Dlg(4, kHalf)); },          nullptr},
+    /*  43 */ {kMatch,             Dlg(5, kHalf),         kNone,     [] { UnloadMatchAssets(); EnterScene(Dlg(5, kHalf)); ApplyDialogueStoryEffect(Dlg(5, kHalf)); }, nullptr},
+    /*  44 */ {kMatch,             Dlg(6, kHalf),         kNone,     [] { UnloadMatchAssets(); EnterScene(Dlg(6, kHalf)); },          nullptr},
+    /*  45 */ {kMatch,             Dlg(7, kHalf),         kNone,     [] { UnloadMatchAssets(); EnterScene(Dlg(7, kHalf)); },          nullptr},
     /*  46 */ {kMatch,             Dlg(8, kHalf),         kNone,     [] { UnloadMatchAssets(); },                                    nullptr},
-    /*  47 */ {kMatch,             Dlg(9, kHalf),         kNone,     [] { UnloadMatchAssets(); },                                    nullptr},
-    /*  48 */ {kResultScreen,      Dlg(1, kAfter),        kNone,     [] { Post(); },                                               nullptr},
-    /*  49 */ {kResultScreen,      Dlg(2, kAfter),        kNone,     [] { Post(); },                                               nullptr},
-    /*  50 */ {kResultScreen,      Dlg(3, kAfter),        kNone,     [] { Post(); },                                               nullptr},
-    /*  51 */ {kResultScreen,      Dlg(4, kAfter),        kNone,     [] { Post(); },                                               nullptr},
-    /*  52 */ {kResultScreen,      Dlg(5, kAfter),        kNone,     [] { Post(); },                                               nullptr},
-    /*  53 */ {kResultScreen,      Dlg(6, kAfter),        kNone,     [] { Post(); },                                               nullptr},
-    /*  54 */ {kResultScreen,      Dlg(7, kAfter),        kNone,     [] { Post(); },                                               nullptr},
-    /*  55 */ {kResultScreen,      Dlg(8, kAfter),        kNone,     [] { Post(); },                                               nullptr},
-    /*  56 */ {kResultScreen,      Dlg(9, kAfter),        kNone,     [] { Post(); },                                               nullptr},
+    /*  47 */ {kMatch,             Dlg(9, kHalf),         kNone,     [] { UnloadMatchAssets(); EnterScene(Dlg(9, kHalf)); },          nullptr},
+    /*  48 */ {kResultScreen,      Dlg(1, kAfter),        kNone,     [] { Post(Dlg(1, kAfter)); },                                   nullptr},
+    /*  49 */ {kResultScreen,      Dlg(2, kAfter),        kNone,     [] { Post(Dlg(2, kAfter)); },                                   nullptr},
+    /*  50 */ {kResultScreen,      Dlg(3, kAfter),        kNone,     [] { Post(Dlg(3, kAfter)); },                                   nullptr},
+    /*  51 */ {kResultScreen,      Dlg(4, kAfter),        kNone,     [] { Post(Dlg(4, kAfter)); },                                   nullptr},
+    /*  52 */ {kResultScreen,      Dlg(5, kAfter),        kNone,     [] { Post(Dlg(5, kAfter)); },                                   nullptr},
+    /*  53 */ {kResultScreen,      Dlg(6, kAfter),        kNone,     [] { Post(Dlg(6, kAfter)); },                                   nullptr},
+    /*  54 */ {kResultScreen,      Dlg(7, kAfter),        kNone,     [] { Post(Dlg(7, kAfter)); },                                   nullptr},
+    /*  55 */ {kResultScreen,      Dlg(8, kAfter),        kNone,     [] { Post(Dlg(8, kAfter)); },                                   nullptr},
+    /*  56 */ {kResultScreen,      Dlg(9, kAfter),        kNone,     [] { Post(Dlg(9, kAfter)); },                                   nullptr},
     /*  57 */ {kMatch,             kMatch,                kRestart,  [] { ClearRestart(); PlaceSetPiece(); },                        [] { IdleCutIns(); }},
     /*  58 */ {kMatch,             kGoalScreen,           kGoal,     [] { GoalPicks(); },                                            nullptr},
     /*  59 */ {kLanMatchView,      kGoalScreen,           kGoal,     [] { GoalPicks(); },                                            nullptr},
@@ -245,16 +253,16 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  86 */ {Dlg(7, kIntro),     kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
     /*  87 */ {Dlg(8, kIntro),     kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
     /*  88 */ {Dlg(9, kIntro),     kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
-    /*  89 */ {kChapterCard,       Dlg(1, kIntro),        kNone,     nullptr,                                                        nullptr},
-    /*  90 */ {kChapterCard,       Dlg(2, kIntro),        kNone,     nullptr,                                                        nullptr},
-    /*  91 */ {kChapterCard,       Dlg(3, kIntro),        kNone,     nullptr,                                                        nullptr},
-    /*  92 */ {kChapterCard,       Dlg(4, kIntro),        kNone,     nullptr,                                                        nullptr},
-    /*  93 */ {kChapterCard,       Dlg(5, kIntro),        kNone,     nullptr,                                                        nullptr},
-    /*  94 */ {kChapterCard,       Dlg(6, kIntro),        kNone,     nullptr,                                                        nullptr},
-    /*  95 */ {kChapterCard,       Dlg(7, kIntro),        kNone,     nullptr,                                                        nullptr},
-    /*  96 */ {kChapterCard,       Dlg(8, kIntro),        kNone,     nullptr,                                                        nullptr},
-    /*  97 */ {kChapterCard,       Dlg(9, kIntro),        kNone,     nullptr,                                                        nullptr},
-    /*  98 */ {Dlg(9, kAfter),     kEnding,               kNone,     nullptr,                                                        nullptr},
+    /*  89 */ {kChapterCard,       Dlg(1, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(1, kIntro)); }, nullptr},
+    /*  90 */ {kChapterCard,       Dlg(2, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(2, kIntro)); }, nullptr},
+    /*  91 */ {kChapterCard,       Dlg(3, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(3, kIntro)); }, nullptr},
+    /*  92 */ {kChapterCard,       Dlg(4, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(4, kIntro)); }, nullptr},
+    /*  93 */ {kChapterCard,       Dlg(5, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(5, kIntro)); }, nullptr},
+    /*  94 */ {kChapterCard,       Dlg(6, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(6, kIntro)); }, nullptr},
+    /*  95 */ {kChapterCard,       Dlg(7, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(7, kIntro)); }, nullptr},
+    /*  96 */ {kChapterCard,       Dlg(8, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(8, kIntro)); }, nullptr},
+    /*  97 */ {kChapterCard,       Dlg(9, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(9, kIntro)); }, nullptr},
+    /*  98 */ {Dlg(9, kAfter),     kEnding,               kNone,     [] { LoadEndingPicture(); },                                    [] { g_titleIntro = 1; }},
     /*  99 */ {kTitleMenu,         kOptions,              kNone,     [] { UnloadTitleMenu(); },                                      nullptr},
     /* 100 */ {kControlsHelp,      kOptions,              kNone,     nullptr,                                                        nullptr},
     /* 101 */ {kControlsHelp,      kHelpParameters,       kNone,     nullptr,                                                        nullptr},

@@ -1,0 +1,390 @@
+// The dialogue scenes' data: the art every scene shares, the script files of each scene from
+// assets/src/story/tkNN.txt in both sets, the moods of the portraits they show, and the check
+// of every script file against its scene, which stops the build naming file and line.
+//
+// A script source holds one page a line, in order, after "#" comments:
+//   Token 51:          N TEXT            (N the lines shown; the scene's own file has no count)
+//   Tokens 52 to 62:   TEXT              (the program holds the portraits and pages)
+//   Tokens 63 to 77:   L R S N TEXT      (left and right portrait, speaker side, lines shown)
+// and the file-driven scenes first name their portraits: "portraits FILE FILE ...".
+// TEXT is one token (no blanks) in Simplified Chinese; the Traditional twin is made from it.
+#include "assets/story_dialogue.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "assets/generator.h"
+#include "assets/look.h"
+#include "assets/out_files.h"
+#include "assets/sprite_writer.h"
+#include "assets/text_encoding.h"
+#include "core/tokens.h"
+#include "story/dialogue_scene.h"
+
+namespace {
+
+constexpr Argb kKey = 0xff090909;
+constexpr int kDc51Values = 78;
+
+// ---- The shared art ----------------------------------------------------------------------
+
+bool WriteTextBox(const AssetContext& ctx) {
+    Image img;
+    if (!BlankPictureFor(ctx, "dlg/dlg.zef", &img)) return false;
+    const float w = (float)img.Width(), h = (float)img.Height();
+    img.FillRoundedRect(2, 2, w - 2, h - 2, 14, Pal("goldDeep", 235));
+    img.FillRoundedRect(6, 6, w - 6, h - 6, 11, Pal("cream", 245));
+    img.VerticalGradient(10, 10, (int)w - 10, 24, WithAlpha(0xffffffff, 90), WithAlpha(0xffffffff, 0));
+    img.StrokeRoundedRect(9, 9, w - 9, h - 9, 9, 1.5f, Pal("gold", 200));
+    return WriteSprite(ctx, "dlg/dlg.zef", "dlg/dlg.dds", img);
+}
+
+bool WritePortraitQuads(const AssetContext& ctx) {
+    Image img;
+    // The quad's own picture is never shown: every portrait binds its own texture.
+    if (!BlankPictureFor(ctx, "dlg/face0.zef", &img)) return false;
+    img.FillRoundedRect(1, 1, (float)img.Width() - 1, (float)img.Height() - 1, 14, Pal("panel", 200));
+    if (!WriteSprite(ctx, "dlg/face0.zef", "dlg/face0.dds", img)) return false;
+    if (!BlankPictureFor(ctx, "UI\\facebg.zef", &img)) return false;
+    const float w = (float)img.Width(), h = (float)img.Height();
+    img.FillRoundedRect(1, 1, w - 1, h - 1, 18, Pal("goldDeep", 200));
+    img.FillRoundedRect(5, 5, w - 5, h - 5, 15, Pal("night", 220));
+    img.RadialGlow(w / 2, h * 0.4f, w * 0.55f, WithAlpha(Pal("panelLine"), 120));
+    return WriteSprite(ctx, "UI\\facebg.zef", "ui/facebg.dds", img);
+}
+
+bool WriteMarks(const AssetContext& ctx) {
+    Image img;
+    if (!BlankPictureFor(ctx, "dlg/nbg.zef", &img)) return false;
+    float w = (float)img.Width(), h = (float)img.Height();
+    img.FillRoundedRect(1, 1, w - 1, h - 1, h / 2 - 1, Pal("goldDeep", 240));
+    img.FillRoundedRect(3, 3, w - 3, h - 3, h / 2 - 3, Pal("cream", 250));
+    if (!WriteSprite(ctx, "dlg/nbg.zef", "dlg/nbg.dds", img)) return false;
+
+    // The speaker mark: a gold pointer up at the plate of the side that speaks.
+    if (!BlankPictureFor(ctx, "dlg/speak.zef", &img)) return false;
+    w = (float)img.Width(), h = (float)img.Height();
+    img.FillPolygon({{w / 2, 1}, {w - 2, h - 2}, {2, h - 2}}, Pal("goldDeep"));
+    img.FillPolygon({{w / 2, 5}, {w - 7, h - 4}, {7, h - 4}}, Pal("gold"));
+    if (!WriteSprite(ctx, "dlg/speak.zef", "dlg/speak.dds", img)) return false;
+
+    // The next-page mark and its second picture: a downward arrow, dim and lit.
+    if (!BlankPictureFor(ctx, "dlg/pe.zef", &img, 0)) return false;
+    Image lit = img;
+    w = (float)img.Width(), h = (float)img.Height();
+    const std::vector<PointF> arrow = {{3, h * 0.3f}, {w - 3, h * 0.3f}, {w / 2, h - 3}};
+    img.FillPolygon(arrow, Pal("goldDeep"));
+    lit.FillPolygon(arrow, Pal("gold"));
+    lit.FillPolygon({{8, h * 0.36f}, {w - 8, h * 0.36f}, {w / 2, h - 9}}, Pal("floodlight"));
+    TextureOptions black;
+    black.matte = 0xff000000;
+    return WriteSprite(ctx, "dlg/pe.zef", "dlg/pe.dds", img, black) && WriteFrame(ctx, "dlg/pe1.bmp", lit, 0xff000000, black);
+}
+
+// The backdrop frames the scene top and bottom and lets the scrolling background show between.
+bool WriteBackdrop(const AssetContext& ctx) {
+    Image img;
+    if (!BlankPictureFor(ctx, "dlg/fixbg.zef", &img)) return false;
+    const int w = img.Width(), h = img.Height();
+    img.VerticalGradient(0, 0, w, 40, Pal("night", 230), WithAlpha(Pal("night"), 0));
+    img.VerticalGradient(0, h - 190, w, h, WithAlpha(Pal("night"), 0), Pal("night", 235));
+    return WriteSprite(ctx, "dlg/fixbg.zef", "dlg/fixbg.dds", img);
+}
+
+// The four places: 0 the central stadium, 1 the academy, 2 the harbour street, 3 the secret
+// base (the sprite's own picture).
+Image Place(int place, int w, int h) {
+    Image img(w, h, 0);
+    img.FillRoundedRect(0, 0, (float)w, (float)h, 18, Pal("shade"));
+    Image in(w - 8, h - 8, 0);
+    const int iw = in.Width(), ih = in.Height();
+    if (place == 0) {
+        DrawNightSky(in, ih / 2, 11);
+        DrawSkyline(in, ih / 2 + 30, iw * 0.5f, 12);
+        DrawPitchPerspective(in, ih / 2 + 40);
+    } else if (place == 1) {
+        in.VerticalGradient(0, 0, iw, ih * 2 / 3, 0xff6cb8f0, 0xffcfe8fa);
+        in.FillRect(0, ih * 2 / 3, iw, ih, 0xff8fbf6a);
+        const int left = iw / 5, right = iw * 4 / 5, top = ih / 4, base = ih * 2 / 3 + 6;
+        in.FillRect(left, top, right, base, 0xfff0e6d2);
+        in.FillRect(iw / 2 - 50, top - 40, iw / 2 + 50, top, 0xffe6d8bc);
+        in.FillCircle(iw / 2.0f, (float)top - 20, 14, 0xfff6f0dd);
+        in.StrokeCircle(iw / 2.0f, (float)top - 20, 14, 2, Pal("goldDeep"));
+        for (int r = 0; r < 3; ++r)
+            for (int c = left + 20; c + 30 < right; c += 48)
+                in.FillRect(c, top + 18 + r * 44, c + 30, top + 44 + r * 44, 0xff6c9ccc);
+        in.FillRect(iw / 2 - 22, base - 46, iw / 2 + 22, base, 0xff7a4a20);
+    } else if (place == 2) {
+        in.VerticalGradient(0, 0, iw, ih / 2, 0xfff59f4a, 0xffffd9a0);
+        in.FillRect(0, ih / 2, iw, ih, 0xff2a5a8a);
+        for (int y = ih / 2 + 10; y < ih; y += 18) in.Line(20, (float)y, (float)iw - 20, (float)y + 3, 2, WithAlpha(0xffffffff, 60));
+        in.FillRect(0, ih * 3 / 4, iw, ih, 0xff6a5a4a);
+        for (int i = 0; i < 5; ++i) {
+            const float x = 60.0f + i * (iw - 120) / 4.0f;
+            in.FillRect((int)x - 3, ih / 4, (int)x + 3, ih * 3 / 4, 0xff3a2a1a);
+            in.FillCircle(x, (float)ih / 4, 9, Pal("floodlight"));
+        }
+        in.FillPolygon({{iw * 0.6f, ih * 0.5f}, {iw * 0.9f, ih * 0.5f}, {iw * 0.85f, ih * 0.58f}, {iw * 0.63f, ih * 0.58f}},
+                       0xff402a20);
+    } else {
+        in.Fill(0xff101820);
+        for (int x = 0; x < iw; x += 64) in.FillRect(x, 0, x + 2, ih, 0xff1c2a38);
+        for (int i = 0; i < 4; ++i) {
+            const int x = 40 + i * (iw - 80) / 4;
+            in.FillRoundedRect((float)x, ih * 0.25f, (float)x + (iw - 160) / 4.0f, ih * 0.6f, 6, 0xff0a2a30);
+            in.RadialGlow(x + (iw - 160) / 8.0f, ih * 0.42f, 60, WithAlpha(0xff40e0c0, 120));
+        }
+        in.FillRect(0, ih * 3 / 4, iw, ih, 0xff080c10);
+        in.RadialGlow(iw / 2.0f, ih * 0.9f, iw * 0.3f, WithAlpha(Pal("teamRed"), 90));
+    }
+    img.Draw(in, 4, 4);
+    img.StrokeRoundedRect(2, 2, (float)w - 2, (float)h - 2, 16, 3, Pal("goldDeep"));
+    return img;
+}
+
+bool WriteLocations(const AssetContext& ctx) {
+    Image img;
+    if (!BlankPictureFor(ctx, "dlg/dlgbg.zef", &img)) return false;
+    const int w = img.Width(), h = img.Height();
+    if (!WriteSprite(ctx, "dlg/dlgbg.zef", "dlg/dlgbg.dds", Place(3, w, h))) return false;
+    const char* const slots[] = {"dlg/02.bmp", "dlg/03.bmp", "dlg/04.bmp"};
+    for (int k = 0; k < 3; ++k)
+        if (!WriteFrame(ctx, slots[k], Place(k, w, h), kKey)) return false;
+    return true;
+}
+
+// ---- Script sources ----------------------------------------------------------------------
+
+struct ScriptPage {
+    int left = -1, right = -1, side = 0, lines = 1;
+    std::string text;  // UTF-8
+    int sourceLine = 0;
+};
+struct ScriptSource {
+    std::string file;
+    std::vector<std::string> portraits;
+    std::vector<ScriptPage> pages;
+};
+
+std::string SourceName(int32_t token) { return "story/tk" + std::to_string(token) + ".txt"; }
+
+bool ReadScriptSource(const AssetContext& ctx, const DialogueScene& scene, ScriptSource* src) {
+    src->file = "assets/src/" + SourceName(scene.token);
+    std::vector<std::string> lines;
+    if (!ReadSourceLines(ctx, SourceName(scene.token), &lines)) return false;
+    const int fields = scene.fromFiles ? 4 : scene.token == kFirstDialogue ? 1 : 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::istringstream in(lines[i]);
+        std::vector<std::string> words;
+        for (std::string w; in >> w;) words.push_back(w);
+        if (words.empty() || words[0][0] == '#') continue;
+        const std::string where = src->file + " line " + std::to_string(i + 1);
+        if (words[0] == "portraits") {
+            if (!scene.fromFiles) return Fail(where + ": this scene's portraits are the program's");
+            src->portraits.assign(words.begin() + 1, words.end());
+            continue;
+        }
+        if ((int)words.size() != fields + 1)
+            return Fail(where + ": a page is " + std::to_string(fields) + " numbers and one text without blanks");
+        ScriptPage p;
+        p.sourceLine = (int)i + 1;
+        int* const values[] = {&p.left, &p.right, &p.side, &p.lines};
+        for (int f = 0; f < fields; ++f) {
+            char* end = nullptr;
+            const long v = strtol(words[(size_t)f].c_str(), &end, 10);
+            if (*end) return Fail(where + ": \"" + words[(size_t)f] + "\" is not a number");
+            *values[fields == 1 ? 3 : f] = (int)v;
+        }
+        p.text = words.back();
+        src->pages.push_back(p);
+    }
+    return true;
+}
+
+bool EncodeLine(const AssetContext& ctx, TextSet set, const std::string& utf8, const std::string& where, std::string* out) {
+    return EncodeForSet(ctx, set, utf8, where, out);
+}
+
+bool WriteScene(const AssetContext& ctx, const DialogueScene& scene, const ScriptSource& src) {
+    const int32_t t = scene.token;
+    for (TextSet set : {TextSet::Simplified, TextSet::Traditional}) {
+        std::string text = std::to_string(src.pages.size()) + "\n";
+        for (const ScriptPage& p : src.pages) {
+            std::string bytes;
+            if (!EncodeLine(ctx, set, p.text, src.file + " line " + std::to_string(p.sourceLine), &bytes)) return false;
+            text += bytes + "\n";
+        }
+        if (!WriteFileText(ctx, DialogueScriptFile(ScriptFile::Text, t, set == TextSet::Traditional), text)) return false;
+    }
+    auto numbers = [&](ScriptFile kind, int ScriptPage::*field, bool counted) {
+        std::string s = counted ? std::to_string(src.pages.size()) + "\n" : std::string();
+        for (const ScriptPage& p : src.pages) s += std::to_string(p.*field) + "\n";
+        return WriteFileText(ctx, DialogueScriptFile(kind, t, false), s);
+    };
+    if (t == kFirstDialogue) return numbers(ScriptFile::LinesShown, &ScriptPage::lines, false);
+    if (!scene.fromFiles) return true;
+    std::string tex = std::to_string(src.portraits.size()) + "\n";
+    for (const std::string& f : src.portraits) tex += f + "\n";
+    return WriteFileText(ctx, DialogueScriptFile(ScriptFile::Portraits, t, false), tex) &&
+           numbers(ScriptFile::Left, &ScriptPage::left, true) && numbers(ScriptFile::Right, &ScriptPage::right, true) &&
+           numbers(ScriptFile::Sides, &ScriptPage::side, true) && numbers(ScriptFile::LinesShown, &ScriptPage::lines, true);
+}
+
+// The moods of a character that a scene shows and the portrait rows do not already draw.
+bool WritePortraitMoods(const AssetContext& ctx, const std::vector<std::string>& files) {
+    const std::set<std::string> written(g_writtenFiles.begin(), g_writtenFiles.end());
+    for (const std::string& f : files) {
+        if (written.count(f)) continue;
+        const size_t dot = f.rfind('.');
+        size_t digits = dot;
+        while (digits > 0 && isdigit((unsigned char)f[digits - 1])) --digits;
+        if (dot == std::string::npos || digits == dot) return Fail("a portrait file needs its number: " + f);
+        Image img;
+        if (!DrawMoodPortrait(ctx, f, atoi(f.substr(digits, dot - digits).c_str()), &img)) return false;
+        if (!WriteFrame(ctx, f, img, kKey)) return false;
+    }
+    return true;
+}
+
+// ---- The check -----------------------------------------------------------------------------
+
+struct FileToken {
+    std::string text;
+    int line;
+};
+
+bool ReadTokens(const std::string& path, std::vector<FileToken>* tokens) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        std::istringstream words(line);
+        for (std::string w; words >> w;) tokens->push_back({w, n});
+    }
+    return true;
+}
+
+bool IsInteger(const std::string& s, int* v) {
+    char* end = nullptr;
+    const long n = strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end) return false;
+    *v = (int)n;
+    return true;
+}
+
+class Checker {
+public:
+    Checker(const std::string& dataDir, const DialogueScene& scene, std::vector<std::string>* problems)
+        : dir_(dataDir), scene_(scene), problems_(problems) {}
+
+    // The values of a file: its count (unless it has none), then that many values, each
+    // tested by `check` with its page. Returns the values.
+    std::vector<FileToken> Values(const std::string& file, bool counted, int limit) {
+        std::vector<FileToken> tokens;
+        if (!ReadTokens(dir_ + "/" + file, &tokens)) {
+            Problem(file, 0, "missing (the scene has a script)");
+            return {};
+        }
+        if (!counted) return tokens;
+        int count = 0;
+        if (tokens.empty() || !IsInteger(tokens[0].text, &count)) {
+            Problem(file, tokens.empty() ? 1 : tokens[0].line, "the file must start with its count");
+            return {};
+        }
+        if (count > limit) Problem(file, tokens[0].line, "count " + std::to_string(count) + " above " + std::to_string(limit));
+        if (count < scene_.pageCount && limit == kDialogueRows)
+            Problem(file, tokens[0].line, "count " + std::to_string(count) + " below the scene's " + std::to_string(scene_.pageCount) + " pages");
+        if ((int)tokens.size() - 1 != count)
+            Problem(file, tokens.back().line, "count " + std::to_string(count) + " but " + std::to_string(tokens.size() - 1) + " values");
+        tokens.erase(tokens.begin());
+        return tokens;
+    }
+
+    void Integers(const std::string& file, bool counted, int lowest, int highest, bool linesShown) {
+        const std::vector<FileToken> values = Values(file, counted, kDialogueRows);
+        if (!counted && (int)values.size() != kDc51Values)
+            Problem(file, values.empty() ? 1 : values.back().line, "holds " + std::to_string(values.size()) + " values, not 78");
+        for (size_t p = 0; p < values.size(); ++p) {
+            int v = 0;
+            if (!IsInteger(values[p].text, &v)) {
+                Problem(file, values[p].line, "\"" + values[p].text + "\" is not a number");
+                continue;
+            }
+            if (v < lowest || v > highest)
+                Problem(file, values[p].line, "page " + std::to_string(p) + ": " + std::to_string(v) + " outside " +
+                                                  std::to_string(lowest) + " to " + std::to_string(highest));
+            if (linesShown && v > (int)p + 1)
+                Problem(file, values[p].line, "page " + std::to_string(p) + " shows " + std::to_string(v) + " lines, more than exist");
+        }
+    }
+
+    void Text(bool big5) {
+        const std::string file = DialogueScriptFile(ScriptFile::Text, scene_.token, big5);
+        for (const FileToken& t : Values(file, true, kDialogueRows))
+            if (t.text.size() >= (size_t)kDialogueLineBytes)
+                Problem(file, t.line, std::to_string(t.text.size()) + " bytes, above 99");
+    }
+
+    int Portraits() {
+        const std::string file = DialogueScriptFile(ScriptFile::Portraits, scene_.token, false);
+        const std::vector<FileToken> names = Values(file, true, kPortraitSlots);
+        for (const FileToken& n : names) {
+            if (n.text.size() >= (size_t)kPortraitNameBytes)
+                Problem(file, n.line, "file name of " + std::to_string(n.text.size()) + " bytes, above 51");
+            if (!std::filesystem::exists(dir_ + "/" + n.text)) Problem(file, n.line, n.text + " is not in the data set");
+        }
+        return (int)names.size();
+    }
+
+    void Problem(const std::string& file, int line, const std::string& why) {
+        problems_->push_back(file + " line " + std::to_string(line) + ": " + why);
+    }
+
+private:
+    std::string dir_;
+    const DialogueScene& scene_;
+    std::vector<std::string>* problems_;
+};
+
+}  // namespace
+
+bool HasDialogueScript(const std::string& dataDir, int32_t token) {
+    return std::filesystem::exists(dataDir + "/" + DialogueScriptFile(ScriptFile::Text, token, false));
+}
+
+void CheckDialogueScript(const std::string& dataDir, int32_t token, std::vector<std::string>* problems) {
+    const DialogueScene* scene = FindDialogueScene(token);
+    if (!scene || !HasDialogueScript(dataDir, token)) return;
+    Checker c(dataDir, *scene, problems);
+    c.Text(false);
+    c.Text(true);
+    if (token == kFirstDialogue) c.Integers(DialogueScriptFile(ScriptFile::LinesShown, token, false), false, 1, 3, true);
+    if (!scene->fromFiles) return;
+    const int portraits = c.Portraits();
+    c.Integers(DialogueScriptFile(ScriptFile::Left, token, false), true, -1, portraits - 1, false);
+    c.Integers(DialogueScriptFile(ScriptFile::Right, token, false), true, -1, portraits - 1, false);
+    c.Integers(DialogueScriptFile(ScriptFile::Sides, token, false), true, 0, 3, false);
+    c.Integers(DialogueScriptFile(ScriptFile::LinesShown, token, false), true, 1, 3, true);
+}
+
+bool GenerateDialogueScenes(const AssetContext& ctx) {
+    if (!(WriteTextBox(ctx) && WritePortraitQuads(ctx) && WriteMarks(ctx) && WriteBackdrop(ctx) && WriteLocations(ctx)))
+        return false;
+    std::vector<std::string> problems;
+    for (int32_t t = kFirstDialogue; t <= kLastDialogue; ++t) {
+        const DialogueScene* scene = FindDialogueScene(t);
+        if (!scene) continue;
+        // Every portrait the program lists is drawn, whether or not its scene has words yet.
+        if (!WritePortraitMoods(ctx, scene->portraitFiles)) return false;
+        if (!std::filesystem::exists(ctx.srcDir + "/" + SourceName(t))) continue;
+        ScriptSource src;
+        if (!ReadScriptSource(ctx, *scene, &src) || !WritePortraitMoods(ctx, src.portraits) || !WriteScene(ctx, *scene, src))
+            return false;
+        CheckDialogueScript(ctx.outDir, t, &problems);
+    }
+    for (const std::string& p : problems) fprintf(stderr, "varnelia-assets: %s\n", p.c_str());
+    return problems.empty() || Fail("the dialogue scripts do not fit their scenes");
+}
