@@ -17,6 +17,7 @@
 #include "match/footballer.h"
 #include "match/match_load.h"
 #include "match/match_state.h"
+#include "match/skills.h"
 
 int32_t g_peerPlayer = 6;
 int32_t g_controlledAction = 1;
@@ -231,18 +232,7 @@ void MatchPlayerInput() {
     // 14. Enter shoots too, as the special shot when the gauge is full.
     if (g_keyDown[kKeyEnter] && free) {
         if (g_keyArmed[kArmEnter] && ControlledHoldsBall()) {
-            if (!g_actionRunning) {
-                g_actionRunning = true;
-                const int32_t record = g_lineupA[g_controlled];
-                const bool hasSpecial = record >= 0 && record < kCharacterCount &&
-                                        g_characters[record].specialShot != 10;
-                if (me->mp == 10000 && hasSpecial) {
-                    g_specialActive = true;
-                    PlaySound(5);
-                    // The special shot itself is armed by the skills once they exist.
-                }
-                g_actionActor = g_controlled;
-            }
+            StartShotEffect(g_controlled, true);
             g_keyArmed[kArmEnter] = 0;
             g_controlledAction = kActKick;
             g_shotRequest = true;
