@@ -20,6 +20,7 @@
 #include "platform/font.h"
 #include "tests/core_test_device.h"
 #include "tests/match_test_pitch.h"
+#include "tests/runner_util.h"
 
 namespace {
 
@@ -484,6 +485,100 @@ TEST_F(MatchHud, AnEmotionShowsForItsTimeThenItsSlotIsCleared) {
         }
     }
     EXPECT_EQ(shown, 40);
+}
+
+}  // namespace
+
+// ---- Through the runner, as a person plays ----
+
+namespace {
+
+// Team 6 (its forward, player 0, has special shot 6) against team 9, the kick-off, and
+// player 0 running onto the ball at the centre.
+const std::string kTeamSixOnTheBall = std::string(kRoadToTeamSelect) +
+                                      "mouse 280 520\nframes 1\nclick 280 520\n"
+                                      "click 580 520\n"
+                                      "until g_token == 3 max 100\n"
+                                      "until g_fading == 0 max 100\n"
+                                      "frames 1\n"
+                                      "click 300 35\n"
+                                      "until g_token == 10 max 100\n"
+                                      "until g_fading == 0 max 100\n"
+                                      "keydown 40\nkeydown 39\nframes 37\nkeyup 39\nframes 36\nkeyup 40\n";
+
+std::string ShotPath(const std::string& name) {
+    return "/tmp/vn-hud-" + std::to_string(getpid()) + "-" + name + ".png";
+}
+
+bool IsGrass(Rgb c) { return c.g > c.r + 25 && c.g > c.b + 25; }
+
+// The developer's keypad 3 fills the gauge, Enter fires the special shot: the name banner,
+// the cut-in and the smoke show, the opposing keeper loses 10000 hit points at once, and the
+// effect ends with the kick having spent 3000 magic points.
+TEST(MatchHudRoad, AFullGaugeAndEnterFireTheForwardsSpecialShot) {
+    const std::string shot = ShotPath("ready");
+    HeadlessRun r = RunHeadless(kTeamSixOnTheBall +
+                                    "print g_lineupA g_ball.owner g_footballers[11].hp\n"
+                                    "developer on\nkeydown 99\nframes 1\nkeyup 99\ndeveloper off\nframes 1\n"
+                                    "print g_footballers[0].mp g_skillReady\n"
+                                    "screenshot " + shot + "\n"
+                                    "press 13\n"
+                                    "print g_specialActive g_specialShotId g_specialShooter g_cutIn\n"
+                                    "print g_footballers[11].hp\n"
+                                    "draws\n"
+                                    "until g_actionRunning == 0 max 40\n"
+                                    "print g_specialActive g_footballers[0].specialShotArmed g_footballers[0].mp "
+                                    "g_ball.owner\n",
+                                "--seed 3");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.Value("g_lineupA").rfind("50 ", 0), 0u) << "team 6's forward leads its line-up";
+    ASSERT_EQ(r.Value("g_ball.owner"), "-1") << "the ball has left his foot by the end";
+    std::vector<std::string> hp, mp, active;
+    for (const std::string& l : r.lines) {
+        if (l.rfind("g_footballers[11].hp=", 0) == 0) hp.push_back(l.substr(21));
+        if (l.rfind("g_footballers[0].mp=", 0) == 0) mp.push_back(l.substr(20));
+        if (l.rfind("g_specialActive=", 0) == 0) active.push_back(l.substr(16));
+    }
+    ASSERT_EQ(hp.size(), 2u);
+    EXPECT_EQ(std::stoi(hp[0]) - std::stoi(hp[1]), 10000) << "taken at the shot";
+    ASSERT_EQ(mp.size(), 2u);
+    EXPECT_EQ(mp[0], "10000");
+    EXPECT_EQ(mp[1], "7000");
+    EXPECT_EQ(active, (std::vector<std::string>{"1", "0"}));
+    EXPECT_EQ(r.Value("g_specialShotId"), "6");
+    EXPECT_EQ(r.Value("g_specialShooter"), "0");
+    EXPECT_EQ(r.Value("g_footballers[0].specialShotArmed"), "0");
+
+    int smoke = 0, rings = 0, banner = 0, cutIn = 0, face = 0, name = 0;
+    for (const std::string& l : r.lines) {
+        smoke += l.rfind("sprite ui\\smoke.zef ", 0) == 0;
+        rings += l.rfind("sprite ui\\exp.zef ", 0) == 0;
+        banner += l.rfind("sprite ui\\ssdlg.zef slot -1 pos 0 106 -14 ", 0) == 0;
+        cutIn += l.rfind("sprite ui\\ss1.zef ", 0) == 0;
+        face += l.rfind("sprite dlg\\face.zef slot 0 pos -6 106 -13 ", 0) == 0;
+        name += l.rfind("text ", 0) == 0 && l.find(" at 149 95 colour ffffffff") != std::string::npos;
+    }
+    EXPECT_EQ(smoke, 3) << "three crossed copies of the smoke";
+    EXPECT_EQ(rings, 10);
+    EXPECT_EQ(banner, 1);
+    EXPECT_EQ(cutIn, 1);
+    EXPECT_EQ(face, 1) << "the shooter's face on the banner";
+    EXPECT_EQ(name, 1) << "the special shot's name";
+
+    // The HUD of a full gauge: the face, the gauge panel with its lines, the minimap.
+    Screenshot s;
+    ASSERT_TRUE(s.Load(shot));
+    std::remove(shot.c_str());
+    EXPECT_FALSE(IsGrass(s.At(75, 425))) << "the face panel";
+    EXPECT_FALSE(IsGrass(s.At(40, 500))) << "the gauge panel";
+    EXPECT_FALSE(IsGrass(s.At(150, 497))) << "the power gauge's slot";
+    EXPECT_GT(s.Count(300, 470, 400, 570, [](Rgb c) { return c.g > 100 && c.g < 200 && c.r < 120; }), 500) << "the minimap's left half";
+    EXPECT_GT(s.Count(400, 470, 500, 570, [](Rgb c) { return c.g > 100 && c.g < 200 && c.r < 120; }), 500) << "its right half";
+    const auto near = [](Rgb want) { return [want](Rgb c) { return Near(c, want, 40); }; };
+    EXPECT_GT(s.Count(50, 345, 100, 365, near({0x3c, 0x8a, 0xff})), 10) << "the name";
+    EXPECT_GT(s.Count(110, 520, 135, 537, near({0x3c, 0xce, 0xff})), 10) << "the hit points";
+    EXPECT_GT(s.Count(110, 540, 145, 557, near({0xff, 0xff, 0x00})), 10) << "the full gauge in yellow";
+    EXPECT_GT(s.Count(185, 530, 260, 550, [](Rgb c) { return c.r > 200 && c.b < 80; }), 10) << "the skill's name";
 }
 
 }  // namespace
