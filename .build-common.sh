@@ -56,3 +56,8 @@ vn_gl_driver_preload() {
     done
     echo "${libs[*]}"
 }
+
+# CI is set by the CI service (and by .ci/run); "false" or "0" means a local run.
+vn_under_ci() {
+    [ -n "${CI:-}" ] && [ "$CI" != false ] && [ "$CI" != 0 ]
+}

@@ -100,3 +100,15 @@ Argb Shade(Argb c, float f) {
     auto ch = [f](int v) { return std::clamp((int)std::lround((float)v * f), 0, 255); };
     return MakeArgb(AlphaOf(c), ch(RedOf(c)), ch(GreenOf(c)), ch(BlueOf(c)));
 }
+
+TextureOptions Uncompressed(const Image& picture, Argb colourKey) {
+    TextureOptions o;
+    o.colourKey = colourKey;
+    o.format = DdsFormat::Rgb24;
+    for (Argb c : picture.Pixels())
+        if (AlphaOf(c) != 255) {
+            o.format = DdsFormat::Argb32;
+            break;
+        }
+    return o;
+}

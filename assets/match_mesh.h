@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assets/image.h"
+#include "assets/texture_writer.h"
 #include "assets/zef_writer.h"
 #include "platform/math3d.h"
 
@@ -43,5 +44,9 @@ Matrix WorldAxesBase();
 // of the pitch (-x), its right edge toward +z.
 Matrix FacingCameraSideBase();
 
-// A picture with its own seed-free helpers for the match art.
 Argb Shade(Argb c, float factor);  // channels times factor, alpha kept
+
+// The match's ".dds" pictures are small: they are written uncompressed (32-bit where they
+// have transparency, 24-bit where not), which keeps their edges exact and spares the
+// generator the compressor's many short runs.
+TextureOptions Uncompressed(const Image& picture, Argb colourKey);

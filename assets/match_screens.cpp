@@ -52,10 +52,14 @@ bool SayCentred(Image& img, const std::string& text, const TextStyle& s, int dy 
 
 bool WriteTex(const AssetContext& ctx, const std::string& file, const Image& img, Argb key,
               DdsFormat format = DdsFormat::Auto) {
-    TextureOptions o;
-    o.colourKey = key;
-    o.format = format;
+    TextureOptions o = Uncompressed(img, key);
+    if (format != DdsFormat::Auto) o.format = format;
     return WriteTexture(ctx, file, img, o);
+}
+
+bool PlainSprite(const AssetContext& ctx, const std::string& zefName, const std::string& textureFile,
+                 const Image& picture) {
+    return WriteSprite(ctx, zefName, textureFile, picture, Uncompressed(picture, 0));
 }
 
 bool WriteOneQuadSprite(const AssetContext& ctx, const std::string& zefName, ZefPart part) {
@@ -75,12 +79,12 @@ bool WriteHud(const AssetContext& ctx) {
     img.FillCircle(img.Width() / 2.0f, img.Height() * 0.42f, img.Width() * 0.2f, Pal("dusk"));
     img.FillRoundedRect(img.Width() * 0.22f, img.Height() * 0.66f, img.Width() * 0.78f, img.Height() - 4.0f, 10, Pal("dusk"));
     img.StrokeRoundedRect(2, 2, (float)img.Width() - 2, (float)img.Height() - 2, 7, 2, Pal("panelLine", 220));
-    if (!WriteSprite(ctx, "dlg\\face.zef", "dlg/face.dds", img)) return false;
+    if (!PlainSprite(ctx, "dlg\\face.zef", "dlg/face.dds", img)) return false;
 
     if (!BlankPictureFor(ctx, "ui\\sface.zef", &img)) return false;
     img.FillCircle(img.Width() / 2.0f, img.Height() / 2.0f, img.Width() / 2.0f - 1, Pal("panel", 230));
     img.StrokeCircle(img.Width() / 2.0f, img.Height() / 2.0f, img.Width() / 2.0f - 2, 2, Pal("gold"));
-    if (!WriteSprite(ctx, "ui\\sface.zef", "ui/sface.dds", img)) return false;
+    if (!PlainSprite(ctx, "ui\\sface.zef", "ui/sface.dds", img)) return false;
 
     // The gauge panel: the power bar's slot at its top (x 114 to 265, y 495 to 505 of the
     // screen) and the labels of the hit and magic points, whose values the match writes at
@@ -95,14 +99,14 @@ bool WriteHud(const AssetContext& ctx) {
     label.colour = Pal("cream");
     if (!Say(img, "HP", 54, 521 - 482, label) || !Say(img, "MP", 54, 541 - 482, label)) return false;
     if (!Say(img, "%", 144 - 24, 521 - 482, label)) return false;  // after a value of up to three digits
-    if (!WriteSprite(ctx, "ui\\pg.zef", "ui/pg.dds", img)) return false;
+    if (!PlainSprite(ctx, "ui\\pg.zef", "ui/pg.dds", img)) return false;
 
     if (!BlankPictureFor(ctx, "ui\\pgb.zef", &img)) return false;
     for (int x = 0; x < img.Width(); ++x) {
         Argb c = MixArgb(0xff3cce5a, 0xffff5040, (float)x / (float)(img.Width() - 1));
         img.VerticalGradient(x, 0, x + 1, img.Height(), Shade(c, 1.2f), Shade(c, 0.8f));
     }
-    if (!WriteSprite(ctx, "ui\\pgb.zef", "ui/pgb.dds", img)) return false;
+    if (!PlainSprite(ctx, "ui\\pgb.zef", "ui/pgb.dds", img)) return false;
 
     // The minimap's left half: team A's half of the pitch, its length across (the goal at the
     // left edge), the halfway line on the right edge; the match draws it at half alpha.
@@ -123,14 +127,14 @@ bool WriteHud(const AssetContext& ctx) {
         img.FillRect((int)l - 4, (int)(cy - 100 * unitY), (int)l, (int)(cy + 100 * unitY), chalk);
         img.StrokeCircle(r, cy, 120 * unitY, 1.5f, chalk);
     }
-    if (!WriteSprite(ctx, "stadium\\map.zef", "stadium/map.dds", img)) return false;
+    if (!PlainSprite(ctx, "stadium\\map.zef", "stadium/map.dds", img)) return false;
 
     // The dots: the sprite's own picture is the ball's, the frames the teams' and the
     // controlled player's.
     if (!BlankPictureFor(ctx, "ui\\mapind.zef", &img)) return false;
     img.FillCircle(5, 5, 3.2f, Pal("chalk"));
     img.StrokeCircle(5, 5, 3.4f, 1, Pal("shade"));
-    if (!WriteSprite(ctx, "ui\\mapind.zef", "ui/mapind.dds", img)) return false;
+    if (!PlainSprite(ctx, "ui\\mapind.zef", "ui/mapind.dds", img)) return false;
     return true;
 }
 
@@ -181,7 +185,7 @@ bool WriteSigns(const AssetContext& ctx) {
     // The out-of-play sign: a throw-in on its own picture, the end line in its frame.
     if (!BlankPictureFor(ctx, "ui\\foul.zef", &img)) return false;
     Image sign = Sign(img.Width(), img.Height(), Pal("gold"), "THROW-IN", "OUT OF PLAY", 34, Pal("gold"));
-    if (!WriteSprite(ctx, "ui\\foul.zef", "ui/foul.dds", sign)) return false;
+    if (!PlainSprite(ctx, "ui\\foul.zef", "ui/foul.dds", sign)) return false;
     if (!WriteFrame(ctx, "ui/conner.bmp", Sign(img.Width(), img.Height(), Pal("gold"), "GOAL LINE", "CORNER OR GOAL KICK", 34, Pal("gold")),
                     0xFF090909))
         return false;
@@ -189,7 +193,7 @@ bool WriteSigns(const AssetContext& ctx) {
     // The billboard: half time on its own picture; full time, goal, draw, defeat and win.
     if (!BlankPictureFor(ctx, "ui\\bill.zef", &img)) return false;
     const int bw = img.Width(), bh = img.Height();
-    if (!WriteSprite(ctx, "ui\\bill.zef", "ui/bill.dds", Sign(bw, bh, Pal("panelLine"), "HALF TIME", "", 56, Pal("cream"))))
+    if (!PlainSprite(ctx, "ui\\bill.zef", "ui/bill.dds", Sign(bw, bh, Pal("panelLine"), "HALF TIME", "", 56, Pal("cream"))))
         return false;
     const struct {
         const char* file;
@@ -230,7 +234,7 @@ bool WriteSigns(const AssetContext& ctx) {
         }
         return k;
     };
-    if (!WriteSprite(ctx, "ui\\gfp.zef", "ui/gfp.dds", keys(-1))) return false;
+    if (!PlainSprite(ctx, "ui\\gfp.zef", "ui/gfp.dds", keys(-1))) return false;
     // The frames are added over the picture: their key is black.
     if (!WriteFrame(ctx, "ui/gfp2.bmp", keys(0), 0xFF000000) || !WriteFrame(ctx, "ui/gfp3.bmp", keys(1), 0xFF000000)) return false;
 
@@ -243,7 +247,7 @@ bool WriteSigns(const AssetContext& ctx) {
         SayCentred(d, "ONE ON ONE!", Words(30, lit ? Pal("gold") : Pal("cream")));
         return d;
     };
-    if (!WriteSprite(ctx, "ui\\pd.zef", "ui/pd.dds", duel(false))) return false;
+    if (!PlainSprite(ctx, "ui\\pd.zef", "ui/pd.dds", duel(false))) return false;
     if (!WriteFrame(ctx, "ui/pd2.bmp", duel(true), 0xFF000000)) return false;
 
     // The clock panel: the score on the left, the half in blue, the clock on the right.
@@ -253,7 +257,7 @@ bool WriteSigns(const AssetContext& ctx) {
     img.FillRoundedRect(188 - 176, 8, 252 - 176, 50, 8, WithAlpha(0xffe8f0ff, 235));
     img.Line(262 - 176, 10, 262 - 176, 52, 2, Pal("panelLine"));
     img.Line(488 - 176, 10, 488 - 176, 52, 2, Pal("panelLine"));
-    if (!WriteSprite(ctx, "ui\\tbar.zef", "ui/tbar.dds", img)) return false;
+    if (!PlainSprite(ctx, "ui\\tbar.zef", "ui/tbar.dds", img)) return false;
 
     // The goal screen's text box: typed black text on a light card whose right end fades (the
     // headline's box runs off the screen's right edge).
@@ -270,7 +274,7 @@ bool WriteSigns(const AssetContext& ctx) {
                 if (AlphaOf(c)) img.Set(x, y, WithAlpha(c, (int)(AlphaOf(c) * fade)));
             }
     }
-    if (!WriteSprite(ctx, "ui\\tk10dlg.zef", "ui/tk10dlg.dds", img)) return false;
+    if (!PlainSprite(ctx, "ui\\tk10dlg.zef", "ui/tk10dlg.dds", img)) return false;
 
     // The special-shot and special-save banner behind the skill's name (centred at x 400).
     if (!BlankPictureFor(ctx, "ui\\ssdlg.zef", &img)) return false;
@@ -280,10 +284,10 @@ bool WriteSigns(const AssetContext& ctx) {
         img.FillPolygon({{36, 6}, {w - 10, 6}, {w - 36, h - 6}, {10, h - 6}}, WithAlpha(0xffe04a2a, 230));
         img.Line(40, h - 10, w - 40, h - 10, 2, Pal("gold"));
     }
-    if (!WriteSprite(ctx, "ui\\ssdlg.zef", "ui/ssdlg.dds", img)) return false;
+    if (!PlainSprite(ctx, "ui\\ssdlg.zef", "ui/ssdlg.dds", img)) return false;
     if (!BlankPictureFor(ctx, "ui\\ssbb.zef", &img)) return false;
     img.FillRoundedRect(2, 2, (float)img.Width() - 2, (float)img.Height() - 2, 16, WithAlpha(0xff101828, 170));
-    if (!WriteSprite(ctx, "ui\\ssbb.zef", "ui/ssbb.dds", img)) return false;
+    if (!PlainSprite(ctx, "ui\\ssbb.zef", "ui/ssbb.dds", img)) return false;
 
     // The ready sign of the special shot: frame 0 bright, the own picture dim, so it blinks.
     if (!BlankPictureFor(ctx, "ui\\sson.zef", &img)) return false;
@@ -294,7 +298,7 @@ bool WriteSigns(const AssetContext& ctx) {
         SayCentred(r, "SPECIAL!", Words(22, lit ? Pal("gold") : Pal("goldDeep")));
         return r;
     };
-    if (!WriteSprite(ctx, "ui\\sson.zef", "ui/sson.dds", ready(false))) return false;
+    if (!PlainSprite(ctx, "ui\\sson.zef", "ui/sson.dds", ready(false))) return false;
     if (!WriteFrame(ctx, "ui/sson2.bmp", ready(true), 0xFF090909)) return false;
 
     // The cut-in banners' own pictures (the match binds the character's picture instead).
@@ -302,12 +306,12 @@ bool WriteSigns(const AssetContext& ctx) {
         if (!BlankPictureFor(ctx, banner, &img)) return false;
         img.Fill(WithAlpha(Pal("night"), 200));
         std::string tex = std::string("ui/") + (banner[5] == '1' ? "ss1" : "ss2") + "_banner.dds";
-        if (!WriteSprite(ctx, banner, tex, img)) return false;
+        if (!PlainSprite(ctx, banner, tex, img)) return false;
     }
 
     if (!BlankPictureFor(ctx, "UI/cursor.zef", &img)) return false;
     img.FillPolygon({{1, 1}, {1, 21}, {6, 16}, {10, 23}, {13, 22}, {9, 15}, {16, 15}}, Pal("cream"));
-    return WriteSprite(ctx, "UI/cursor.zef", "UI/cursor.dds", img);
+    return PlainSprite(ctx, "UI/cursor.zef", "UI/cursor.dds", img);
 }
 
 // ---- Markers and effects in the world ----------------------------------------------------------

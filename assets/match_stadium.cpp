@@ -24,9 +24,8 @@ constexpr float kPi = kMatchPi;
 
 bool WriteTex(const AssetContext& ctx, const std::string& file, const Image& img, Argb key,
               DdsFormat format = DdsFormat::Auto) {
-    TextureOptions o;
-    o.colourKey = key;
-    o.format = format;
+    TextureOptions o = Uncompressed(img, key);
+    if (format != DdsFormat::Auto) o.format = format;
     return WriteTexture(ctx, file, img, o);
 }
 
@@ -459,7 +458,7 @@ bool WriteNets(const AssetContext& ctx) {
     for (int i = 0; i < 32; ++i) {
         for (int k : {0, 1, 16, 17}) net.Set(i, k, 0xfff0f4f0), net.Set(k, i, 0xfff0f4f0);
     }
-    if (!WriteTex(ctx, "stadium/net.dds", net, 0xFF000000, DdsFormat::Dxt1)) return false;
+    if (!WriteTex(ctx, "stadium/net.dds", net, 0xFF000000)) return false;
     const float cell = 32.0f;  // units a picture repeat
     // The side net of the +x post of the goal at +z; the match draws it four times.
     ZefPart side = TexturedPart("side", "stadium/net.dds");

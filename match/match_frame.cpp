@@ -18,14 +18,17 @@
 #include "match/ball.h"
 #include "match/footballer.h"
 #include "match/formation.h"
+#include "match/carrier_ai.h"
 #include "match/match_camera.h"
 #include "match/match_controls.h"
 #include "match/match_hud.h"
 #include "match/match_load.h"
 #include "match/match_rules.h"
 #include "match/match_state.h"
+#include "match/shot_duel.h"
 #include "match/skills.h"
 #include "match/stadium.h"
+#include "match/team_ai.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
 
@@ -64,6 +67,12 @@ bool R() { return g_restart.pending; }
 bool S() { return g_frameSkip.skipRender; }
 bool P() { return g_keeperPause > 0; }
 
+bool AnyoneKicking() {
+    for (Footballer* f : g_footballers)
+        if (f->IsKicking()) return true;
+    return false;
+}
+
 bool MatchOnThePitch() {
     if (!g_ball) return false;
     for (Footballer* f : g_footballers)
@@ -89,8 +98,11 @@ void FrameMatch() {
     if (!g_lanHost) g_peerPlayer = -1;
     g_hostLineupReady = false;
     g_clientLineupReady = false;
-    // The LAN peer's input and the duel's keys join the local input once they exist.
-    if (!F() && !K()) MatchPlayerInput();
+    // The LAN peer's input joins the local input once it exists.
+    if (!F()) {
+        if (!K()) MatchPlayerInput();
+        else if (D()) DuelInput();
+    }
 
     if (!S()) {
         d->Clear(kSkyColour, 1.0f, 0);
@@ -99,7 +111,7 @@ void FrameMatch() {
     d->SetAmbient(0xFFFFFFFF);
     d->SetMipFilter(TexFilter::Linear);
     if (!R() && !K() && !F()) CheckBallOutOfPlay();
-    // (The carrier AI chooses the pass target here once it exists.)
+    if (!K()) SelectPassTarget();
 
     UpdatePassCharge();
     if (!F() && g_passRequest) ExecuteControlledPass();
@@ -108,7 +120,7 @@ void FrameMatch() {
         ShootAtGoal();
     }
     if (!K() && !F()) ApplyControlledActions();
-    // (The team AI moves everyone else here once it exists.)
+    if (!F() && !K() && (!g_aiOff || R())) UpdateMatchAi();
     if (F() || g_aiOff || R()) StandTheOthers();
     UpdateMatchCamera();
     g_spinAngle += 0.01f;
@@ -138,7 +150,7 @@ void FrameMatch() {
         UpdateBallCarry();
     }
     if (!F() && !K() && !D() && !P()) UpdateKeepers();
-    // (The keeper's restart after a save runs here once the duel exists.)
+    if (K() && !D() && !F()) RunKeeperRestart();
     if (!D() && !K()) g_ball->Update();
     if (!S()) g_ball->Draw(d);
     CachePlayerPositions();
@@ -164,7 +176,8 @@ void FrameMatch() {
     if (K() && D()) DrawDuelPrompt();
     if (!S()) DrawControlledPlayerHud();
     if (!K()) AutoSwitchPlayer();
-    // (The shot duel starts and runs here once it exists.)
+    if (!D() && !K() && !F() && !P() && !AnyoneKicking() && g_ball->pickupLock == 0) StartShotDuel();
+    if (D() && K() && !F()) RunShotDuel();
     if (!F()) {
         UpdateMatchClock();
         if (!K() && !D()) DrawSpecialReadySign();

@@ -126,7 +126,8 @@ TEST(AudioData, MusicAndEffectsReachTheOutputWithEffectsOnTop) {
     fs::path old = fs::current_path();
     SoundShutdown();
     bool opened = false;
-    double musicAt = 0, whistleAt = 0, goalAt = 0;
+    // Where each step began, in output frames of the recording (at most a buffer early).
+    size_t musicAt = 0, whistleAt = 0, goalAt = 0;
     {
         DriverOverride disk("disk", raw.c_str());
         fs::current_path(VN_DATA_DIR);
@@ -138,19 +139,20 @@ TEST(AudioData, MusicAndEffectsReachTheOutputWithEffectsOnTop) {
         LoadSoundEffects();
         fs::current_path(old);
         for (int t = 0; t < kMusicTrackCount; ++t) EXPECT_EQ(g_music[t]->stream, t) << kMusicFiles[t];
-        auto clock = std::chrono::steady_clock::now();
-        auto since = [&clock] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - clock).count(); };
+        auto mixedFor = [&raw](size_t from, double seconds) {
+            return [&raw, from, seconds] { return RecordedFrames(raw) >= from + (size_t)(seconds * kSoundMixRate); };
+        };
         if (opened) {
-            musicAt = since();
-            RunMusicFrames(10, true, 2000);
+            musicAt = RecordedFrames(raw);
+            RunMusicFramesUntil(10, true, mixedFor(musicAt, 2.0));
             StopAllMusic();
-            SleepMs(300);
-            whistleAt = since();
+            EXPECT_TRUE(WaitUntil(mixedFor(RecordedFrames(raw), 0.3)));
+            whistleAt = RecordedFrames(raw);
             g_soundBank->Play(12, false);
-            SleepMs(900);
-            goalAt = since();
+            EXPECT_TRUE(WaitUntil(mixedFor(whistleAt, 0.9)));
+            goalAt = RecordedFrames(raw);
             g_soundBank->Play(14, false);
-            SleepMs(1500);
+            EXPECT_TRUE(WaitUntil(mixedFor(goalAt, 1.5)));
         }
         SoundShutdown();
         DeleteTestTracks();
@@ -160,12 +162,11 @@ TEST(AudioData, MusicAndEffectsReachTheOutputWithEffectsOnTop) {
     if (!opened) GTEST_SKIP() << "no disk audio driver";
     Recording r = Recording::Read(raw);
     fs::remove(raw);
-    // The recording starts when the device opens, a little before the first music frame.
-    double offset = r.FirstSound(200) - musicAt;
     ASSERT_GE(r.FirstSound(200), 0) << "nothing was heard";
-    double music = r.Rms(offset + musicAt + 0.5, offset + musicAt + 1.8);
-    double whistle = r.Rms(offset + whistleAt + 0.05, offset + whistleAt + 0.5);
-    double goal = r.Rms(offset + goalAt + 0.3, offset + goalAt + 1.3);
+    const auto at = [](size_t frame) { return (double)frame / kSoundMixRate; };
+    double music = r.Rms(at(musicAt) + 0.5, at(musicAt) + 1.8);
+    double whistle = r.Rms(at(whistleAt) + 0.05, at(whistleAt) + 0.5);
+    double goal = r.Rms(at(goalAt) + 0.3, at(goalAt) + 1.3);
     EXPECT_GT(music, 300) << "the match track was not heard";
     EXPECT_GT(whistle, 1.5 * music);
     EXPECT_GT(goal, 1.2 * music);

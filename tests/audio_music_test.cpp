@@ -3,6 +3,8 @@
 // track by opponent, and the samples that reach SDL's disk audio driver.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "data/rosters.h"
 #include "tests/audio_test_util.h"
 
@@ -34,21 +36,34 @@ TEST_F(AudioMusic, SameTrackAcrossFramesAndScreensKeepsRunning) {
     EXPECT_TRUE(MusicRunning(g_music[9]->stream));
 }
 
+// Measured in the disk driver's recording: a track switched away from 0.3 s into its 1 s and
+// selected again sounds its whole second, not the 0.7 s it had left. (An MP3, as the game's
+// tracks are: a stopped stream keeps its place in one.)
 TEST_F(AudioMusic, SwitchingTracksStopsTheOtherAndRestartsItFromTheBeginning) {
-    OpenTestTracks(Path("tone.wav"), {8, 9});
-    RunMusicFrames(9, true, 700);
+    if (std::system("command -v lame > /dev/null 2>&1") != 0) GTEST_SKIP() << "lame not installed";
+    ASSERT_EQ(std::system(("lame --quiet '" + Path("tone.wav") + "' '" + Path("tone.mp3") + "'").c_str()), 0);
+    const fs::path raw = dir / "out.raw";
+    SoundShutdown();
+    DriverOverride disk("disk", raw.c_str());
+    if (!SoundInit()) GTEST_SKIP() << "no disk audio driver";
+    OpenTestTracks(Path("tone.mp3"), {8, 9});
+    RunMusicFramesUntil(9, true, [&, from = RecordedFrames(raw)] {
+        return RecordedFrames(raw) >= from + (size_t)(0.3 * kSoundMixRate);
+    });
     EXPECT_EQ(TraceTakeSounds(), (Lines{"track 9"}));
     PlayMusicTrack(8, true);  // back to the title menu
     EXPECT_EQ(TraceTakeSounds(), (Lines{"track 8", "trackstop 9"}));
     EXPECT_FALSE(MusicRunning(g_music[9]->stream));
     EXPECT_FALSE(g_music[9]->playing);
+    const size_t again = RecordedFrames(raw);
     PlayMusicTrack(9, true);
     EXPECT_EQ(TraceTakeSounds(), (Lines{"trackstop 8", "track 9"}));
-    // Rewound: a whole second to go, where the 0.3 s left before the switch would be over.
-    SleepMs(550);
-    EXPECT_FALSE(MusicPollEnded(g_music[9]->stream));
-    SleepMs(1000);
-    EXPECT_TRUE(MusicPollEnded(g_music[9]->stream));
+    ASSERT_TRUE(WaitUntil([] { return MusicPollEnded(g_music[9]->stream); }));
+    ASSERT_TRUE(WaitRecorded(raw, RecordedFrames(raw), 0.2));
+    StopAllMusic();
+    SoundShutdown();
+    const Recording r = Recording::Read(raw);
+    EXPECT_NEAR(r.AudibleSeconds(again, r.Frames(), 1000), 1.0, 0.12) << "rewound: the whole second";
 }
 
 TEST_F(AudioMusic, StopAllMusicStopsOnlyWhatRuns) {
@@ -134,13 +149,19 @@ TEST_F(AudioMusic, EndOfStreamLoopsTheSelectedTrack) {
             if (!SoundInit()) GTEST_SKIP() << "no disk audio driver";
             OpenTestTracks(ShortTrack(), {0});
             ASSERT_EQ(g_music[0]->stream, 0);
-            RunMusicFrames(0, loop, 1600);
+            // The frames run until 1.4 s of output followed the first sound.
+            RunMusicFramesUntil(0, loop, [&] {
+                const Recording sofar = Recording::Read(raw);
+                const double start = sofar.FirstSound(500);
+                return start >= 0 && sofar.Frames() >= (size_t)((start + 1.4) * kSoundMixRate);
+            });
             StopAllMusic();
             SoundShutdown();
         }
         Recording r = Recording::Read(raw);
         double start = r.FirstSound(500);
         ASSERT_GE(start, 0) << "nothing was heard";
+        ASSERT_GE(r.Frames(), (size_t)((start + 1.4) * kSoundMixRate));
         int late = r.Peak(start + 0.9, start + 1.4);
         if (loop)
             EXPECT_GT(late, 2000) << "the track did not start again";

@@ -27,13 +27,30 @@ protected:
     }
 };
 
+// Recorded by the disk driver: a counting sound played again through the bank is cut and
+// plays again from its first frame to its last.
 TEST_F(AudioBank, SlotPlayedAgainIsCutAndStartsOver) {
+    const fs::path raw = dir / "out.raw";
+    const uint32_t frames = kSoundMixRate / 2;
+    WriteCountingWav(dir / "count.wav", frames);
+    SoundShutdown();
+    DriverOverride disk("disk", raw.c_str());
+    g_soundBank->Init(0);
+    if (!g_soundBank->deviceOpen) GTEST_SKIP() << "no disk audio driver";
+    g_soundBank->Load(8, Path("count.wav").c_str());
+    TraceTakeSounds();
     g_soundBank->Play(8, false);
-    SleepMs(600);
-    g_soundBank->Play(8, false);  // restarted: a full second from here, not the 0.4 s left
-    SleepMs(650);
-    EXPECT_TRUE(SoundPlaying(8));
+    ASSERT_TRUE(WaitRecorded(raw, RecordedFrames(raw), 0.2));
+    g_soundBank->Play(8, false);
+    ASSERT_TRUE(WaitUntil([] { return !SoundPlaying(8); }));
+    ASSERT_TRUE(WaitRecorded(raw, RecordedFrames(raw), 0.1));
+    SoundShutdown();
     EXPECT_EQ(TraceTakeSounds(), (Lines{"play 8 0", "play 8 0"}));
+    const std::vector<Recording::Run> runs = Recording::Read(raw).CountingRuns();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_LT(runs[0].last, (int)frames - 1) << "the first play was cut";
+    EXPECT_EQ(runs[1].first, 0);
+    EXPECT_EQ(runs[1].last, (int)frames - 1);
 }
 
 TEST_F(AudioBank, DifferentSlotsOverlap) {
@@ -67,9 +84,16 @@ TEST_F(AudioBank, LoopFlagFollowsPlayStopAndStopAll) {
 }
 
 TEST_F(AudioBank, LoopedSlotOutlivesItsFile) {
+    const fs::path raw = dir / "out.raw";
+    SoundShutdown();
+    DriverOverride disk("disk", raw.c_str());
+    g_soundBank->Init(0);
+    if (!g_soundBank->deviceOpen) GTEST_SKIP() << "no disk audio driver";
+    g_soundBank->Load(11, Path("long.wav").c_str());
+    g_soundBank->Load(2, Path("short.wav").c_str());
     g_soundBank->Play(11, true);
     g_soundBank->Play(2, false);
-    SleepMs(1300);
+    ASSERT_TRUE(WaitRecorded(raw, RecordedFrames(raw), 1.3));  // past the end of both files
     EXPECT_TRUE(SoundPlaying(11));
     EXPECT_FALSE(SoundPlaying(2));
 }

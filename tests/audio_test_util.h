@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -44,12 +45,15 @@ inline void WriteToneWav(const fs::path& path, double seconds, double hz) {
     for (uint32_t i = 0; i < frames; ++i) put((uint16_t)(int16_t)std::lround(9000 * std::sin(2 * M_PI * hz * i / rate)), 2);
 }
 
-// The game's frames for this long: the given track's music call every 24 ms.
-inline void RunMusicFrames(int track, bool loop, int ms) {
-    for (int t = 0; t < ms; t += 24) {
+// The game's frames, the given track's music call every 24 ms, until `done` holds (at most a
+// minute, against a hang).
+template <class F>
+void RunMusicFramesUntil(int track, bool loop, F done) {
+    const auto start = std::chrono::steady_clock::now();
+    do {
         PlayMusicTrack(track, loop);
         SleepMs(24);
-    }
+    } while (!done() && std::chrono::steady_clock::now() - start < std::chrono::seconds(60));
 }
 
 // Fourteen tracks; those listed open `file`, the others a file that does not exist.

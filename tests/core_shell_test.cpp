@@ -175,6 +175,7 @@ protected:
     void SetUp() override {
         if (!g_device) GTEST_SKIP() << "no OpenGL device in this environment";
         // Pacing is tested without the screens: each test plugs in what it needs.
+        saved = true;
         for (int i = 0; i < kFrameFunctionCount; ++i) {
             saved_[i] = g_frameFunctions[i];
             g_frameFunctions[i].frame = nullptr;
@@ -186,9 +187,11 @@ protected:
         g_frameDue = 0;
     }
     void TearDown() override {
+        if (!saved) return;  // the set-up skipped before taking the table
         for (int i = 0; i < kFrameFunctionCount; ++i) g_frameFunctions[i] = saved_[i];
         g_token = 0;
     }
+    bool saved = false;
     FrameEntry saved_[kFrameFunctionCount];
 };
 

@@ -1,16 +1,17 @@
 // The scene transition: its frame counts, the black frame, entries that chain within one
-// call, the match prize, and every entry of the pair table matching its own pair.
+// call, the match prize, the pair table against a list of its pairs, and every entry run on
+// its own pair.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
 #include <string>
-#include <tuple>
+#include <vector>
 
 #include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/kit/sprite.h"
+#include "core/tokens.h"
 #include "core/transition.h"
 #include "core_test_device.h"
 #include "data/rosters.h"
@@ -198,6 +199,84 @@ TEST_F(CoreTransition, TheChangeToTheResultScreenPlaysTheJingleAndSetsThePrize) 
     }
 }
 
+// The pairs of the change table in their order of testing, written out on their own (not
+// copied from the code's table): from, to and the flag each entry waits for.
+// Dialogue scenes are given by number, 51 to 77, as that table lists them.
+struct ExpectedPair {
+    int32_t from, to;
+    PairCondition condition = PairCondition::None;
+};
+std::vector<ExpectedPair> ExpectedPairs() {
+    constexpr PairCondition kFriendly = PairCondition::FriendlyMatch, kRestart = PairCondition::RestartPending,
+                            kGoal = PairCondition::GoalScored, kNoGoal = PairCondition::GoalClear;
+    std::vector<ExpectedPair> p = {
+        {kLogos, kAnyToken},       {kTitleMenu, kLoadScreen},  {kTitleMenu, kLanMenu},
+        {kResultScreen, kStoryHub, kFriendly},                  {kEnding, kTitleMenu},
+        {kPlayerCreation, kChapterCard}, {53, kChapterCard},    {56, kChapterCard},
+        {59, kEnding},             {62, kChapterCard},          {65, kChapterCard},
+        {68, kChapterCard},        {71, kChapterCard},          {74, kChapterCard},
+        {kTitleMenu, kPlayerCreation}, {kPlayerCreation, kTitleMenu}, {kLanMenu, kTitleMenu},
+        {kTeamSelect, kTitleMenu}, {kTitleMenu, kTeamSelect},
+    };
+    for (int32_t scene : {52, 55, 58, 61, 64, 67, 70, 73, 76}) p.push_back({scene, kTeamSetup});  // 19 to 27
+    const std::vector<ExpectedPair> middle = {
+        {kHostLobby, kTeamSetup},  {kJoinLobby, kTeamSetup},    {kTeamSelect, kTeamSetup},
+        {kStoryHub, kTeamSetup},   {kTeamSetup, kTeamSelect},   {kStoryHub, kTeamSelect, kFriendly},
+        {kTeamSetup, kStoryHub},   {kTeamSelect, kStoryHub},    {kMatch, kTitleMenu},
+        {kResultScreen, kTitleMenu}, {kMatch, kTeamSetup},
+    };
+    p.insert(p.end(), middle.begin(), middle.end());  // 28 to 38
+    for (int32_t scene : {52, 55, 58, 61, 64, 67, 70, 73, 76}) p.push_back({kMatch, scene});             // 39 to 47
+    for (int32_t scene : {53, 56, 59, 62, 65, 68, 71, 74, 77}) p.push_back({kResultScreen, scene});      // 48 to 56
+    const std::vector<ExpectedPair> match = {
+        {kMatch, kMatch, kRestart},            {kMatch, kGoalScreen, kGoal},
+        {kLanMatchView, kGoalScreen, kGoal},   {kGoalScreen, kMatch, kNoGoal},
+        {kGoalScreen, kLanMatchView, kNoGoal}, {kTeamSetup, kMatch},
+        {kTeamSetup, kLanMatchView},           {kLanMatchView, kLanMatchView, kRestart},
+        {kLanMatchView, kTeamSetup},           {kLoadScreen, kStoryHub},
+        {kSaveScreen, kStoryHub},              {kStoryHub, kTitleMenu},
+        {kLoadScreen, kTitleMenu},             {kOptions, kTitleMenu},
+        {kControlsHelp, kTitleMenu},           {kControlsHelp, kTeamSelect},
+        {kControlsHelp, kTeamSetup},           {kControlsHelp, kPause},
+        {kStoryHub, kItemScreen},              {kStoryHub, kSaveScreen},
+        {kItemScreen, kStoryHub},              {kMatch, kResultScreen},
+        {kLanMatchView, kResultScreen},        {51, kStoryHub},
+    };
+    p.insert(p.end(), match.begin(), match.end());  // 57 to 80
+    for (int32_t scene : {54, 57, 60, 63, 66, 69, 72, 75}) p.push_back({scene, kStoryHub});               // 81 to 88
+    for (int32_t scene : {51, 54, 57, 60, 63, 66, 69, 72, 75}) p.push_back({kChapterCard, scene});        // 89 to 97
+    p.push_back({77, kEnding});
+    p.push_back({kTitleMenu, kOptions});
+    p.push_back({kControlsHelp, kOptions});
+    p.push_back({kControlsHelp, kHelpParameters});  // 101
+    for (int32_t to : {kOptions, kTitleMenu, kTeamSelect, kTeamSetup, kPause, kControlsHelp})
+        p.push_back({kHelpParameters, to});  // 102 to 107
+    for (int32_t from : {kHelpSpecialSkills, kHelpNormalSkills, kHelpKeeperSkills}) p.push_back({from, kControlsHelp});
+    for (int32_t to : {kOptions, kTitleMenu, kTeamSelect, kPause, kTeamSetup}) p.push_back({kHelpSpecialSkills, to});
+    for (int32_t from : {kHelpNormalSkills, kHelpKeeperSkills})
+        for (int32_t to : {kOptions, kTitleMenu, kTeamSelect, kTeamSetup, kPause}) p.push_back({from, to});  // 116 to 125
+    const std::vector<ExpectedPair> last = {
+        {kTitleMenu, kControlsHelp}, {kTeamSelect, kControlsHelp}, {kOptions, kControlsHelp},
+        {kOptions, kHelpParameters}, {kLanMenu, kHostLobby},       {kLanMenu, kJoinLobby},
+        {kHostLobby, kLanMenu},      {kJoinLobby, kLanMenu},       {kTeamSetup, kLanMenu},
+        {kTeamSetup, kControlsHelp}, {kPause, kControlsHelp},
+    };
+    p.insert(p.end(), last.begin(), last.end());  // 126 to 136
+    return p;
+}
+
+TEST(ScenePairTable, HoldsEveryPairInItsOrderWithItsFlag) {
+    const std::vector<ExpectedPair> want = ExpectedPairs();
+    ASSERT_EQ(want.size(), 137u) << "the expected table itself";
+    ASSERT_EQ(kScenePairCount, 137);
+    for (int i = 0; i < kScenePairCount; ++i) {
+        EXPECT_EQ(g_scenePairs[i].from, want[i].from) << "entry " << i;
+        EXPECT_EQ(g_scenePairs[i].to, want[i].to) << "entry " << i;
+        EXPECT_EQ(g_scenePairs[i].condition, want[i].condition) << "entry " << i;
+    }
+}
+
+// Every entry run once on its own pair, in the data set: none crashes, and each switches.
 TEST_F(CoreTransition, EveryEntryMatchesItsOwnPairAndSwitchesTheToken) {
     // Some steps write save files: run them in a copy of the data set.
     const std::string dir = CopyDataSet();
@@ -208,10 +287,8 @@ TEST_F(CoreTransition, EveryEntryMatchesItsOwnPairAndSwitchesTheToken) {
     g_nameTableLoaded = 1;  // a later read keeps the table when the names file is missing
     const bool device = CoreTestDevice() != nullptr;
 
-    std::set<std::tuple<int32_t, int32_t, int>> seen;
     for (int i = 0; i < kScenePairCount; ++i) {
         const ScenePair& p = g_scenePairs[i];
-        EXPECT_TRUE(seen.insert({p.from, p.to, (int)p.condition}).second) << "entry " << i << " repeats a pair";
         if ((i == 62 || i == 63) && !device) continue;
         g_goalScored = p.condition == PairCondition::GoalScored;
         g_restart.pending = p.condition == PairCondition::RestartPending;

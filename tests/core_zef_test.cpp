@@ -212,7 +212,10 @@ protected:
         SetOverlayCamera();
         SetSpriteStatesAlphaModulate();
     }
-    void TearDown() override { SetSpriteStatesColorModulate(); }
+    // After a skipped set-up there is no device to reset.
+    void TearDown() override {
+        if (d) SetSpriteStatesColorModulate();
+    }
 
     Device* d = nullptr;
     std::unique_ptr<ScopedWorkDir> work;

@@ -90,7 +90,9 @@ TEST(CharacterFixedTable, SampleRowsMatchAnIndependentCopy) {
 }
 
 // Catches a slip anywhere in the 2,040 values: a position-weighted sum of the 16 numeric
-// columns of every row, and the asset of every row as runs.
+// columns of every row, and the asset of every row as runs. The two sums and the runs were
+// worked out from a separate transcription of the character table by a script of its own, not
+// from the code's table, so a value copied wrong into the code makes them differ.
 TEST(CharacterFixedTable, WholeTableChecksumAndAssets) {
     int64_t weighted = 0, plain = 0;
     for (const FixedCharacter& f : g_fixedCharacters) {

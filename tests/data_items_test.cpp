@@ -28,16 +28,22 @@ protected:
     int32_t savedRow_, savedColumn_;
 };
 
+// All 144 bonuses against a second copy of the table written out apart from the code's: row,
+// column, then speed, dribble, pass, agility, strength, shooting, impact, catching, stamina.
 TEST_F(ItemBonusTest, TableHoldsAllHundredFortyFourValues) {
-    int64_t weighted = 0;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            for (int s = 0; s < 9; ++s) weighted += g_itemBonus[r][c][s] * (r * 36 + c * 9 + s + 1);
-    EXPECT_EQ(weighted, 299636);
-    EXPECT_EQ(g_itemBonus[0][0][kStatSpeed], 15);
-    EXPECT_EQ(g_itemBonus[1][3][kStatDribble], 65);
-    EXPECT_EQ(g_itemBonus[3][3][kStatCatching], 60);
-    EXPECT_EQ(g_itemBonus[2][1][kStatImpact], 7);
+    const int want[16][11] = {
+        {0, 0, 15, 10, 5, 5, 7, 12, 13, 0, 8},     {0, 1, 30, 20, 12, 15, 15, 20, 25, 0, 18},
+        {0, 2, 40, 30, 22, 30, 25, 31, 35, 0, 25},  {0, 3, 65, 45, 40, 40, 47, 50, 55, 0, 45},
+        {1, 0, 10, 20, 13, 17, 15, 15, 10, 5, 10},  {1, 1, 25, 35, 27, 25, 25, 24, 20, 10, 22},
+        {1, 2, 38, 50, 35, 37, 30, 30, 30, 15, 34}, {1, 3, 55, 65, 40, 48, 47, 40, 45, 20, 45},
+        {2, 0, 10, 10, 20, 30, 15, 10, 5, 10, 5},   {2, 1, 20, 25, 30, 40, 25, 20, 7, 15, 10},
+        {2, 2, 38, 40, 40, 50, 35, 30, 10, 20, 20}, {2, 3, 48, 55, 50, 65, 40, 40, 25, 30, 35},
+        {3, 0, 10, 5, 15, 15, 10, 10, 0, 15, 10},   {3, 1, 20, 6, 20, 25, 20, 20, 0, 30, 20},
+        {3, 2, 40, 10, 30, 35, 40, 30, 5, 45, 30},  {3, 3, 55, 40, 45, 60, 55, 40, 45, 60, 50},
+    };
+    for (const auto& row : want)
+        for (int s = 0; s < 9; ++s)
+            EXPECT_EQ(g_itemBonus[row[0]][row[1]][s], row[2 + s]) << "item " << row[0] << "," << row[1] << " stat " << s;
 }
 
 TEST_F(ItemBonusTest, EquippedItemAddsItsBonusWithoutLimit) {

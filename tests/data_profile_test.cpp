@@ -2,10 +2,16 @@
 // and saves that fail part-way.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -428,14 +434,81 @@ TEST_F(SaveFileTest, MissingSaveFolderFailsWithoutEndingTheProgram) {
     EXPECT_FALSE(fs::exists("save"));  // the folders belong to the installation
 }
 
-TEST_F(SaveFileTest, ReadOnlySlotIsReplacedBySaving) {
+// Runs `body` as a player would: root may write any file whatever its permission, so under
+// root it runs in a child that has handed the scratch folder to "nobody" and become that user.
+// Returns what the body found wrong, one line each.
+std::string AsPlainUser(const std::function<void(std::string*)>& body) {
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        close(out[0]);
+        std::string failures;
+        if (geteuid() == 0) {
+            const uid_t nobody = 65534;
+            const fs::path here = fs::current_path();
+            bool handed = chown(here.c_str(), nobody, nobody) == 0;
+            for (const auto& e : fs::recursive_directory_iterator(here))
+                handed = handed && lchown(e.path().c_str(), nobody, nobody) == 0;
+            if (!handed || setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0 ||
+                geteuid() == 0)
+                failures = "cannot become an ordinary user\n";
+        }
+        if (failures.empty()) body(&failures);
+        if (write(out[1], failures.data(), failures.size()) != (ssize_t)failures.size()) _exit(2);
+        _exit(0);
+    }
+    close(out[1]);
+    std::string failures;
+    char buf[512];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) failures.append(buf, (size_t)n);
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failures += "the child did not finish\n";
+    return failures;
+}
+
+bool OwnerMayReadAndWrite(const char* file) {
+    struct stat st;
+    return stat(file, &st) == 0 && (st.st_mode & S_IRUSR) && (st.st_mode & S_IWUSR);
+}
+
+// Reading the profile makes its files readable and writable, so that leaving the options
+// screen can rewrite them; an unreadable profile is read all the same.
+TEST_F(SaveFileTest, ReadingTheProfileMakesItsFilesReadableAndWritable) {
+    WriteFile("save/ini/name.sav", "63 63 63 63 63 63 ");
+    WriteFile("save/ini/par.sav", Fixture("profile_par.sav"));
+    const std::string failures = AsPlainUser([](std::string* failed) {
+        chmod("save/ini/name.sav", 0444);
+        chmod("save/ini/par.sav", 0);
+        if (!LoadCurrentProfile()) *failed += "the profile was not read\n";
+        for (const char* f : {"save/ini/name.sav", "save/ini/par.sav"})
+            if (!OwnerMayReadAndWrite(f)) *failed += std::string(f) + " was not made readable and writable\n";
+    });
+    EXPECT_EQ(failures, "");
+}
+
+// A read-only slot is made writable before it is rewritten: a save that then fails leaves it
+// writable with its old bytes, and a save that succeeds replaces it.
+TEST_F(SaveFileTest, AReadOnlySlotIsMadeWritableBeforeItIsRewritten) {
     OtherStory().Restore();
     ASSERT_TRUE(SaveGameSlot(3));
-    fs::permissions("save/par4.sav", fs::perms::owner_read | fs::perms::group_read);
-    fs::permissions("save/name4.sav", fs::perms::owner_read | fs::perms::group_read);
-    KnownStory().Restore();
-    ASSERT_TRUE(SaveGameSlot(3));
-    EXPECT_EQ(ReadFile("save/par4.sav"), Fixture("slot_known_par.sav"));
+    const std::string oldPar = ReadFile("save/par4.sav");
+    const std::string failures = AsPlainUser([&](std::string* failed) {
+        KnownStory().Restore();
+        for (const char* f : {"save/par4.sav", "save/name4.sav"}) chmod(f, 0444);
+        if (symlink("/dev/full", "save/par4.sav.tmp") != 0) *failed += "no link to /dev/full\n";
+        if (SaveGameSlot(3)) *failed += "a save into /dev/full succeeded\n";
+        for (const char* f : {"save/par4.sav", "save/name4.sav"})
+            if (!OwnerMayReadAndWrite(f)) *failed += std::string(f) + " was not made writable\n";
+        if (ReadFile("save/par4.sav") != oldPar) *failed += "the failed save changed the slot\n";
+        for (const char* f : {"save/par4.sav", "save/name4.sav"}) chmod(f, 0444);
+        if (!SaveGameSlot(3)) *failed += "the save over a read-only slot failed\n";
+        if (ReadFile("save/par4.sav") != Fixture("slot_known_par.sav")) *failed += "the slot was not replaced\n";
+    });
+    EXPECT_EQ(failures, "");
 }
 
 // A save that a kill cut short after its commit record is finished on the next start-up or

@@ -110,11 +110,13 @@ TEST(TeamSelectGrades, GradeLineKeepsTheLetterAndCutsLongLabelsAtWholeCharacters
     }
 }
 
-TEST(TeamSelectGrades, TeamZeroIsUngraded) {
-    for (int r = 0; r < 3; ++r) EXPECT_EQ(g_teamGrades[r][0], '?');
-    EXPECT_EQ(g_teamGrades[0][2], 'S');
-    EXPECT_EQ(g_teamGrades[1][2], 'A');
-    EXPECT_EQ(g_teamGrades[2][8], 'S');
+// The three grade letters of every team, written out apart from the code's table; team 0, the
+// hero's own, is ungraded.
+TEST(TeamSelectGrades, EveryTeamHasItsThreeGradeLetters) {
+    const char* const rows[3] = {"?ESDCBBAAS", "?EADDCCBAS", "?ESDDDBASS"};
+    for (int r = 0; r < 3; ++r)
+        for (int team = 0; team < 10; ++team)
+            EXPECT_EQ(g_teamGrades[r][team], rows[r][team]) << "grade row " << r << ", team " << team;
 }
 
 TEST(TeamSelectAvailability, FriendlyMatchOpensTeamsByChapter) {
@@ -487,29 +489,36 @@ TEST_F(TeamSetupInput, LanButtonDoesNothingOutsideALanGame) {
     EXPECT_EQ(g_fading, 0);
 }
 
+// The nine hover areas over the stat labels (every edge strict) and where each puts the panel.
 TEST_F(TeamSetupInput, HelpHoverPlacesThePanelOverEachStatLabel) {
-    struct Case {
-        int x, y;
-        int row, px, py;
-    } cases[] = {
-        {380, 130, 0, 55, 70},   {380, 160, 3, 55, 56},   {380, 190, 6, 55, 42},
-        {380, 220, 9, 55, 27},   {380, 250, 12, 55, 13},  {530, 130, 15, 125, 70},
-        {530, 160, 18, 125, 56}, {530, 190, 21, 125, 42}, {530, 220, 24, 125, 27},
+    struct Area {
+        int left, right, top, bottom;  // exclusive bounds
+        int px, py;
+    } areas[9] = {
+        {370, 405, 125, 140, 55, 70},  {370, 405, 155, 170, 55, 56},  {370, 405, 185, 200, 55, 42},
+        {370, 405, 215, 230, 55, 27},  {370, 405, 245, 260, 55, 13},  {520, 555, 125, 140, 125, 70},
+        {520, 555, 155, 170, 125, 56}, {520, 555, 185, 200, 125, 42}, {520, 555, 215, 230, 125, 27},
     };
-    for (const Case& c : cases) {
-        Mouse(c.x, c.y);
-        UpdateTeamSetupHelpHover();
-        EXPECT_EQ(g_setupHelpShown, 1);
-        EXPECT_EQ(g_setupHelpRow, c.row);
-        EXPECT_EQ(g_setupHelpX, c.px);
-        EXPECT_EQ(g_setupHelpY, c.py);
+    for (int stat = 0; stat < 9; ++stat) {
+        const Area& a = areas[stat];
+        for (auto [x, y] : {std::pair{a.left + 1, a.top + 1}, {a.right - 1, a.bottom - 1}, {(a.left + a.right) / 2, (a.top + a.bottom) / 2}}) {
+            Mouse(x, y);
+            UpdateTeamSetupHelpHover();
+            EXPECT_EQ(g_setupHelpShown, 1) << x << "," << y;
+            EXPECT_EQ(g_setupHelpRow, 3 * stat) << x << "," << y;
+            EXPECT_EQ(g_setupHelpX, a.px) << x << "," << y;
+            EXPECT_EQ(g_setupHelpY, a.py) << x << "," << y;
+        }
+        for (auto [x, y] : {std::pair{a.left, a.top + 1}, {a.right, a.top + 1}, {a.left + 1, a.top}, {a.left + 1, a.bottom}}) {
+            Mouse(x, y);
+            UpdateTeamSetupHelpHover();
+            EXPECT_EQ(g_setupHelpShown, 0) << "on the edge " << x << "," << y;
+        }
     }
-    // Outside the areas (the right column has no fifth band) the panel goes.
-    for (auto [x, y] : {std::pair{530, 250}, {405, 130}, {380, 140}}) {
-        Mouse(x, y);
-        UpdateTeamSetupHelpHover();
-        EXPECT_EQ(g_setupHelpShown, 0) << x << "," << y;
-    }
+    // The right column has no fifth band.
+    Mouse(530, 250);
+    UpdateTeamSetupHelpHover();
+    EXPECT_EQ(g_setupHelpShown, 0);
 }
 
 TEST_F(TeamSetupInput, HelpPanelFadesInFromZeroOnlyWhenItAppears) {
@@ -523,25 +532,41 @@ TEST_F(TeamSetupInput, HelpPanelFadesInFromZeroOnlyWhenItAppears) {
     EXPECT_EQ(g_setupHelpAlpha, 0.5f);
 }
 
-TEST(TeamSetupDiagram, LabelsGlideFourPixelsAFrameAndRestTwoBelowAnOddTarget) {
-    g_formationA = 1;
-    for (int i = 0; i < 6; ++i) {
-        g_formationLabelX[i] = 570;
-        g_formationLabelY[i] = 496;
+// The label targets of the six formations, written out apart from the code's table (x then y for
+// slots 0 to 5). From (570, 496) each label glides 4 pixels a frame and rests on its target,
+// or 2 pixels below it where the distance is no multiple of 4.
+TEST(TeamSetupDiagram, LabelsGlideFourPixelsAFrameToEachFormationsPlaces) {
+    const int targets[6][6][2] = {
+        {{670, 446}, {670, 546}, {570, 496}, {470, 446}, {470, 546}, {380, 496}},
+        {{670, 446}, {670, 496}, {670, 546}, {570, 496}, {470, 496}, {380, 496}},
+        {{670, 496}, {570, 446}, {570, 496}, {570, 546}, {470, 496}, {380, 496}},
+        {{670, 496}, {570, 496}, {470, 446}, {470, 496}, {470, 546}, {380, 496}},
+        {{670, 496}, {570, 446}, {570, 546}, {470, 446}, {470, 546}, {380, 496}},
+        {{670, 446}, {670, 546}, {570, 446}, {570, 546}, {470, 496}, {380, 496}},
+    };
+    auto rest = [](int from, int target) { return (target - from) % 4 == 0 ? target : target - 2; };
+    const int32_t savedFormation = g_formationA;
+    for (int formation = 1; formation <= 6; ++formation) {
+        g_formationA = formation;
+        for (int i = 0; i < 6; ++i) {
+            g_formationLabelX[i] = 570;
+            g_formationLabelY[i] = 496;
+        }
+        DrawFormationDiagram();
+        for (int i = 0; i < 6; ++i) {  // one frame: one step of 4 toward each target
+            const int* t = targets[formation - 1][i];
+            const int dx = t[0] > 570 ? 4 : t[0] < 570 ? -4 : 0, dy = t[1] > 496 ? 4 : t[1] < 496 ? -4 : 0;
+            EXPECT_EQ(g_formationLabelX[i], 570 + dx) << "formation " << formation << " slot " << i;
+            EXPECT_EQ(g_formationLabelY[i], 496 + dy) << "formation " << formation << " slot " << i;
+        }
+        for (int f = 0; f < 100; ++f) DrawFormationDiagram();
+        for (int i = 0; i < 6; ++i) {
+            const int* t = targets[formation - 1][i];
+            EXPECT_EQ(g_formationLabelX[i], rest(570, t[0])) << "formation " << formation << " slot " << i;
+            EXPECT_EQ(g_formationLabelY[i], rest(496, t[1])) << "formation " << formation << " slot " << i;
+        }
     }
-    DrawFormationDiagram();
-    EXPECT_EQ(g_formationLabelX[0], 574);
-    EXPECT_EQ(g_formationLabelY[0], 492);
-    EXPECT_EQ(g_formationLabelX[2], 570);
-    for (int f = 0; f < 100; ++f) DrawFormationDiagram();
-    // Formation 1: slots 0 and 1 at x 670 (a multiple of 4 away), the outer rows 446 and 546
-    // and the keeper's 380 are not.
-    const int32_t wantX[6] = {670, 670, 570, 470, 470, 378};
-    const int32_t wantY[6] = {444, 544, 496, 444, 544, 496};
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(g_formationLabelX[i], wantX[i]) << i;
-        EXPECT_EQ(g_formationLabelY[i], wantY[i]) << i;
-    }
+    g_formationA = savedFormation;
 }
 
 TEST(TeamSetupDiagram, SelectedLabelBlinksInStepsOf25) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -452,8 +453,13 @@ TEST_F(TitleLogic, AMissingHelpPageLeavesEmptyHelpLines) {
         LoadTitleMenu();
     }
     for (int row = 0; row < 14; ++row) EXPECT_STREQ(g_pageWords[row], "") << "row " << row;
-    g_titleMenuItem = 5;
+    g_titleMenuItem = 0;  // the item whose row held the stale text
+    TraceFramePresented();
     DrawTitleMenuHelp();
+    TraceFramePresented();
+    EXPECT_EQ(TraceLastFrameDraws(), (Lines{"text  at 434 557 colour ff000000", "text  at 434 577 colour ff000000",
+                                            "text  at 433 556 colour ffffff00", "text  at 433 576 colour ffffffff"}))
+        << "both lines and their shadows, empty";
     for (int i = 0; i < kMenuSheetCount; ++i) {
         delete g_menuSprites[i];
         g_menuSprites[i] = own[i];
@@ -461,43 +467,96 @@ TEST_F(TitleLogic, AMissingHelpPageLeavesEmptyHelpLines) {
     rmdir(dir);
 }
 
-// The picture of each item, drawn where the frame draws it, covers the pixels its band
-// tests, in both language sets, without reaching into the next item's picture.
+// Where the title's frame drew each item picture, from the draw trace: sheet file and item
+// to position. An item's picture is the sheet's texture slot of its number; the last item's
+// is the sheet's own texture, which the trace gives as slot -1.
+std::map<std::pair<std::string, int>, Vec3> TracedItemPlaces() {
+    std::map<std::pair<std::string, int>, Vec3> at;
+    for (const std::string& line : TraceLastFrameDraws()) {
+        char file[64];
+        int slot = 0;
+        Vec3 p{};
+        float alpha = 0.0f;
+        if (std::sscanf(line.c_str(), "sprite %63s slot %d pos %f %f %f alpha %f", file, &slot, &p.x, &p.y, &p.z,
+                        &alpha) == 6 &&
+            std::strstr(file, "mms"))
+            at[{file, slot < 0 ? 5 : slot}] = p;
+    }
+    return at;
+}
+
+// The picture of each item, where the frame drew it (read from the draw trace), covers the
+// pixels its band tests, in both language sets, without reaching into the next item's picture.
 TEST_F(TitleFrame, EveryItemPictureCoversItsHoverBandInBothSets) {
     Device* d = CoreTestDevice();
     if (!d) GTEST_SKIP() << "no OpenGL here";
     ASSERT_TRUE(dataSet_.ok());
     const int bands[6][2] = {{127, 172}, {196, 239}, {265, 307}, {332, 376}, {402, 444}, {470, 513}};
-    SetOverlayCamera();
-    const Matrix viewProj = MatrixMultiply(d->GetTransform(TransformKind::View), d->GetTransform(TransformKind::Projection));
-    for (const char* file : {"gbui\\mms1.zef", "gbui\\mms2.zef", "ui\\mms1.zef", "ui\\mms2.zef"}) {
-        Sprite s;
-        s.LoadFromText(file, d, 0xff090909);
-        ASSERT_EQ(s.vertices.size(), 6u) << file;
-        float lastBottom = -1e9f;
-        for (int item = 0; item < 6; ++item) {
-            s.SetPosition(0.0f, 3.3f - 1.5f * (float)item, 34.1f);
-            s.ApplyWorldTransform(d);
-            const Matrix m = MatrixMultiply(d->GetTransform(TransformKind::World), viewProj);
-            float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
-            for (const Vertex& v : s.vertices) {
-                Vec3 p = Vec3TransformCoord({v.x, v.y, v.z}, m);
-                float px = (p.x + 1.0f) * 400.0f, py = (1.0f - p.y) * 300.0f;
-                left = std::min(left, px);
-                right = std::max(right, px);
-                top = std::min(top, py);
-                bottom = std::max(bottom, py);
+    const int32_t savedSet = g_big5FileSet;
+    for (int i = 0; i < kMenuSheetCount; ++i) g_menuSprites[i] = nullptr;  // the fixture keeps its own
+    for (int32_t big5 : {0, 1}) {
+        g_big5FileSet = big5;
+        const std::string folder = big5 ? "ui\\" : "gbui\\";
+        for (Sprite*& sheet : g_menuSprites) {  // the other set's sheets, made by this test
+            delete sheet;
+            sheet = nullptr;
+        }
+        LoadTitleMenu();
+        g_titleIntro = 0;
+        g_fading = 0;
+        g_mouseX = g_mouseY = 5;  // on no band: the selection stays as set
+        g_leftButton = 0;
+        g_keyDown[kKeyEnter] = 0;
+        // Each item drawn as the selected one (sheet mms1) and as one of the others (mms2).
+        std::map<std::pair<std::string, int>, Vec3> places;
+        for (int selected : {0, 1}) {
+            g_titleMenuItem = selected;
+            FrameTitleMenu();
+            for (const auto& [key, p] : TracedItemPlaces()) places[key] = p;
+        }
+        for (int selected = 2; selected < 6; ++selected) {
+            g_titleMenuItem = selected;
+            FrameTitleMenu();
+            for (const auto& [key, p] : TracedItemPlaces())
+                if (key.first == folder + "mms1.zef") places[key] = p;
+        }
+        ASSERT_EQ(places.size(), 12u) << "six items on each of the two sheets";
+        for (const char* sheet : {"mms1.zef", "mms2.zef"}) {
+            const std::string file = folder + sheet;
+            Sprite s;
+            s.LoadFromText(file.c_str(), d, 0xff090909);
+            ASSERT_EQ(s.vertices.size(), 6u) << file;
+            SetOverlayCamera();
+            const Matrix viewProj = MatrixMultiply(d->GetTransform(TransformKind::View),
+                                                   d->GetTransform(TransformKind::Projection));
+            float lastBottom = -1e9f;
+            for (int item = 0; item < 6; ++item) {
+                const auto place = places.find({file, item});
+                ASSERT_NE(place, places.end()) << file << " item " << item << " was not drawn";
+                s.SetPosition(place->second.x, place->second.y, place->second.z);
+                s.ApplyWorldTransform(d);
+                const Matrix m = MatrixMultiply(d->GetTransform(TransformKind::World), viewProj);
+                float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+                for (const Vertex& v : s.vertices) {
+                    Vec3 p = Vec3TransformCoord({v.x, v.y, v.z}, m);
+                    float px = (p.x + 1.0f) * 400.0f, py = (1.0f - p.y) * 300.0f;
+                    left = std::min(left, px);
+                    right = std::max(right, px);
+                    top = std::min(top, py);
+                    bottom = std::max(bottom, py);
+                }
+                // Pixel edges: the band's pixels are 224 to 573 across, top + 1 to bottom - 1 down.
+                const std::string what = file + " item " + std::to_string(item);
+                EXPECT_LE(left, 224.01f) << what;
+                EXPECT_GE(right, 573.99f) << what;
+                EXPECT_LE(top, bands[item][0] + 1.01f) << what;
+                EXPECT_GE(bottom, bands[item][1] - 0.01f) << what;
+                EXPECT_GE(top, lastBottom - 0.01f) << what << " overlaps the item above";
+                lastBottom = bottom;
             }
-            // Pixel edges: the band's pixels are 224 to 573 across, top + 1 to bottom - 1 down.
-            const std::string what = std::string(file) + " item " + std::to_string(item);
-            EXPECT_LE(left, 224.01f) << what;
-            EXPECT_GE(right, 573.99f) << what;
-            EXPECT_LE(top, bands[item][0] + 1.01f) << what;
-            EXPECT_GE(bottom, bands[item][1] - 0.01f) << what;
-            EXPECT_GE(top, lastBottom - 0.01f) << what << " overlaps the item above";
-            lastBottom = bottom;
         }
     }
+    g_big5FileSet = savedSet;
 }
 
 // ---- Runs of the game ----------------------------------------------------------------------

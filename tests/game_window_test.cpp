@@ -63,8 +63,8 @@ int GoldSamples(const Shot& s) {
 }
 
 TEST(GameWindow, ShowsTheLogosFullScreenUnderXAndEndsWithCodeZeroOnSigterm) {
-    if (std::system("command -v xvfb-run >/dev/null && command -v xwd >/dev/null") != 0)
-        GTEST_SKIP() << "xvfb-run or xwd missing";
+    if (std::system("command -v Xvfb >/dev/null && command -v xwd >/dev/null") != 0)
+        GTEST_SKIP() << "Xvfb or xwd missing";
     std::string dir = std::string("/tmp/vn-xvfb-") + std::to_string(getpid());
     std::string status = dir + "/status";
     const int kShots = 24;
@@ -81,7 +81,7 @@ TEST(GameWindow, ShowsTheLogosFullScreenUnderXAndEndsWithCodeZeroOnSigterm) {
            << "wait $pid\n"
            << "echo $? > '" << status << "'\n";
     }
-    std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x600x24' sh " +
+    std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy sh '" VN_SOURCE_DIR "/tests/with_xvfb.sh' 800x600x24 sh " +
                       dir + "/run.sh >" + dir + "/log 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << dir << "/log";
 
@@ -109,8 +109,8 @@ TEST(GameWindow, ShowsTheLogosFullScreenUnderXAndEndsWithCodeZeroOnSigterm) {
 // A newcomer starts the built game from wherever they are: it finds the data set next to
 // itself, shows the logos, and makes its save folder in the user's data folder.
 TEST(GameWindow, StartedFromAnyFolderItFindsItsDataAndShowsTheLogos) {
-    if (std::system("command -v xvfb-run >/dev/null && command -v xwd >/dev/null") != 0)
-        GTEST_SKIP() << "xvfb-run or xwd missing";
+    if (std::system("command -v Xvfb >/dev/null && command -v xwd >/dev/null") != 0)
+        GTEST_SKIP() << "Xvfb or xwd missing";
     const std::string dir = std::string("/tmp/vn-xvfb-start-") + std::to_string(getpid());
     const std::string bin = VN_GAME_BIN;
     const std::string buildDir = bin.substr(0, bin.rfind('/'));
@@ -129,7 +129,7 @@ TEST(GameWindow, StartedFromAnyFolderItFindsItsDataAndShowsTheLogos) {
                << "kill -TERM $pid; wait $pid; echo $? > '" << dir << "/status" << i << "'\n";
         }
     }
-    const std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 800x600x24' sh " +
+    const std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy sh '" VN_SOURCE_DIR "/tests/with_xvfb.sh' 800x600x24 sh " +
                             dir + "/run.sh >" + dir + "/log 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << dir << "/log";
     bool allGood = true;
@@ -156,9 +156,9 @@ TEST(GameWindow, StartedFromAnyFolderItFindsItsDataAndShowsTheLogos) {
 // Under a window manager the game asks for full screen and gets it: the window covers a
 // screen larger than its picture, which is scaled into it.
 TEST(GameWindow, UnderAWindowManagerItGoesFullScreenAndScalesThePicture) {
-    if (std::system("command -v xvfb-run >/dev/null && command -v xwd >/dev/null && command -v openbox "
+    if (std::system("command -v Xvfb >/dev/null && command -v xwd >/dev/null && command -v openbox "
                     ">/dev/null && command -v xwininfo >/dev/null") != 0)
-        GTEST_SKIP() << "xvfb-run, xwd, xwininfo or openbox missing";
+        GTEST_SKIP() << "Xvfb, xwd, xwininfo or openbox missing";
     const std::string dir = std::string("/tmp/vn-xvfb-wm-") + std::to_string(getpid());
     std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
     {
@@ -173,7 +173,7 @@ TEST(GameWindow, UnderAWindowManagerItGoesFullScreenAndScalesThePicture) {
            << "kill -TERM $pid; wait $pid; echo $? > '" << dir << "/status'\n"
            << "kill $wm\n";
     }
-    const std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x768x24' sh " +
+    const std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy sh '" VN_SOURCE_DIR "/tests/with_xvfb.sh' 1024x768x24 sh " +
                             dir + "/run.sh >" + dir + "/log 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << dir << "/log";
     int code = -1;
@@ -212,7 +212,7 @@ int LoudestSample(const std::string& path) {
 // After the logos the title menu's music starts; SDL's disk driver records what the game
 // sends to the sound device.
 TEST(GameWindow, TheTitleMenusMusicReachesTheSoundDevice) {
-    if (std::system("command -v xvfb-run >/dev/null") != 0) GTEST_SKIP() << "xvfb-run missing";
+    if (std::system("command -v Xvfb >/dev/null") != 0) GTEST_SKIP() << "Xvfb missing";
     std::string dir = std::string("/tmp/vn-xvfb-audio-") + std::to_string(getpid());
     std::string raw = dir + "/out.raw", pidFile = dir + "/pid", status = dir + "/status";
     std::system(("rm -rf " + dir + " && mkdir -p " + dir).c_str());
@@ -225,7 +225,7 @@ TEST(GameWindow, TheTitleMenusMusicReachesTheSoundDevice) {
            << "echo $? > '" << status << "'\n";
     }
     std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + raw +
-                      "' xvfb-run -a -s '-screen 0 800x600x24' sh " + dir + "/run.sh >" + dir +
+                      "' sh '" VN_SOURCE_DIR "/tests/with_xvfb.sh' 800x600x24 sh " + dir + "/run.sh >" + dir +
                       "/log 2>&1 &";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
 

@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/helpers.h"
 #include "core/kit/sprite.h"
@@ -14,6 +19,7 @@
 #include "match/match_load.h"
 #include "match/team_ai.h"
 #include "tests/match_test_pitch.h"
+#include "tests/runner_util.h"
 
 namespace {
 
@@ -979,3 +985,170 @@ TEST_F(MatchKeeper, AKeeperRunsToHisTargetThenFacesTheBall) {
 }
 
 }  // namespace
+
+// ---- Whole matches, played ----
+
+namespace {
+
+// The road from start-up to the kick-off of team a against team b (0 to 9), then a human
+// who keeps C held (he shoots whenever he has the ball, and his keeper kicks out at once),
+// runs about, passes, slides and taps Down for his keeper, and presses Enter and O now and
+// then (the goal screens, half time, the result screen). Every 15 frames the state is printed.
+std::string WholeMatchScript(int a, int b, int blocks) {
+    const int column[5] = {180, 280, 380, 480, 580};
+    auto x = [&](int t) { return std::to_string(column[t % 5]); };
+    auto y = [&](int t) { return std::string(t < 5 ? "420" : "520"); };
+    std::string s = std::string(kRoadToTeamSelect) + "mouse " + x(a) + " " + y(a) + "\nframes 1\nclick " + x(a) +
+                    " " + y(a) + "\nmouse " + x(b) + " " + y(b) + "\nframes 1\nclick " + x(b) + " " + y(b) +
+                    "\nuntil g_token == 3 max 100\nuntil g_fading == 0 max 100\nframes 1\nclick 300 35\n"
+                    "until g_token == 10 max 100\nuntil g_fading == 0 max 100\nmouse 0 0\n";
+    std::string sample = "print g_fading g_restart.pending g_goalScored g_token g_goals g_clock g_halfFlags g_duel.active g_duel.frozen g_emotion[5] "
+                         "g_emotion[11] g_ball.position g_ball.speed g_ball.direction g_ball.targetX g_ball.targetZ";
+    for (int i = 0; i < kFootballerCount; ++i) {
+        const std::string f = " g_footballers[" + std::to_string(i) + "].";
+        sample += f + "position" + f + "rotation";
+    }
+    sample += "\n";
+    // The left button held a little right of the centre of the screen runs him to a point
+    // just on from the ball toward team B's goal; the camera follows the ball, so he chases
+    // it and, with it, carries it on.
+    for (int i = 0; i < blocks; ++i) {
+        s += "mouse 470 300\nldown\nframes 13\n" + sample + "frames 13\nlup\n" + sample;
+        s += i % 3 == 2 ? "press 88\n" : "press 67\n";
+        s += "press 86\npress 40\npress 13\npress 79\n";
+    }
+    return s + "print g_token g_halfFlags\nsounds\n";
+}
+
+// What one whole match showed.
+struct MatchSeen {
+    int samples = 0;
+    bool fullTime = false, halfTime = false;
+    int goalsA = 0, goalsB = 0;
+    bool parried[2] = {}, caught[2] = {}, beaten[2] = {}, distributed[2] = {};
+    int duels = 0;
+    std::string bad;  // the first value not a number or off the pitch
+};
+
+MatchSeen Watch(const HeadlessRun& r) {
+    MatchSeen m;
+    bool frozen = false, active = false, outOfPlay = false;
+    int keeperOfPhase = -1, lastEmotion[2] = {0, 0};
+    for (const std::string& l : r.lines) {
+        const size_t eq = l.find('=');
+        if (l == "play 7 0") ++m.duels;
+        if (eq == std::string::npos) continue;
+        const std::string name = l.substr(0, eq), value = l.substr(eq + 1);
+        std::istringstream in(value);
+        std::vector<double> v;
+        std::string word;
+        while (in >> word) {
+            if (word.find("nan") != std::string::npos || word.find("inf") != std::string::npos) {
+                if (m.bad.empty()) m.bad = l;
+            }
+            const size_t colon = word.find(':');
+            v.push_back(std::atof(word.substr(colon == std::string::npos ? 0 : colon + 1).c_str()));
+        }
+        if (name == "g_fading") outOfPlay = value == "1";
+        if (name == "g_restart.pending" || name == "g_goalScored") outOfPlay = outOfPlay || value == "1";
+        if (name == "g_token") outOfPlay = outOfPlay || value != "10";
+        // A ball out of play or in the net rolls on while the screen fades to the set piece
+        // or the goal screen, and stays where it was while that screen shows.
+        const bool where = name.find("position") != std::string::npos && !(name == "g_ball.position" && outOfPlay);
+        if (where && v.size() == 3 && (std::fabs(v[0]) > 600 || std::fabs(v[2]) > 1200) && m.bad.empty()) m.bad = l;
+        if (name == "g_token") ++m.samples;
+        if (name == "g_halfFlags" && value == "1 0") m.halfTime = true;
+        if (name == "g_halfFlags" && value == "0 1") m.fullTime = true;
+        if (name == "g_goals" && v.size() == 2 && !m.fullTime) {
+            m.goalsB = std::max(m.goalsB, (int)v[0]);
+            m.goalsA = std::max(m.goalsA, (int)v[1]);
+        }
+        if (name == "g_duel.active") active = value == "1";
+        if (name == "g_duel.frozen") {
+            const bool now = value == "1";
+            // A keeper phase (frozen without a duel) that ends is a kick-out.
+            if (frozen && !active && !now && keeperOfPhase >= 0) m.distributed[keeperOfPhase] = true;
+            if (now && !active) keeperOfPhase = lastEmotion[0] == 5 ? 0 : 1;
+            frozen = now;
+        }
+        for (int k = 0; k < 2; ++k) {
+            if (name != (k == 0 ? "g_emotion[5]" : "g_emotion[11]")) continue;
+            const int e = (int)v[0];
+            lastEmotion[k] = e;
+            m.parried[k] |= e == 1;
+            m.beaten[k] |= e == 3;
+            m.caught[k] |= e == 5;
+        }
+    }
+    return m;
+}
+
+// A profile of the given difficulty in a fresh save folder.
+std::string SavesWithDifficulty(int difficulty) {
+    char dir[] = "/tmp/vn-soak-XXXXXX";
+    if (!mkdtemp(dir)) return "";
+    std::filesystem::create_directories(std::string(dir) + "/save/ini");
+    std::ofstream(std::string(dir) + "/save/ini/par.sav") << "40 40 40 40 40 40 40 40 40 0 0 0 0 0 0 0 1 "
+                                                          << difficulty << " ";
+    return dir;
+}
+
+}  // namespace
+
+// Whole exhibitions against the computer at each difficulty: every value stays a number on
+// the pitch, each match reaches full time, and over the matches both keepers duel, parry,
+// catch and kick out, and both teams score.
+TEST(MatchSoak, WholeMatchesStayOnThePitchReachFullTimeAndShowEveryOutcome) {
+    struct Case {
+        int a, b;
+        uint32_t seed;
+        int difficulty;
+    };
+    const Case cases[] = {{9, 4, 2, 2}, {6, 1, 11, 0}, {5, 0, 5, 1}, {3, 9, 3, 2}, {9, 4, 3, 2}};
+    MatchSeen all;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " against " << c.b << " seed " << c.seed << " difficulty "
+                                        << c.difficulty);
+        const std::string saves = SavesWithDifficulty(c.difficulty);
+        ASSERT_FALSE(saves.empty());
+        HeadlessRun r = RunHeadless(WholeMatchScript(c.a, c.b, 750),
+                                    "--seed " + std::to_string(c.seed) + " --saves " + saves);
+        std::filesystem::remove_all(saves);
+        ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 2000);
+        const MatchSeen m = Watch(r);
+        EXPECT_TRUE(m.bad.empty()) << m.bad;
+        EXPECT_GT(m.samples, 1000);
+        EXPECT_TRUE(m.halfTime);
+        EXPECT_TRUE(m.fullTime);
+        EXPECT_GT(m.duels, 0);
+        all.goalsA += m.goalsA;
+        all.goalsB += m.goalsB;
+        all.duels += m.duels;
+        for (int k = 0; k < 2; ++k) {
+            all.parried[k] |= m.parried[k];
+            all.caught[k] |= m.caught[k];
+            all.beaten[k] |= m.beaten[k];
+            all.distributed[k] |= m.distributed[k];
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "keeper 5" : "keeper 11");
+        EXPECT_TRUE(all.parried[k]);
+        EXPECT_TRUE(all.caught[k]);
+        EXPECT_TRUE(all.beaten[k]);
+        EXPECT_TRUE(all.distributed[k]);
+    }
+    EXPECT_GT(all.goalsA, 0);
+    EXPECT_GT(all.goalsB, 0);
+}
+
+// The same seed and script play the same whole match: the same score and positions.
+TEST(MatchSoak, AReplayedMatchEndsAsTheFirst) {
+    const std::string script = WholeMatchScript(4, 7, 750);
+    HeadlessRun a = RunHeadless(script, "--seed 9");
+    HeadlessRun b = RunHeadless(script, "--seed 9");
+    ASSERT_EQ(a.exitCode, 0) << a.output.substr(0, 2000);
+    ASSERT_EQ(b.exitCode, 0);
+    EXPECT_TRUE(Watch(a).fullTime);
+    EXPECT_EQ(a.output, b.output);
+}

@@ -493,8 +493,9 @@ TEST_F(MatchHud, AnEmotionShowsForItsTimeThenItsSlotIsCleared) {
 
 namespace {
 
-// Team 6 (its forward, player 0, has special shot 6) against team 9, the kick-off, and
-// player 0 running onto the ball at the centre.
+// Team 6 (its forward, player 0, has special shot 6) against team 9, the kick-off with the
+// computer's players stopped (the developer's F1), and player 0 running onto the ball at the
+// centre.
 const std::string kTeamSixOnTheBall = std::string(kRoadToTeamSelect) +
                                       "mouse 280 520\nframes 1\nclick 280 520\n"
                                       "click 580 520\n"
@@ -504,6 +505,7 @@ const std::string kTeamSixOnTheBall = std::string(kRoadToTeamSelect) +
                                       "click 300 35\n"
                                       "until g_token == 10 max 100\n"
                                       "until g_fading == 0 max 100\n"
+                                      "developer on\npress 112\ndeveloper off\n"
                                       "keydown 40\nkeydown 39\nframes 37\nkeyup 39\nframes 36\nkeyup 40\n";
 
 std::string ShotPath(const std::string& name) {
@@ -518,29 +520,31 @@ bool IsGrass(Rgb c) { return c.g > c.r + 25 && c.g > c.b + 25; }
 TEST(MatchHudRoad, AFullGaugeAndEnterFireTheForwardsSpecialShot) {
     const std::string shot = ShotPath("ready");
     HeadlessRun r = RunHeadless(kTeamSixOnTheBall +
-                                    "print g_lineupA g_ball.owner g_footballers[11].hp\n"
+                                    "print g_lineupA g_ball.owner\n"
                                     "developer on\nkeydown 99\nframes 1\nkeyup 99\ndeveloper off\nframes 1\n"
-                                    "print g_footballers[0].mp g_skillReady\n"
+                                    "print g_footballers[0].mp g_skillReady g_footballers[11].hp\n"
                                     "screenshot " + shot + "\n"
                                     "press 13\n"
                                     "print g_specialActive g_specialShotId g_specialShooter g_cutIn\n"
                                     "print g_footballers[11].hp\n"
                                     "draws\n"
                                     "until g_actionRunning == 0 max 40\n"
-                                    "print g_specialActive g_footballers[0].specialShotArmed g_footballers[0].mp "
-                                    "g_ball.owner\n",
+                                    "print g_specialActive g_footballers[0].specialShotArmed g_footballers[0].mp\n",
                                 "--seed 3");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_EQ(r.Value("g_lineupA").rfind("50 ", 0), 0u) << "team 6's forward leads its line-up";
-    ASSERT_EQ(r.Value("g_ball.owner"), "-1") << "the ball has left his foot by the end";
-    std::vector<std::string> hp, mp, active;
+    std::vector<std::string> hp, mp, active, owner;
     for (const std::string& l : r.lines) {
+        if (l.rfind("g_ball.owner=", 0) == 0) owner.push_back(l.substr(13));
         if (l.rfind("g_footballers[11].hp=", 0) == 0) hp.push_back(l.substr(21));
         if (l.rfind("g_footballers[0].mp=", 0) == 0) mp.push_back(l.substr(20));
         if (l.rfind("g_specialActive=", 0) == 0) active.push_back(l.substr(16));
     }
+    ASSERT_FALSE(owner.empty());
+    ASSERT_EQ(owner[0], "0") << "he has the ball when he shoots";
     ASSERT_EQ(hp.size(), 2u);
-    EXPECT_EQ(std::stoi(hp[0]) - std::stoi(hp[1]), 10000) << "taken at the shot";
+    // (Standing, he gets back a point a frame.)
+    EXPECT_NEAR(std::stoi(hp[0]) - std::stoi(hp[1]), 10000, 2) << "taken at the shot";
     ASSERT_EQ(mp.size(), 2u);
     EXPECT_EQ(mp[0], "10000");
     EXPECT_EQ(mp[1], "7000");

@@ -225,15 +225,14 @@ TEST(PlatformFontFaces, FaceNamesInTheCodePageAndUnknownFacesGiveAFont) {
 void ExitWithFontsFound(const std::string& conf) {
     setenv("FONTCONFIG_FILE", conf.c_str(), 1);
     Font* font = CreateGameFont(nullptr, "Arial", 16);
-    DrawFontText(font, "PAUSE", -1, 0, 0, 100, 50, TextAlign::Left, 0xffffffff);
     int w = 0, h = 0;
     unsigned char* rgba = nullptr;
     bool raster = RasterizeText("PAUSE", 16, &w, &h, &rgba);
     exit(font == nullptr && !raster && rgba == nullptr ? 0 : 1);
 }
 
-// With no font file anywhere there is no font, and drawing with none does nothing. Run in a
-// fresh process, since fontconfig reads its configuration once.
+// With no font file anywhere there is no font and no text picture. Run in a fresh process,
+// since fontconfig reads its configuration once.
 TEST(PlatformFontFaces, NoFontFilesGiveNullptr) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::string conf = ::testing::TempDir() + "vn_no_fonts.conf";
@@ -243,11 +242,6 @@ TEST(PlatformFontFaces, NoFontFilesGiveNullptr) {
     fclose(f);
     EXPECT_EXIT(ExitWithFontsFound(conf), ::testing::ExitedWithCode(0), "");
     remove(conf.c_str());
-}
-
-TEST(PlatformFontTrace, NullFontDrawsNothingAndDoesNotCrash) {
-    DrawFontText(nullptr, "x", -1, 0, 0, 10, 10, TextAlign::Left, 0xffffffff);
-    ReleaseGameFont(nullptr);
 }
 
 // Drawing on a real (offscreen) device.
@@ -375,6 +369,17 @@ TEST_F(PlatformFontDevice, TypedCountShowsOnlyWholeCharacters) {
     EXPECT_GT(Lit(one).count, 0);
     EXPECT_EQ(cut, one);
     EXPECT_GT(Lit(two).right, Lit(one).right);
+}
+
+// Without a font (none was found) a text draws nothing, where the same text in a font shows.
+TEST_F(PlatformFontDevice, TextWithoutAFontDrawsNothing) {
+    for (Font* font : {font40, (Font*)nullptr}) {
+        const Box b = Lit(Frame([font] {
+            DrawFontText(font, "HHHH", -1, 100, 100, 600, 150, TextAlign::Left, 0xffffffff);
+        }));
+        EXPECT_EQ(b.count > 0, font != nullptr) << (font ? "in a font" : "without one");
+    }
+    ReleaseGameFont(nullptr);  // releasing no font is allowed, as for a failed creation
 }
 
 // The cache of drawn strings is bounded: after many other strings the first is drawn anew

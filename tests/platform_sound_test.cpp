@@ -5,13 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/sound.h"
 #include "tests/sound_test_util.h"
@@ -20,13 +21,11 @@ namespace {
 
 using audio_test::DriverOverride;
 using audio_test::Recording;
-using audio_test::SleepMs;
+using audio_test::RecordedFrames;
+using audio_test::WaitRecorded;
+using audio_test::WaitUntil;
+using audio_test::WriteCountingWav;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
 
 void Put16(std::ofstream& f, uint16_t v) { f.put((char)(v & 0xFF)).put((char)(v >> 8)); }
 void Put32(std::ofstream& f, uint32_t v) {
@@ -71,26 +70,55 @@ protected:
     }
     void TearDown() override {
         SoundShutdown();
+        disk.reset();
         fs::remove_all(dir);
     }
     std::string Path(const char* name) const { return (dir / name).string(); }
+    // Reopens the mixer on SDL's disk driver, recording into raw(); false when it cannot.
+    bool Record() {
+        SoundShutdown();
+        disk = std::make_unique<DriverOverride>("disk", raw().c_str());
+        return SoundInit();
+    }
+    // Ends the recording and reads it.
+    Recording Stop() {
+        SoundShutdown();
+        disk.reset();
+        return Recording::Read(raw());
+    }
+    fs::path raw() const { return dir / "out.raw"; }
+    size_t Recorded() const { return RecordedFrames(raw()); }
+    bool WaitMixed(double seconds) const { return WaitRecorded(raw(), Recorded(), seconds); }
 
     fs::path dir;
+    std::unique_ptr<DriverOverride> disk;
 };
 
+// The recording of a counting sound shows the cut: it counts up from the start, starts over
+// at 0 in the middle, and then runs to its last frame.
 TEST_F(PlatformSound, SlotAlreadyPlayingIsCutAndStartsAgain) {
-    ASSERT_TRUE(SoundLoad(8, Path("long.wav").c_str()));
+    if (!Record()) GTEST_SKIP() << "no disk audio driver";
+    const uint32_t frames = kSoundMixRate / 2;
+    WriteCountingWav(dir / "count.wav", frames);
+    ASSERT_TRUE(SoundLoad(8, Path("count.wav").c_str()));
     SoundPlay(8, false);
-    SleepMs(600);
+    ASSERT_TRUE(WaitMixed(0.2));
     ASSERT_TRUE(SoundPlaying(8));
-    SoundPlay(8, false);  // restarted: now 1.0 s from here, not 0.4 s
-    SleepMs(700);
-    EXPECT_TRUE(SoundPlaying(8));
-    SleepMs(900);
-    EXPECT_FALSE(SoundPlaying(8));
+    SoundPlay(8, false);
+    ASSERT_TRUE(WaitUntil([] { return !SoundPlaying(8); }));
+    ASSERT_TRUE(WaitMixed(0.1));
+    const std::vector<Recording::Run> runs = Stop().CountingRuns();
+    ASSERT_EQ(runs.size(), 2u) << "a restart shows as one cut";
+    EXPECT_EQ(runs[0].first, 0);
+    EXPECT_GT(runs[0].last, 0);
+    EXPECT_LT(runs[0].last, (int)frames - 1) << "the first play was cut";
+    EXPECT_EQ(runs[1].at, runs[0].at + runs[0].last + 1) << "the restart follows at once";
+    EXPECT_EQ(runs[1].first, 0);
+    EXPECT_EQ(runs[1].last, (int)frames - 1) << "the restart plays the whole sound";
 }
 
 TEST_F(PlatformSound, DifferentSlotsPlayTogetherAndStopAllSilencesThem) {
+    if (!Record()) GTEST_SKIP() << "no disk audio driver";
     ASSERT_TRUE(SoundLoad(11, Path("long.wav").c_str()));
     ASSERT_TRUE(SoundLoad(13, Path("long.wav").c_str()));
     ASSERT_TRUE(SoundLoad(2, Path("short.wav").c_str()));
@@ -100,7 +128,7 @@ TEST_F(PlatformSound, DifferentSlotsPlayTogetherAndStopAllSilencesThem) {
     EXPECT_TRUE(SoundPlaying(11));
     EXPECT_TRUE(SoundPlaying(13));
     EXPECT_TRUE(SoundPlaying(2));
-    SleepMs(1300);  // loops outlive their file's length; a one-shot does not
+    ASSERT_TRUE(WaitMixed(1.3));  // loops outlive their file's length; a one-shot does not
     EXPECT_TRUE(SoundPlaying(11));
     EXPECT_TRUE(SoundPlaying(13));
     EXPECT_FALSE(SoundPlaying(2));
@@ -138,38 +166,30 @@ TEST_F(PlatformSound, OutOfRangeSlotsDoNothing) {
 }
 
 // The disk driver writes what the mixer produces: the samples show that a played sound is
-// heard, and that two slots add up rather than replace each other.
+// heard, that an empty slot is silent, and that two slots add up rather than replace each
+// other.
 TEST_F(PlatformSound, PlayedSlotsReachTheOutputMixed) {
-    SoundShutdown();
-    fs::path raw = dir / "out.raw";
-    bool opened = false;
-    {
-        DriverOverride disk("disk", raw.c_str());
-        opened = SoundInit();
-        if (opened) {
-            EXPECT_TRUE(SoundLoad(0, Path("short.wav").c_str()));
-            EXPECT_TRUE(SoundLoad(1, Path("short.wav").c_str()));
-            EXPECT_FALSE(SoundLoad(7, Path("nothing.wav").c_str()));
-            SoundPlay(7, false);  // an empty slot: silence
-            SleepMs(300);
-            SoundPlay(0, false);
-            SleepMs(400);
-            SoundPlay(0, false);
-            SoundPlay(1, false);
-            SleepMs(400);
-        }
-        SoundShutdown();  // closes the recording
-    }
-    if (!opened) GTEST_SKIP() << "no disk audio driver";
+    if (!Record()) GTEST_SKIP() << "no disk audio driver";
+    EXPECT_TRUE(SoundLoad(0, Path("short.wav").c_str()));
+    EXPECT_TRUE(SoundLoad(1, Path("short.wav").c_str()));
+    EXPECT_FALSE(SoundLoad(7, Path("nothing.wav").c_str()));
+    SoundPlay(7, false);  // an empty slot: silence
+    ASSERT_TRUE(WaitMixed(0.3));
+    const size_t beforeFirstPlay = Recorded();
+    SoundPlay(0, false);
+    ASSERT_TRUE(WaitMixed(0.4));
+    SoundPlay(0, false);
+    SoundPlay(1, false);
+    ASSERT_TRUE(WaitMixed(0.4));
+    const Recording rec = Stop();
 
-    const Recording rec = Recording::Read(raw);
-    const size_t perSecond = kSoundMixRate * 2;
-    ASSERT_GT(rec.samples.size(), perSecond);  // at least a second was written
-    EXPECT_LT(rec.PeakOfSamples(0, perSecond / 5), 100);  // nothing before the first play
+    ASSERT_GT(beforeFirstPlay, 0u);
+    EXPECT_LT(rec.PeakOfSamples(0, 2 * beforeFirstPlay), 100) << "nothing before the first play";
     // One slot peaks near its own amplitude, two at once near twice that.
+    const size_t window = kSoundMixRate / 10;  // samples: 50 ms of both channels
     int single = 0, both = 0;
-    for (size_t at = 0; at < rec.samples.size(); at += perSecond / 20) {
-        int p = rec.PeakOfSamples(at, at + perSecond / 20);
+    for (size_t at = 0; at < rec.samples.size(); at += window) {
+        int p = rec.PeakOfSamples(at, at + window);
         if (p > 7000 && p < 9000) single = std::max(single, p);
         if (p > 14000) both = std::max(both, p);
     }
@@ -214,15 +234,10 @@ protected:
             ASSERT_EQ(system(cmd.c_str()), 0);
         }
     }
-    // Seconds until the stream reports its end (polling it), or a large number.
-    static double SecondsToEnd(int h, double limit) {
-        Clock::time_point t = Clock::now();
-        while (SecondsSince(t) < limit) {
-            if (MusicPollEnded(h)) return SecondsSince(t);
-            SleepMs(10);
-        }
-        return 1e9;
-    }
+    // Waits for the stream to report its end, polling it as the game does each frame.
+    static bool WaitForEnd(int h) { return WaitUntil([h] { return MusicPollEnded(h); }); }
+    // Seconds of the recording that sound, between two output frames.
+    static double Heard(const Recording& r, size_t from, size_t to) { return r.AudibleSeconds(from, to, 1500); }
 };
 
 TEST_F(PlatformMusic, HandlesFollowOpenOrderAndMissingFilesGiveMinusOne) {
@@ -249,43 +264,75 @@ TEST_F(PlatformMusic, RunningOneStreamStopsTheOther) {
     EXPECT_FALSE(MusicPollEnded(b));
 }
 
-// A 2 s stream run for 1.2 s, stopped and run again ends about 0.8 s later; rewound, it
-// takes the full 2 s again. Time only stretches on a loaded machine, so the bounds are
-// placed between the two answers.
+// A 2 s stream run for 1.2 s of output, stopped and run again sounds for about 0.8 s more
+// before it ends; rewound, it sounds the full 2 s again; a run of a running stream changes
+// nothing. Measured in the recording's samples.
 TEST_F(PlatformMusic, StopKeepsPositionRewindStartsOverEndPolledOnce) {
+    if (!Record()) GTEST_SKIP() << "no disk audio driver";
     int h = MusicOpen(Path("tune.mp3").c_str());
     ASSERT_EQ(h, 0);
+    const size_t first = Recorded();
     MusicRun(h);
-    SleepMs(1200);
+    ASSERT_TRUE(WaitMixed(1.2));
     MusicStop(h);
-    SleepMs(300);  // stopped time does not count
+    const size_t stopped = Recorded();
+    ASSERT_TRUE(WaitMixed(0.3));  // stopped time does not count
     EXPECT_FALSE(MusicPollEnded(h));
+    const size_t again = Recorded();
     MusicRun(h);
-    double rest = SecondsToEnd(h, 4.0);
-    EXPECT_LT(rest, 1.5);
+    ASSERT_TRUE(WaitForEnd(h));
     EXPECT_FALSE(MusicPollEnded(h));  // once only
     EXPECT_TRUE(MusicRunning(h));     // an ended stream still counts as running until stopped
 
+    const size_t rewound = Recorded();
     MusicRewind(h);  // restarts the running stream from the start
-    double full = SecondsToEnd(h, 5.0);
-    EXPECT_GT(full, 1.5);
-    EXPECT_LT(full, 4.0);
-
+    ASSERT_TRUE(WaitForEnd(h));
     MusicStop(h);
     MusicRewind(h);
+    const size_t third = Recorded();
     MusicRun(h);
-    SleepMs(200);
+    ASSERT_TRUE(WaitMixed(0.2));
     MusicRun(h);  // running already: no restart
-    EXPECT_GT(SecondsToEnd(h, 5.0), 1.3);
+    ASSERT_TRUE(WaitForEnd(h));
+    ASSERT_TRUE(WaitMixed(0.2));
+    const Recording r = Stop();
+
+    const double run1 = Heard(r, first, again), run2 = Heard(r, again, rewound);
+    EXPECT_GT(Heard(r, first, stopped), 1.0);
+    EXPECT_LT(Heard(r, stopped + kSoundMixRate / 10, again), 0.05) << "silent while stopped";
+    EXPECT_NEAR(run1 + run2, 2.0, 0.25) << "the second run goes on where the first stopped";
+    EXPECT_NEAR(run2, 2.0 - run1, 0.25);
+    EXPECT_NEAR(Heard(r, rewound, third), 2.0, 0.25) << "rewound: the whole stream";
+    EXPECT_NEAR(Heard(r, third, r.Frames()), 2.0, 0.25);
 }
 
+// Music plays at the volume set, clamped to 0 to 128: above it is full, below it silence.
 TEST_F(PlatformMusic, ShortStreamEndsAndVolumeIsClamped) {
-    int h = MusicOpen(Path("blip.mp3").c_str());
-    MusicSetVolume(500);
-    MusicSetVolume(-3);
-    MusicSetVolume(64);
-    MusicRun(h);
-    EXPECT_LT(SecondsToEnd(h, 3.0), 3.0);
+    if (!Record()) GTEST_SKIP() << "no disk audio driver";
+    const int h = MusicOpen(Path("blip.mp3").c_str());
+    ASSERT_EQ(h, 0);
+    struct Case {
+        int volume;
+        size_t from = 0, to = 0;
+    } cases[] = {{500}, {-3}, {64}, {128}, {0}};
+    for (Case& c : cases) {
+        MusicSetVolume(c.volume);
+        c.from = Recorded();
+        MusicRewind(h);
+        MusicRun(h);
+        ASSERT_TRUE(WaitForEnd(h)) << c.volume;
+        MusicStop(h);
+        ASSERT_TRUE(WaitMixed(0.1));
+        c.to = Recorded();
+    }
+    const Recording r = Stop();
+    MusicSetVolume(64);  // the volume the program starts with
+    const int full = r.PeakOfSamples(2 * cases[3].from, 2 * cases[3].to);
+    ASSERT_GT(full, 6000);
+    EXPECT_NEAR(r.PeakOfSamples(2 * cases[0].from, 2 * cases[0].to), full, full / 20) << "500 plays as 128";
+    EXPECT_LT(r.PeakOfSamples(2 * cases[1].from, 2 * cases[1].to), 50) << "-3 plays as 0";
+    EXPECT_NEAR(r.PeakOfSamples(2 * cases[2].from, 2 * cases[2].to), full / 2, full / 20) << "64 plays at half";
+    EXPECT_LT(r.PeakOfSamples(2 * cases[4].from, 2 * cases[4].to), 50);
 }
 
 }  // namespace
