@@ -487,6 +487,78 @@ TEST_F(MatchHud, AnEmotionShowsForItsTimeThenItsSlotIsCleared) {
     EXPECT_EQ(shown, 40);
 }
 
+// The pause screen's developer list: each player's name and his nine stats as they stand,
+// team B's rows lower down.
+TEST_F(MatchHud, TheDeveloperListShowsEachPlayersNameAndStats) {
+    for (int i = 0; i < kFootballerCount; ++i) {
+        F(i)->nameIndex = 10 + i;
+        std::snprintf(g_names[10 + i], kNameBytes, "P%d", i);
+    }
+    const int32_t stats[kStatCount] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    F(7)->SetStats(stats);
+    Texts();
+    DrawDebugStats();
+    const std::vector<TextDraw> t = Texts();
+    ASSERT_EQ(t.size(), 24u);
+    for (int i = 0; i < kFootballerCount; ++i) {
+        const int y = 30 * i + (i < 6 ? 50 : 100);
+        EXPECT_EQ(t[2 * i].text, "P" + std::to_string(i));
+        EXPECT_EQ(t[2 * i].x, 50);
+        EXPECT_EQ(t[2 * i].y, y);
+        EXPECT_EQ(t[2 * i].colour, 0xff000000u);
+        EXPECT_EQ(t[2 * i + 1].x, 150);
+        EXPECT_EQ(t[2 * i + 1].y, y);
+        EXPECT_EQ(t[2 * i + 1].colour, 0xffff0000u);
+    }
+    EXPECT_EQ(t[15].text, "1  2  3  4  5  6  7  8  9");
+    EXPECT_EQ(t[1].text, "50  50  50  50  50  50  50  50  50");
+}
+
+// The ready sign blinks over 16 calls (frames 0, 1, 2 by sevens) while the controlled player's
+// gauge is full and he has a special shot; the auras mark every full gauge with a normal
+// skill, drawn or not.
+TEST_F(MatchHud, TheReadySignAndTheAurasShowOnlyForAFullGaugeWithItsSkill) {
+    g_controlled = 1;
+    Rec(1).specialShot = 3;
+    F(1)->mp = 9999;
+    g_specialSignFrame = 0;
+    DrawSpecialReadySign();
+    EXPECT_TRUE(Draws("ui\\sson.zef").empty()) << "at 9999";
+    F(1)->mp = 10000;
+    std::vector<int> frames;
+    for (int call = 0; call < 17; ++call) {
+        DrawSpecialReadySign();
+        const std::vector<Draw> d = Draws("ui\\sson.zef");
+        ASSERT_EQ(d.size(), 1u);
+        frames.push_back(d[0].slot);
+    }
+    // Slot 0 is the lit picture; frames 1 and 2 have no slot of their own: the sign's own.
+    EXPECT_EQ(frames, (std::vector<int>{0, 0, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 0}));
+    Rec(1).specialShot = kNoSpecialShot;
+    DrawSpecialReadySign();
+    EXPECT_TRUE(Draws("ui\\sson.zef").empty()) << "without a special shot";
+
+    Rec(2).normalSkill = 4;
+    Rec(9).normalSkill = 0;
+    Rec(10).normalSkill = 1;
+    F(2)->mp = F(9)->mp = 10000;
+    F(10)->mp = 9999;
+    F(4)->mp = 10000;  // full, but no normal skill
+    for (bool drawn : {true, false}) {
+        g_frameSkip.skipRender = drawn ? 0 : 1;
+        std::fill(g_skillReady, g_skillReady + 12, true);
+        DrawSkillAuras();
+        for (int i = 0; i < kFootballerCount; ++i) EXPECT_EQ(g_skillReady[i], i == 2 || i == 9) << "player " << i;
+        const std::vector<Draw> d = Draws("ui\\nskill.zef");
+        ASSERT_EQ(d.size(), drawn ? 6u : 0u);
+        if (drawn) {
+            EXPECT_EQ(d[0].x, At(2).x);
+            EXPECT_EQ(d[3].z, At(9).z);
+        }
+    }
+    EXPECT_TRUE(g_device->IsLightEnabled(0) && g_device->IsLightEnabled(5)) << "the lights are back on";
+}
+
 }  // namespace
 
 // ---- Through the runner, as a person plays ----
