@@ -51,6 +51,6 @@ void RunTowardPoint(int32_t player, float x, float z, float threshold);
 // Planar distance (x and z) between two footballers, and from one to a point.
 float PlayerDistance(int32_t a, int32_t b);
 float DistanceToPoint(int32_t player, float x, float z);
-// The difficulty in force as a row of the tables by difficulty: a value outside easy (0),
-// normal (1) and hard (2), as a damaged profile could hold, counts as the nearest of them.
+// The difficulty in force as a row of the tables by difficulty: easy (0), normal (1) or
+// hard (2); any other value counts as the nearest of them, so no table is read past its rows.
 int32_t DifficultyRow();
