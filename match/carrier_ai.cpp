@@ -10,6 +10,7 @@
 #include "match/footballer.h"
 #include "match/match_controls.h"
 #include "match/match_state.h"
+#include "match/skills.h"
 #include "match/team_ai.h"
 
 #include "match/ai_tables.inc"
@@ -67,14 +68,10 @@ void KickToward(int32_t c, float x, float z, bool fullPower) {
     P(c)->Act(kActKick, false, Facing(c), fullPower ? 1.0f : power, direction, g_ball);
 }
 
-void Shoot(int32_t s, bool /*special*/) {
+void Shoot(int32_t s, bool special) {
     Footballer* f = P(s);
     if (g_ball->GetOwner() != s || f->IsSliding() || f->IsDodging() || f->IsKicking()) return;
-    if (!g_actionRunning) {
-        g_actionRunning = true;
-        // The special shot (full magic points and a special-shot id) arrives with the skills.
-        g_actionActor = s;
-    }
+    StartShotEffect(s, special);
     const float x = f->GetPosition().x;
     int32_t choice = x > 100.0f ? RandomRange(2, 3) : x < -100.0f ? RandomRange(1, 2) : RandomRange(1, 3);
     if (f->pass < 60) choice = 2;

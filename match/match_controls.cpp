@@ -18,6 +18,7 @@
 #include "match/match_load.h"
 #include "match/carrier_ai.h"
 #include "match/match_state.h"
+#include "match/skills.h"
 #include "match/team_ai.h"
 
 int32_t g_peerPlayer = 6;
@@ -240,18 +241,7 @@ void MatchPlayerInput() {
     // Enter shoots too, as the special shot when the gauge is full.
     if (g_keyDown[kKeyEnter] && free) {
         if (g_keyArmed[kArmEnter] && ControlledHoldsBall()) {
-            if (!g_actionRunning) {
-                g_actionRunning = true;
-                const int32_t record = g_lineupA[g_controlled];
-                const bool hasSpecial = record >= 0 && record < kCharacterCount &&
-                                        g_characters[record].specialShot != 10;
-                if (me->mp == 10000 && hasSpecial) {
-                    g_specialActive = true;
-                    PlaySound(5);
-                    // The special shot itself is armed by the skills once they exist.
-                }
-                g_actionActor = g_controlled;
-            }
+            StartShotEffect(g_controlled, true);
             g_keyArmed[kArmEnter] = 0;
             g_controlledAction = kActKick;
             g_shotRequest = true;

@@ -21,10 +21,12 @@
 #include "match/carrier_ai.h"
 #include "match/match_camera.h"
 #include "match/match_controls.h"
+#include "match/match_hud.h"
 #include "match/match_load.h"
 #include "match/match_rules.h"
 #include "match/match_state.h"
 #include "match/shot_duel.h"
+#include "match/skills.h"
 #include "match/stadium.h"
 #include "match/team_ai.h"
 #include "platform/clock.h"
@@ -34,20 +36,6 @@ namespace {
 
 constexpr uint32_t kSkyColour = 0xFF14DDFF;
 constexpr uint32_t kOverlayYellow = 0xFFFFFF00;
-
-// The shot effect's own drawing comes with the HUD; until then its lifetime alone ends it,
-// so that a shot does not keep the pass key shut for the rest of the match. It lives to its
-// 19th frame, drawn or not.
-constexpr int kShotEffectFrames = 19;
-int g_shotEffectFrame = 0;
-
-void RunShotEffectTimer() {
-    if (++g_shotEffectFrame < kShotEffectFrames) return;
-    g_shotEffectFrame = 0;
-    g_actionRunning = false;
-    g_specialActive = false;
-    PlaySound(4);
-}
 
 // Everyone the AI would move, standing: running kicks, slides, falls and dodges finish.
 void StandTheOthers() {
@@ -171,21 +159,36 @@ void FrameMatch() {
         DrawStadiumBoardsAndNets();
     }
     d->SetAmbient(0xFF000000);
-    // (Shadows, the control arrow, emotions and the pass marker come with the HUD.)
-    if (g_actionRunning) RunShotEffectTimer();
-    // (The special-save smoke, the skill auras and the HUD come with the skills and HUD.)
+    if (!S()) DrawShadows();
+    if (!K() && !S()) DrawControlArrow(g_controlled);
+    DrawEmotions();
+    if (g_passTarget >= 0 && g_passTarget <= 10 && g_ball->GetOwner() == g_controlled && !K() && !S())
+        DrawPassTarget(g_controlled);
+    if (g_actionRunning) DrawActionEffect();
+    if (g_specialSave.armed) DrawSpecialSaveEffect(g_duel.keeper);
+    DrawSkillAuras();
     if (!S()) {
+        DrawMatchHud();
         DrawOutSign();
         DrawMatchBillboard();
     }
-    // (The duel's prompts and the controlled player's panel come with the HUD.)
+    if (K() && !D() && g_ball->GetOwner() == kKeeperA) DrawKeeperRestartPrompt();
+    if (K() && D()) DrawDuelPrompt();
+    if (!S()) DrawControlledPlayerHud();
     if (!K()) AutoSwitchPlayer();
     if (!D() && !K() && !F() && !P() && !AnyoneKicking() && g_ball->pickupLock == 0) StartShotDuel();
     if (D() && K() && !F()) RunShotDuel();
-    // (The skills' signs and the cut-in banners follow the clock once they exist.)
-    if (!F()) UpdateMatchClock();
+    if (!F()) {
+        UpdateMatchClock();
+        if (!K() && !D()) DrawSpecialReadySign();
+        if (g_specialActive && !S()) DrawSpecialShotBanner();
+        AnimateTeamACutIn();
+        AnimateTeamBCutIn();
+    }
+    if (g_specialSave.armed && !S()) DrawSpecialSaveBanner();
     if (!g_goalScored && !K() && !F()) CheckGoal();
-    // (The passive skills and the gauges come with the skills.)
+    ApplyPassiveSkills();
+    if (!F() && !g_goalScored && !K() && !D()) FillMpGauges();
     if (!g_lanHost && !g_lanClient && !S()) DrawMatchHelpButton();
     // (The LAN host sends its snapshot here once LAN play exists.)
     if (F()) UpdateSceneTransition();

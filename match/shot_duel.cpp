@@ -19,6 +19,7 @@
 #include "match/footballer.h"
 #include "match/match_camera.h"
 #include "match/match_controls.h"
+#include "match/skills.h"
 #include "match/team_ai.h"
 
 #include "match/duel_tables.inc"
@@ -124,7 +125,7 @@ void RunShotDuel() {
 
     int64_t save = (int64_t)keeper->catchingValue;
     int32_t shot = g_ball->impact;
-    // The keeper skill's cost and its reduction of the shot arrive with the skills.
+    if (g_specialSave.costPending) ApplyKeeperSkill();
     if (g_noKeeperSkill) g_specialSave.reduction = 0;
     shot -= g_specialSave.reduction;
     if (shot < 0) shot = 0;
@@ -138,7 +139,7 @@ void RunShotDuel() {
     const int64_t full = (int64_t)keeper->stamina * kHpPerStamina;
     if (full != 0) save = save * keeper->hp / full;
     save = (g_duel.bonus + kSaveBase) * save / 100;
-    // The computer keeper's special save arrives with the skills.
+    if (k == kKeeperB) DecideCpuSpecialSave();
 
     g_duelGauge[1] = shot;
     g_duelGauge[0] = (int32_t)save;
@@ -168,7 +169,7 @@ void RunShotDuel() {
         g_specialSave.hpCost = 0;
     }
     if (g_specialSave.mpCost != 0) {
-        keeper->mp -= g_specialSave.mpCost;
+        keeper->mp = keeper->mp > g_specialSave.mpCost ? keeper->mp - g_specialSave.mpCost : 0;
         g_specialSave.mpCost = 0;
     }
     g_duelSave = (int32_t)(save > INT32_MAX ? INT32_MAX : save);
@@ -217,7 +218,7 @@ void DuelInput() {
         g_leftClickArmed = 1;
     }
     NudgeDebugCamera(1.0f);
-    // Enter arms keeper 5's skill: arrives with the skills.
+    DuelEnterArmsSave();
 }
 
 void RunKeeperRestart() {

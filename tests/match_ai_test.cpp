@@ -1104,7 +1104,7 @@ TEST(MatchSoak, WholeMatchesStayOnThePitchReachFullTimeAndShowEveryOutcome) {
         uint32_t seed;
         int difficulty;
     };
-    const Case cases[] = {{9, 4, 2, 2}, {6, 1, 11, 0}, {5, 0, 5, 1}, {3, 9, 3, 2}};
+    const Case cases[] = {{9, 4, 2, 2}, {6, 1, 11, 0}, {5, 0, 5, 1}, {3, 9, 3, 2}, {9, 4, 3, 2}};
     MatchSeen all;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << " against " << c.b << " seed " << c.seed << " difficulty "

@@ -22,6 +22,7 @@
 #include "match/ball.h"
 #include "match/footballer.h"
 #include "match/formation.h"
+#include "match/match_hud.h"
 #include "match/match_load.h"
 #include "match/match_state.h"
 #include "platform/trace.h"
@@ -290,6 +291,7 @@ TEST_F(MatchLoad, FootballersTakeTheirSidesGaugesAndACharacterInBothLineUpsIsBui
 TEST_F(MatchLoad, BothTeamsStandInTheirFormationsWithTheBallFreeAtTheCentre) {
     g_fallFlag[3] = g_dodgePending[9] = true;
     g_cutIn = {{7, 8}, {1, 1}};
+    g_cutInNotify[0] = g_cutInNotify[1] = 1;
     LoadMatch();
     for (int i = 0; i < 12; ++i) {
         const Vec3 p = g_footballers[i]->GetPosition();
@@ -309,6 +311,7 @@ TEST_F(MatchLoad, BothTeamsStandInTheirFormationsWithTheBallFreeAtTheCentre) {
     EXPECT_EQ(g_cutIn.trigger[1], 0);
     EXPECT_EQ(g_cutIn.frameCounter[0], kCutInIdle);
     EXPECT_EQ(g_cutIn.frameCounter[1], kCutInIdle);
+    EXPECT_EQ(g_cutInNotify[0] + g_cutInNotify[1], 0);
 }
 
 TEST_F(MatchLoad, UnloadLeavesOnlyTheBallTheBoardsAndTheNets) {

@@ -318,7 +318,7 @@ TEST(MatchRoad, TheMouseRunsToThePointUnderItAndADoubleClickSlides) {
 // result screen; the state is printed every 30 frames.
 TEST(MatchRoad, AWholeExhibitionThroughHalfTimeToTheResultScreenAndTheTitle) {
     std::string script = kKickOff;
-    for (int i = 0; i < 700; ++i)
+    for (int i = 0; i < 900; ++i)
         script += kPlayOn + "frames 30\n" + kStopPlaying +
                   "print g_framesRun\nprint g_token g_clock g_halfFlags g_firstHalf g_goals g_lastPrize "
                   "g_footballers[0]\npress 13\npress 79\n";
