@@ -14,7 +14,7 @@
 #include <vector>
 
 // The UDP port a host listens on unless VARNELIA_LAN_PORT names another (1 to 65535).
-constexpr uint16_t kLanDefaultPort = 27960;
+constexpr uint16_t kLanDefaultPort = 28610;  // below the ephemeral range, so no outgoing socket holds it
 uint16_t LanPort();
 
 // An IPv4 address and port, both in host byte order.
