@@ -97,9 +97,7 @@ long UdpSocket::Receive(LanAddress& from, uint8_t* buf, size_t capacity, int wai
         const ssize_t n = recvfrom(fd_, buf, capacity, MSG_TRUNC, (sockaddr*)&sa, &len);
         if (n < 0) {
             if (errno == EINTR) continue;
-            // Nothing waiting, or an error report of an earlier send: either way no datagram.
-            if (errno == EAGAIN || errno == EWOULDBLOCK) return -1;
-            continue;
+            return -1;  // nothing waiting, or an error of an earlier send: no datagram now
         }
         if (len < sizeof sa || sa.sin_family != AF_INET) continue;
         from.ip = ntohl(sa.sin_addr.s_addr);
@@ -426,8 +424,12 @@ void LanSession::Pump(int waitMs) {
     if (!socket_.IsOpen()) return;
     uint8_t buf[kLanMaxDatagram];
     LanAddress from;
-    for (long n; (n = socket_.Receive(from, buf, sizeof buf, waitMs)) >= 0; waitMs = 0)
+    // A bounded number a frame, so a flood on the network cannot hold up the game's frame.
+    for (int k = 0; k < kMaxDatagramsPerPump; ++k, waitMs = 0) {
+        const long n = socket_.Receive(from, buf, sizeof buf, waitMs);
+        if (n < 0) break;
         if ((size_t)n <= sizeof buf) HandleDatagram(from, buf, (size_t)n);
+    }
 
     const uint32_t now = TimeGetTime();
     if (discovering_ && Ahead(now, nextDiscoveryAt_) >= 0) SendDiscovery();

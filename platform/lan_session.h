@@ -127,6 +127,7 @@ public:
     static constexpr uint32_t kResendInterval = 100;
     static constexpr size_t kMaxUnacknowledged = 1024;  // guaranteed sends waiting at most
     static constexpr uint32_t kReorderWindow = 64;       // guaranteed payloads held ahead
+    static constexpr int kMaxDatagramsPerPump = 512;      // a few seconds' worth at match rates
 
     LanSession() = default;
     ~LanSession() { Close(); }
