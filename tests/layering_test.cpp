@@ -49,4 +49,24 @@ TEST(Layering, NoSourceIncludesALayerAboveItsOwn) {
     EXPECT_GT(checked, 0) << "no includes found under " << root;
 }
 
+// The network belongs to the platform like the window does: the game sees only
+// platform/lan_session.h, never a socket.
+TEST(Layering, OnlyThePlatformIncludesSocketHeaders) {
+    const fs::path root = VN_SOURCE_DIR;
+    const std::regex socketHeader(
+        R"re(^\s*#\s*include\s*<(sys/socket|netinet/[a-z_]+|arpa/inet|ifaddrs|netdb|net/if|poll)\.h>)re");
+    for (const char* folder : {"core", "audio", "data", "match", "frontend", "story", "lan", "wiring"}) {
+        if (!fs::exists(root / folder)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".cpp" && ext != ".h" && ext != ".inc") continue;
+            std::ifstream in(entry.path());
+            std::string line;
+            for (int n = 1; std::getline(in, line); ++n)
+                EXPECT_FALSE(std::regex_search(line, socketHeader))
+                    << fs::relative(entry.path(), root).string() << ":" << n << " includes a socket header";
+        }
+    }
+}
+
 }  // namespace
