@@ -705,7 +705,7 @@ TEST(DialogueScript, EveryWrittenSceneFitsItsScene) {
         EXPECT_TRUE(problems.empty()) << t << ": " << problems.front();
         scenes += HasDialogueScript(VN_DATA_DIR, t);
     }
-    EXPECT_GE(scenes, 3);  // chapter 1 at least
+    EXPECT_EQ(scenes, 26);  // every scene of the nine chapters
 }
 
 // A broken copy of a scene's files: each fault is named with its file and line.
