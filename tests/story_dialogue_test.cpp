@@ -754,3 +754,34 @@ TEST(DialogueScript, TheCheckNamesTheFileAndLineOfEachFault) {
 }
 
 }  // namespace
+
+namespace {
+
+// A script naming a portrait its list does not hold shows no portrait there (and the frame
+// reads nothing outside the list).
+TEST_F(DialogueFrame, APortraitIndexOutsideTheLoadedListShowsNoPortrait) {
+    ASSERT_NE(CoreTestDevice(), nullptr);
+    ScopedWorkDir work(VN_DATA_DIR);
+    ASSERT_TRUE(work.ok());
+    const int32_t t = ChapterScene(5, Scene::Intro);
+    LoadDialogueScene(t);
+    g_token = t;
+    g_traceOn = true;
+    g_dialoguePage = 1;
+    auto frames = [] {
+        int n = 0;
+        for (const std::string& l : TraceLastFrameDraws()) n += l.rfind("sprite dlg/face0.zef", 0) == 0;
+        return n;
+    };
+    g_leftPortrait[1] = 0;
+    g_rightPortrait[1] = 1;
+    FrameDialogueScene(t);
+    EXPECT_EQ(frames(), 2);
+    g_leftPortrait[1] = g_filePortraitCount;
+    g_rightPortrait[1] = 49;
+    FrameDialogueScene(t);
+    EXPECT_EQ(frames(), 0);
+    LoadDialogueScene(t);
+}
+
+}  // namespace
