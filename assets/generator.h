@@ -18,6 +18,7 @@ bool GenerateTeamScreens(const AssetContext& ctx);   // team select and team set
 bool GenerateMatchFigures(const AssetContext& ctx);  // the footballer figures with their kit and head pictures
 bool GenerateMatchStadium(const AssetContext& ctx);  // ball, shadows, pitches, stands, crowd, boards, nets, goal marks
 bool GenerateMatchScreens(const AssetContext& ctx);  // the match's HUD, signs, billboards, effects, faces, cut-ins and pages
+bool GenerateStoryScreens(const AssetContext& ctx);  // new-player creation, the chapter cards and the ending
 bool GenerateDialogueScenes(const AssetContext& ctx);  // the dialogue art, the story script and its portraits' moods
 
 // A character's numbered portrait ("dlg/leo/leo3.bmp") drawn as his row of portraits.txt

@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
         {"match figures", GenerateMatchFigures},
         {"match stadium", GenerateMatchStadium},
         {"match screens", GenerateMatchScreens},
+        {"story screens", GenerateStoryScreens},
     };
     for (const Step& s : steps) {
         if (!s.run(ctx)) {

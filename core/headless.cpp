@@ -190,6 +190,12 @@ bool Execute(const Command& c) {
         if (c.args.size() != 1 || (c.args[0] != "on" && c.args[0] != "off"))
             Fail(2, c, "usage: raster on|off");
         if (g_device) g_device->SetPixelsOn(c.args[0] == "on");
+    } else if (v == "developer") {
+        // The developer switches (the developer keys of the match, F6's overlay) for a test;
+        // the game itself always starts without them.
+        if (c.args.size() != 1 || (c.args[0] != "on" && c.args[0] != "off"))
+            Fail(2, c, "usage: developer on|off");
+        g_developerMode = c.args[0] == "on" ? 1 : 0;
     } else if (v == "quit") {
         // The game's quit message with the exit code it carries (0 unless given).
         PostQuitMsg(c.args.empty() ? 0 : ArgInt(c, 0));

@@ -335,7 +335,7 @@ void Footballer::Act(int32_t t, bool m, float a, float p, float d, Ball* ball) {
             if (specialShotArmed) {
                 specialShotArmed = false;
                 ball->Kick(kickSpeed + kickSpeedBonus, p, d, kickRange, impactValue + (float)impactBonus);
-                mp -= kSpecialShotMp;
+                mp = mp > kSpecialShotMp ? mp - kSpecialShotMp : 0;
             } else {
                 ball->Kick(kickSpeed, p, d, kickRange, impactValue);
             }
@@ -366,5 +366,13 @@ void Footballer::Act(int32_t t, bool m, float a, float p, float d, Ball* ball) {
         dodging = true;
         DodgeStep(a);
         moving = true;
+    }
+
+    // A special shot whose kick ended (or never started) before reaching the ball is spent:
+    // it must not turn his next ordinary kick into one.
+    if (specialShotArmed && !kicking) {
+        specialShotArmed = false;
+        kickSpeedBonus = 0.0f;
+        impactBonus = 0;
     }
 }

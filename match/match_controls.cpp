@@ -16,7 +16,10 @@
 #include "match/ball.h"
 #include "match/footballer.h"
 #include "match/match_load.h"
+#include "match/carrier_ai.h"
 #include "match/match_state.h"
+#include "match/skills.h"
+#include "match/team_ai.h"
 
 int32_t g_peerPlayer = 6;
 int32_t g_controlledAction = 1;
@@ -115,7 +118,7 @@ void MatchPlayerInput() {
     if (!me || !g_ball) return;
     const bool keeperPhase = g_duel.frozen;
 
-    // 1. The left button runs to the point under the cursor; a click on the help button pauses.
+    // The left button runs to the point under the cursor; a click on the help button pauses.
     if (g_leftButton) {
         g_pickTarget.running = true;
         g_pickTarget.targetX = g_pickTarget.pointX;
@@ -128,10 +131,10 @@ void MatchPlayerInput() {
         g_leftClickArmed = 1;
     }
 
-    // 2. A double click is a slide tackle.
+    // A double click is a slide tackle.
     if (g_doubleClick) g_keyDown[kKeyV] = 1;
 
-    // 3. The run to the clicked point ends within a stride of it.
+    // The run to the clicked point ends within a stride of it.
     {
         const Vec3 p = me->GetPosition();
         if (PlanarDistance(p.x, p.z, g_pickTarget.targetX, g_pickTarget.targetZ) < me->runSpeed + 1.0f)
@@ -144,10 +147,10 @@ void MatchPlayerInput() {
         }
     }
 
-    // 4. The right button held gives control to the player nearest the ball.
+    // The right button held gives control to the player nearest the ball.
     if (g_rightButton && !keeperPhase) ChooseControlledPlayer();
 
-    // 5. The arrows.
+    // The arrows.
     float angle = 0.0f;
     if (ArrowAngle(&angle)) {
         g_inputMoving = true;
@@ -159,7 +162,7 @@ void MatchPlayerInput() {
         g_controlledAction = kActMove;
     }
 
-    // 6. X passes; a second press while the ball is still at his feet ends the charge.
+    // X passes; a second press while the ball is still at his feet ends the charge.
     if (g_keyDown[kKeyX] && !g_actionRunning && !me->IsSliding() && !me->IsDodging()) {
         if (g_keyArmed[kArmX]) {
             const bool holds = ControlledHoldsBall();
@@ -176,10 +179,17 @@ void MatchPlayerInput() {
         g_keyArmed[kArmX] = 1;
     }
 
-    // 7. V slide-tackles. (The carrier's dodge roll against it comes with the team AI.)
-    if (g_keyDown[kKeyV] && g_ball->GetOwner() != g_controlled) g_controlledAction = kActSlide;
+    // V slide-tackles; a team-B carrier within 100 rolls his dodge against it.
+    if (g_keyDown[kKeyV] && g_ball->GetOwner() != g_controlled) {
+        g_controlledAction = kActSlide;
+        const int32_t owner = g_ball->GetOwner();
+        if (owner > kKeeperA && owner < kFootballerCount && !me->IsSliding() && g_footballers[owner]) {
+            const Vec3 a = me->GetPosition(), b = g_footballers[owner]->GetPosition();
+            if (PlanarDistance(a.x, a.z, b.x, b.z) < 100.0f) g_dodgePending[owner] = RollDodge(g_controlled, owner);
+        }
+    }
 
-    // 8 to 10. The keypad: developer gauges, and 0 switches player.
+    // The keypad: developer gauges, and 0 switches player.
     if (g_keyDown[kKeyNumpad1]) {
         g_debugXyz[2] -= 1.0f;
         if (g_keyArmed[kArmNumpad1]) {
@@ -199,10 +209,10 @@ void MatchPlayerInput() {
         g_keyArmed[kArmNumpad0] = 1;
     }
 
-    // 11. F5 pauses at once.
+    // F5 pauses at once.
     if (g_keyDown[kKeyF5]) g_token = kPause;
 
-    // 12. F1 stops and restarts the AI (developer mode).
+    // F1 stops and restarts the AI (developer mode).
     if (g_keyDown[kKeyF1]) {
         if (g_f1Armed) {
             g_f1Armed = 0;
@@ -212,7 +222,7 @@ void MatchPlayerInput() {
         g_f1Armed = 1;
     }
 
-    // 13. C shoots. Without the ball the press does nothing and keeps its latch.
+    // C shoots. Without the ball the press does nothing and keeps its latch.
     const bool free = !me->IsKicking() && !me->IsSliding() && !me->IsDodging();
     if (g_keyDown[kKeyC] && free) {
         if (g_keyArmed[kArmC] && ControlledHoldsBall()) {
@@ -228,21 +238,10 @@ void MatchPlayerInput() {
         g_keyArmed[kArmC] = 1;
     }
 
-    // 14. Enter shoots too, as the special shot when the gauge is full.
+    // Enter shoots too, as the special shot when the gauge is full.
     if (g_keyDown[kKeyEnter] && free) {
         if (g_keyArmed[kArmEnter] && ControlledHoldsBall()) {
-            if (!g_actionRunning) {
-                g_actionRunning = true;
-                const int32_t record = g_lineupA[g_controlled];
-                const bool hasSpecial = record >= 0 && record < kCharacterCount &&
-                                        g_characters[record].specialShot != 10;
-                if (me->mp == 10000 && hasSpecial) {
-                    g_specialActive = true;
-                    PlaySound(5);
-                    // The special shot itself is armed by the skills once they exist.
-                }
-                g_actionActor = g_controlled;
-            }
+            StartShotEffect(g_controlled, true);
             g_keyArmed[kArmEnter] = 0;
             g_controlledAction = kActKick;
             g_shotRequest = true;
@@ -251,7 +250,7 @@ void MatchPlayerInput() {
         g_keyArmed[kArmEnter] = 1;
     }
 
-    // 15. Backspace leaves for the title menu (developer mode).
+    // Backspace leaves for the title menu (developer mode).
     if (g_keyDown[kKeyBackspace]) {
         if (g_keyArmed[kArmBackspace]) {
             g_keyArmed[kArmBackspace] = 0;
@@ -261,10 +260,10 @@ void MatchPlayerInput() {
         g_keyArmed[kArmBackspace] = 1;
     }
 
-    // 16. A goal leaves for the goal screen.
+    // A goal leaves for the goal screen.
     if (g_goalScored) RequestToken(kGoalScreen);
 
-    // 17 and 18. Developer shortcuts: the end of the half, a goal for team A.
+    // Developer shortcuts: the end of the half, a goal for team A.
     if (g_keyDown[kKeyF2] && g_developerMode) g_clock[2] = g_firstHalf ? 44 : 89;
     if (g_keyDown[kKeyO]) {
         if (g_oArmed) {
@@ -437,9 +436,13 @@ void ShootAtGoal() {
 }
 
 void UpdateKeepers() {
-    // Each keeper's decision on a zero timer and his step toward his target every frame
-    // come with the keeper AI; the timers run already.
+    // Each keeper decides on a zero timer and steps toward his target every frame.
     const int32_t keepers[2] = {kKeeperA, kKeeperB};
+    for (int k = 0; k < 2; ++k) {
+        if (!g_footballers[keepers[k]] || !g_ball) continue;
+        if (g_keeperTimer[k] == 0) ComputeKeeperTarget(keepers[k]);
+        MoveKeeperToTarget(keepers[k]);
+    }
     for (int k = 0; k < 2; ++k) {
         const Footballer* f = g_footballers[keepers[k]];
         if (g_keeperTimer[k] <= 0) {

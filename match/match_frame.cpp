@@ -18,12 +18,17 @@
 #include "match/ball.h"
 #include "match/footballer.h"
 #include "match/formation.h"
+#include "match/carrier_ai.h"
 #include "match/match_camera.h"
 #include "match/match_controls.h"
+#include "match/match_hud.h"
 #include "match/match_load.h"
 #include "match/match_rules.h"
 #include "match/match_state.h"
+#include "match/shot_duel.h"
+#include "match/skills.h"
 #include "match/stadium.h"
+#include "match/team_ai.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
 
@@ -31,20 +36,6 @@ namespace {
 
 constexpr uint32_t kSkyColour = 0xFF14DDFF;
 constexpr uint32_t kOverlayYellow = 0xFFFFFF00;
-
-// The shot effect's own drawing comes with the HUD; until then its lifetime alone ends it,
-// so that a shot does not keep the pass key shut for the rest of the match. It lives to its
-// 19th frame, drawn or not.
-constexpr int kShotEffectFrames = 19;
-int g_shotEffectFrame = 0;
-
-void RunShotEffectTimer() {
-    if (++g_shotEffectFrame < kShotEffectFrames) return;
-    g_shotEffectFrame = 0;
-    g_actionRunning = false;
-    g_specialActive = false;
-    PlaySound(4);
-}
 
 // Everyone the AI would move, standing: running kicks, slides, falls and dodges finish.
 void StandTheOthers() {
@@ -76,6 +67,12 @@ bool R() { return g_restart.pending; }
 bool S() { return g_frameSkip.skipRender; }
 bool P() { return g_keeperPause > 0; }
 
+bool AnyoneKicking() {
+    for (Footballer* f : g_footballers)
+        if (f->IsKicking()) return true;
+    return false;
+}
+
 bool MatchOnThePitch() {
     if (!g_ball) return false;
     for (Footballer* f : g_footballers)
@@ -101,8 +98,11 @@ void FrameMatch() {
     if (!g_lanHost) g_peerPlayer = -1;
     g_hostLineupReady = false;
     g_clientLineupReady = false;
-    // The LAN peer's input and the duel's keys join the local input once they exist.
-    if (!F() && !K()) MatchPlayerInput();
+    // The LAN peer's input joins the local input once it exists.
+    if (!F()) {
+        if (!K()) MatchPlayerInput();
+        else if (D()) DuelInput();
+    }
 
     if (!S()) {
         d->Clear(kSkyColour, 1.0f, 0);
@@ -111,7 +111,7 @@ void FrameMatch() {
     d->SetAmbient(0xFFFFFFFF);
     d->SetMipFilter(TexFilter::Linear);
     if (!R() && !K() && !F()) CheckBallOutOfPlay();
-    // (The carrier AI chooses the pass target here once it exists.)
+    if (!K()) SelectPassTarget();
 
     UpdatePassCharge();
     if (!F() && g_passRequest) ExecuteControlledPass();
@@ -120,7 +120,7 @@ void FrameMatch() {
         ShootAtGoal();
     }
     if (!K() && !F()) ApplyControlledActions();
-    // (The team AI moves everyone else here once it exists.)
+    if (!F() && !K() && (!g_aiOff || R())) UpdateMatchAi();
     if (F() || g_aiOff || R()) StandTheOthers();
     UpdateMatchCamera();
     g_spinAngle += 0.01f;
@@ -150,7 +150,7 @@ void FrameMatch() {
         UpdateBallCarry();
     }
     if (!F() && !K() && !D() && !P()) UpdateKeepers();
-    // (The keeper's restart after a save runs here once the duel exists.)
+    if (K() && !D() && !F()) RunKeeperRestart();
     if (!D() && !K()) g_ball->Update();
     if (!S()) g_ball->Draw(d);
     CachePlayerPositions();
@@ -159,20 +159,36 @@ void FrameMatch() {
         DrawStadiumBoardsAndNets();
     }
     d->SetAmbient(0xFF000000);
-    // (Shadows, the control arrow, emotions and the pass marker come with the HUD.)
-    if (g_actionRunning) RunShotEffectTimer();
-    // (The special-save smoke, the skill auras and the HUD come with the skills and HUD.)
+    if (!S()) DrawShadows();
+    if (!K() && !S()) DrawControlArrow(g_controlled);
+    DrawEmotions();
+    if (g_passTarget >= 0 && g_passTarget <= 10 && g_ball->GetOwner() == g_controlled && !K() && !S())
+        DrawPassTarget(g_controlled);
+    if (g_actionRunning) DrawActionEffect();
+    if (g_specialSave.armed) DrawSpecialSaveEffect(g_duel.keeper);
+    DrawSkillAuras();
     if (!S()) {
+        DrawMatchHud();
         DrawOutSign();
         DrawMatchBillboard();
     }
-    // (The duel's prompts and the controlled player's panel come with the HUD.)
+    if (K() && !D() && g_ball->GetOwner() == kKeeperA) DrawKeeperRestartPrompt();
+    if (K() && D()) DrawDuelPrompt();
+    if (!S()) DrawControlledPlayerHud();
     if (!K()) AutoSwitchPlayer();
-    // (The shot duel starts and runs here once it exists.)
-    // (The skills' signs and the cut-in banners follow the clock once they exist.)
-    if (!F()) UpdateMatchClock();
+    if (!D() && !K() && !F() && !P() && !AnyoneKicking() && g_ball->pickupLock == 0) StartShotDuel();
+    if (D() && K() && !F()) RunShotDuel();
+    if (!F()) {
+        UpdateMatchClock();
+        if (!K() && !D()) DrawSpecialReadySign();
+        if (g_specialActive && !S()) DrawSpecialShotBanner();
+        AnimateTeamACutIn();
+        AnimateTeamBCutIn();
+    }
+    if (g_specialSave.armed && !S()) DrawSpecialSaveBanner();
     if (!g_goalScored && !K() && !F()) CheckGoal();
-    // (The passive skills and the gauges come with the skills.)
+    ApplyPassiveSkills();
+    if (!F() && !g_goalScored && !K() && !D()) FillMpGauges();
     if (!g_lanHost && !g_lanClient && !S()) DrawMatchHelpButton();
     // (The LAN host sends its snapshot here once LAN play exists.)
     if (F()) UpdateSceneTransition();

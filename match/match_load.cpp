@@ -19,6 +19,7 @@
 #include "match/ball.h"
 #include "match/footballer.h"
 #include "match/formation.h"
+#include "match/match_hud.h"
 #include "match/match_state.h"
 #include "platform/gfx.h"
 
@@ -170,6 +171,7 @@ void IdleCutIns() {
     for (int side = 0; side < 2; ++side) {
         g_cutIn.trigger[side] = 0;
         g_cutIn.frameCounter[side] = kCutInIdle;
+        g_cutInNotify[side] = 0;
     }
 }
 

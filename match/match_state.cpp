@@ -42,6 +42,10 @@ VN_GLOBALS(Var("g_goals", g_goals), Var("g_goalScored", g_goalScored),
                       Field("bonus", &DuelState::bonus), Field("peerBonus", &DuelState::peerBonus)}));
 
 VN_GLOBALS(Var("g_keeperPause", g_keeperPause),
-           RecordVar("g_specialSave", &g_specialSave, 1, {Field("armed", &SpecialSaveState::armed)}),
+           RecordVar("g_specialSave", &g_specialSave, 1,
+                     {Field("armed", &SpecialSaveState::armed), Field("reduction", &SpecialSaveState::reduction),
+                      Field("costPending", &SpecialSaveState::costPending),
+                      Field("mpCost", &SpecialSaveState::mpCost), Field("hpCost", &SpecialSaveState::hpCost),
+                      Field("skillId", &SpecialSaveState::skillId)}),
            Var("g_scorer", g_scorer), Var("g_duelShooter", g_duelShooter),
            Var("g_pendingToken", g_pendingToken));

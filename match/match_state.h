@@ -56,6 +56,10 @@ extern int32_t g_keeperPause;  // frames the keepers stand still
 // A keeper skill armed for the next save.
 struct SpecialSaveState {
     bool armed;
+    int32_t reduction;       // taken off the shot
+    bool costPending;
+    int32_t mpCost, hpCost;  // paid by the keeper when the duel ends
+    int16_t skillId;
 };
 extern SpecialSaveState g_specialSave;
 

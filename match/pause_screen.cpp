@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "core/tokens.h"
 #include "frontend/screen_kit.h"
+#include "match/match_hud.h"
 #include "platform/gfx.h"
 
 void PauseInput() {
@@ -34,6 +35,6 @@ void FramePause() {
     SetOverlayCamera();
     DrawHelpButton(28.0f, 21.0f, -12.0f);
     DrawHelpTooltip();
-    // The developer's statistics come with the HUD.
+    if (g_developerMode) DrawDebugStats();
     FinishFrame(0xFF00FFFF);
 }

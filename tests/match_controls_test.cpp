@@ -5,8 +5,13 @@
 
 #include <cmath>
 
+#include <algorithm>
+
 #include "core/tokens.h"
+#include "core/transition.h"
+#include "match/match_frame.h"
 #include "match/pause_screen.h"
+#include "tests/core_test_device.h"
 #include "tests/match_test_pitch.h"
 
 namespace {
@@ -483,3 +488,29 @@ TEST_F(MatchControls, AKeeperDecidesEvery21FramesAtAgility60AndEveryFrameAbove10
 }
 
 }  // namespace
+
+// A match frame with no match built (a load that never ran) draws nothing of the match and
+// still carries a scene change on, so the game can leave.
+TEST(MatchFrameWithoutAMatch, OnlyTheSceneChangeRuns) {
+    ASSERT_NE(CoreTestDevice(), nullptr);
+    Footballer* saved[kFootballerCount];
+    std::copy(g_footballers, g_footballers + kFootballerCount, saved);
+    std::fill(g_footballers, g_footballers + kFootballerCount, nullptr);
+    Ball* savedBall = g_ball;
+    g_ball = nullptr;
+    const int32_t savedToken = g_token;
+    g_token = kMatch;
+    g_fading = 1;
+    g_nextToken = kTitleMenu;
+    g_transitionState = 1;
+    g_fadeAlpha = 0.0f;
+    g_frameDue = 1;
+    FrameMatch();
+    EXPECT_EQ(g_frameDue, 0);
+    EXPECT_NEAR(g_fadeAlpha, 0.03f, 1e-6f) << "the fade went on";
+    g_fading = 0;
+    g_fadeAlpha = 0.0f;
+    g_token = savedToken;
+    g_ball = savedBall;
+    std::copy(saved, saved + kFootballerCount, g_footballers);
+}

@@ -22,6 +22,7 @@
 #include "match/ball.h"
 #include "match/footballer.h"
 #include "match/formation.h"
+#include "match/match_hud.h"
 #include "match/match_load.h"
 #include "match/match_state.h"
 #include "platform/trace.h"
@@ -290,6 +291,7 @@ TEST_F(MatchLoad, FootballersTakeTheirSidesGaugesAndACharacterInBothLineUpsIsBui
 TEST_F(MatchLoad, BothTeamsStandInTheirFormationsWithTheBallFreeAtTheCentre) {
     g_fallFlag[3] = g_dodgePending[9] = true;
     g_cutIn = {{7, 8}, {1, 1}};
+    g_cutInNotify[0] = g_cutInNotify[1] = 1;
     LoadMatch();
     for (int i = 0; i < 12; ++i) {
         const Vec3 p = g_footballers[i]->GetPosition();
@@ -309,6 +311,7 @@ TEST_F(MatchLoad, BothTeamsStandInTheirFormationsWithTheBallFreeAtTheCentre) {
     EXPECT_EQ(g_cutIn.trigger[1], 0);
     EXPECT_EQ(g_cutIn.frameCounter[0], kCutInIdle);
     EXPECT_EQ(g_cutIn.frameCounter[1], kCutInIdle);
+    EXPECT_EQ(g_cutInNotify[0] + g_cutInNotify[1], 0);
 }
 
 TEST_F(MatchLoad, UnloadLeavesOnlyTheBallTheBoardsAndTheNets) {
@@ -587,17 +590,20 @@ TEST(MatchLoadRoad, TheStartButtonBuildsTheMatchAndQuittingInItReleasesEverythin
                                 "mouse 580 520\nframes 1\nclick 580 520\n"
                                 "until g_token == 3 max 100\nuntil g_fading == 0 max 100\nframes 5\n"
                                 "files\nclick 300 35\nuntil g_token == 10 max 100\n"
-                                "until g_fading == 0 max 100\nframes 20\n"
+                                "until g_fading == 0 max 100\nframes 5\n"
                                 "print g_footballers[0].id g_footballers[11].id g_footballers[4].hp "
                                 "g_footballers[4].stamina g_ball.free g_stadiumArt[0].logo g_stadiumArt[0].pitch "
                                 "g_matchUiSprites[3] g_frameSkip[0].skipRender\nfiles\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.Value("g_footballers[0].id"), "0");
     EXPECT_EQ(r.Value("g_footballers[11].id"), "11");
-    // Full hit points from team setup: stamina x 400.
+    // Full hit points from team setup: stamina x 400, less a point for each of the 5 strides
+    // he may have run since the kick-off (before anyone reaches the ball).
     const std::string stamina = r.Value("g_footballers[4].stamina");
     ASSERT_FALSE(stamina.empty()) << r.output;
-    EXPECT_EQ(r.Value("g_footballers[4].hp"), std::to_string(400 * std::stoi(stamina)));
+    const int hp = std::stoi(r.Value("g_footballers[4].hp")), full = 400 * std::stoi(stamina);
+    EXPECT_LE(hp, full);
+    EXPECT_GE(hp, full - 5);
     EXPECT_EQ(r.Value("g_ball.free"), "1");
     EXPECT_EQ(r.Value("g_stadiumArt[0].logo"), "1");
     EXPECT_EQ(r.Value("g_stadiumArt[0].pitch"), "1");

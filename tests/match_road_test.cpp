@@ -1,5 +1,5 @@
-// The match played as a person plays it, through the headless runner: the kick-off from
-// team setup, running onto the ball, passing, shooting and scoring, the goal screen and the
+// The match played as a person plays it against the computer, through the headless runner:
+// the kick-off from team setup, winning the ball, passing, a goal, the goal screen and the
 // kick-off after it, a throw-in, the pause, the mouse, a whole exhibition through half time
 // to the result screen and the title menu, the same match replayed, and what the screen shows.
 #include <gtest/gtest.h>
@@ -31,11 +31,15 @@ const std::string kKickOff = kToTeamSetup +
                              "until g_token == 10 max 100\n"
                              "until g_fading == 0 max 100\n";
 
-// Player 0 starts at (250, -100), the ball at the centre: down and right, then down, onto it.
-const std::string kOntoTheBall =
-    "keydown 40\nkeydown 39\nframes 37\nkeyup 39\nframes 36\nkeyup 40\n";
-// With the ball: right along the pitch past team B's last defender, then C.
-const std::string kDribbleAndShoot = "keydown 39\nframes 370\nkeyup 39\npress 67\n";
+// Playing on against the computer: the left button held a little right of the screen's
+// centre runs the human's player to a point just on from the ball toward team B's goal (the
+// camera follows the ball), and C held shoots whenever he has the ball and kicks his
+// keeper's catches out at once.
+const std::string kPlayOn = "mouse 470 300\nldown\nkeydown 67\n";
+const std::string kStopPlaying = "lup\nkeyup 67\n";
+// Seed 8: playing on, player 0 wins the ball before anyone scores (at 3:45, near his own
+// spot), and is the human's player from that frame.
+const std::string kPlayer0WinsTheBall = kPlayOn + "until g_ball.owner == 0 max 20000\n" + kStopPlaying;
 
 // The runner's "NAME=a b c" as numbers.
 std::vector<double> Numbers(const HeadlessRun& r, const std::string& name) {
@@ -90,15 +94,14 @@ std::string ShotPath(const std::string& name) {
 
 }  // namespace
 
-TEST(MatchRoad, KickOffRunOntoTheBallShootScoreAndKickOffAgain) {
+TEST(MatchRoad, KickOffTheComputerPlaysAGoalItsScreenAndKickOffAgain) {
     HeadlessRun r = RunHeadless(kKickOff +
                                 "print g_framesRun\nsounds\n"
                                 "print g_token g_clock g_goals g_controlled g_ball.position g_ball.free "
-                                "g_footballers[0].position g_footballers[7].position g_footballers[11].position\n" +
-                                kOntoTheBall +
-                                "print g_ball.owner g_footballers[0].position\n" + kDribbleAndShoot +
+                                "g_footballers[0].position g_footballers[7].position g_footballers[11].position\n"
+                                "frames 40\nprint g_ball.owner\n" + kPlayOn +
+                                "until g_goalScored == 1 max 30000\n" + kStopPlaying +
                                 "print g_framesRun\n"
-                                "until g_goalScored == 1 max 60\n"
                                 "print g_goals g_scorer g_ball.lastKicker\nsounds\n"
                                 "frames 1\nprint g_fading g_nextToken\n"
                                 "until g_token == 12 max 100\n"
@@ -125,65 +128,70 @@ TEST(MatchRoad, KickOffRunOntoTheBallShootScoreAndKickOffAgain) {
     EXPECT_TRUE(Has(kick, "g_footballers[11].position=0 0 1000"));
     EXPECT_TRUE(Has(kick, "track 8")) << "the match's music";
     EXPECT_TRUE(HasPrefix(kick, "g_clock=")) << r.output;
+    // Team B's nearest man, 100 from the centre spot, is first to the ball.
+    EXPECT_EQ(r.Value("g_ball.owner"), "7");
 
-    // Running onto the ball picks it up.
-    EXPECT_EQ(Block(r, 0).size() > 0, true);
-    EXPECT_EQ(r.Value("g_ball.owner"), "0");
-
-    // The shot: the goal, its cheer, and the change to the goal screen.
+    // The first goal, its cheer, and the change to the goal screen.
     const std::vector<std::string> goal = Block(r, 1);
-    EXPECT_TRUE(Has(goal, "g_goals=0 1")) << r.output;
-    EXPECT_TRUE(Has(goal, "g_scorer=0"));
-    EXPECT_TRUE(Has(goal, "g_ball.lastKicker=0"));
+    const std::vector<double> goals = Numbers(r, "g_goals");
+    ASSERT_EQ(goals.size(), 2u) << r.output;
+    ASSERT_EQ(goals[0] + goals[1], 1.0) << r.output;
+    const bool teamAScored = goals[1] == 1.0;
+    const int scorer = std::atoi(r.Value("g_scorer").c_str());
+    EXPECT_EQ(scorer < 5, teamAScored) << r.output;
     EXPECT_TRUE(Has(goal, "g_nextToken=12")) << "asked for on the frame after the goal";
     EXPECT_TRUE(Has(goal, "play 14 0"));
     const std::vector<std::string> screen = Block(r, 2);
     EXPECT_TRUE(Has(screen, "play 15 0")) << "the goal screen's cheer in the black frame";
-    EXPECT_TRUE(HasPrefix(screen, "text Time 0 : ") || HasPrefix(screen, "text Time 1 : ") ||
-                HasPrefix(screen, "text Time 2 : "))
-        << r.output;
-    EXPECT_TRUE(HasPrefix(screen, "text 1 - 0 at 360 413"));
-    EXPECT_TRUE(HasPrefix(screen, "sprite dlg\\face.zef slot 0 pos 5 108 -16")) << "the scorer's face";
+    EXPECT_TRUE(HasPrefix(screen, "text Time ")) << r.output;
+    EXPECT_TRUE(HasPrefix(screen, teamAScored ? "text 1 - 0 at 360 413" : "text 0 - 1 at 360 413"));
+    EXPECT_TRUE(HasPrefix(screen, "sprite dlg\\face.zef slot " + std::to_string(scorer - (teamAScored ? 0 : 6)) +
+                                      " pos 5 108 -16"))
+        << "the scorer's face";
 
     // Enter: back to a kick-off at the centre with the score kept.
     const std::vector<std::string> again = Block(r, 3);
     EXPECT_TRUE(Has(again, "g_ball.position=0 0 0"));
     EXPECT_TRUE(Has(again, "g_ball.free=1"));
     EXPECT_TRUE(Has(again, "g_footballers[0].position=250 0 -100"));
-    EXPECT_TRUE(Has(again, "g_goals=0 1"));
+    EXPECT_TRUE(Has(again, teamAScored ? "g_goals=0 1" : "g_goals=1 0"));
     // The clock panel reads the local side's goals first, with the half.
-    EXPECT_TRUE(HasPrefix(again, "text 1 - 0 at 149 17 colour ffffffff")) << r.output;
+    EXPECT_TRUE(HasPrefix(again, teamAScored ? "text 1 - 0 at 149 17 colour ffffffff" : "text 0 - 1 at 149 17 colour ffffffff"))
+        << r.output;
     EXPECT_TRUE(HasPrefix(again, "text 1st at 194 15 colour ff0000ff"));
     EXPECT_TRUE(HasPrefix(again, "sprite ui\\tbar.zef"));
 }
 
 TEST(MatchRoad, ATapOfXPassesLowAheadOfThePlayer) {
-    HeadlessRun r = RunHeadless(kKickOff + kOntoTheBall +
+    HeadlessRun r = RunHeadless(kKickOff + kPlayer0WinsTheBall +
                                 "keydown 39\nframes 10\nkeyup 39\n"
-                                "print g_ball.owner g_inputAngle g_footballers[0].position\n"
+                                "print g_ball.owner g_controlled g_inputAngle g_footballers[0].position "
+                                "g_footballers[0].kickRange\n"
                                 "press 88\nprint g_kickPower g_charging g_footballers[0].kicking\n"
                                 "frames 20\nprint g_ball.free g_ball.lastKicker g_ball.position g_ball.targetX g_ball.targetZ\n"
                                 "frames 40\nprint g_ball.owner g_ball.position\n",
-                                "--seed 1");
+                                "--seed 8");
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.Value("g_controlled"), "0") << "whoever of team A takes the ball is the human's";
     EXPECT_EQ(r.Value("g_inputAngle"), "0");
     EXPECT_EQ(r.Value("g_kickPower"), "0.1");
     EXPECT_EQ(r.Value("g_footballers[0].kicking"), "1");
     EXPECT_EQ(r.Value("g_ball.free"), "1");
     EXPECT_EQ(r.Value("g_ball.lastKicker"), "0");
     const std::vector<double> me = Position(r, "g_footballers[0].position");
-    // Power 0.1 of his range of 520: a low ball landing 52 on from his feet (15 ahead of
-    // him), ahead along +z within his aiming error, and rolling on from there.
+    const double range = std::atof(r.Value("g_footballers[0].kickRange").c_str());
+    // Power 0.1 of his range: a low ball landing a tenth of it on from his feet (15 ahead
+    // of him), ahead along +z within his aiming error, and rolling on from there.
     const double targetX = std::atof(r.Value("g_ball.targetX").c_str());
     const double targetZ = std::atof(r.Value("g_ball.targetZ").c_str());
-    EXPECT_NEAR(std::hypot(targetX - me[0], targetZ - (me[2] + 15)), 52.0, 0.5) << r.output;
-    EXPECT_GT(targetZ, me[2] + 15 + 52 * std::cos(0.44)) << r.output;
+    EXPECT_NEAR(std::hypot(targetX - me[0], targetZ - (me[2] + 15)), range / 10, 0.5) << r.output;
+    EXPECT_GT(targetZ, me[2] + 15 + range / 10 * std::cos(0.44)) << r.output;
     const std::vector<double> ball = Position(r, "g_ball.position");
     EXPECT_GT(std::hypot(ball[0] - me[0], ball[2] - me[2]), 60.0) << r.output;
 }
 
 TEST(MatchRoad, ABallOverTheSideLineIsAThrowInForTheOtherSide) {
-    HeadlessRun r = RunHeadless(kKickOff + kOntoTheBall +
+    HeadlessRun r = RunHeadless(kKickOff + kPlayer0WinsTheBall +
                                 "keydown 38\n"
                                 "until g_restart.pending == 1 max 400\n"
                                 "keyup 38\n"
@@ -193,7 +201,7 @@ TEST(MatchRoad, ABallOverTheSideLineIsAThrowInForTheOtherSide) {
                                 "g_restart.spotX g_restart.spotZ g_footballers[0].position\n"
                                 "until g_fading == 0 max 100\nframes 2\n"
                                 "print g_framesRun\nprint g_ball.owner g_restart.taker\n",
-                                "--seed 1");
+                                "--seed 8");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::vector<std::string> out = Block(r, 0);
     EXPECT_TRUE(Has(out, "play 12 0")) << "the whistle";
@@ -212,6 +220,29 @@ TEST(MatchRoad, ABallOverTheSideLineIsAThrowInForTheOtherSide) {
     EXPECT_TRUE(Has(Block(r, 1), "g_footballers[0].position=250 0 -100")) << "the others at home";
     // The taker stands on the ball and takes it once the screen is back.
     EXPECT_EQ(r.Value("g_ball.owner"), std::to_string(taker)) << r.output;
+}
+
+// Team B's player 7 takes the kick-off ball and runs at team A's goal; player 0 runs across
+// his path, and a slide into him takes the ball: he falls and gets up again 101 frames later.
+TEST(MatchRoad, ASlideTackleTakesTheBallAndTheCarrierFalls) {
+    std::string downs = "print";
+    for (int i = 6; i <= 10; ++i) downs += " g_footballers[" + std::to_string(i) + "].down";
+    downs += "\n";
+    HeadlessRun r = RunHeadless(kKickOff +
+                                "keydown 40\nframes 50\nkeyup 40\nprint g_controlled\nsounds\n"
+                                "press 86\nframes 12\nprint g_framesRun\nsounds\n"
+                                "print g_ball.owner g_footballers[0].sliding\n" + downs +
+                                "frames 100\nprint g_framesRun\n" + downs,
+                                "--seed 1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string taker = "7";
+    ASSERT_EQ(r.Value("g_controlled"), "0");
+    const std::vector<std::string> steal = Block(r, 0);
+    EXPECT_TRUE(Has(steal, "play 6 0")) << r.output;
+    EXPECT_TRUE(Has(steal, "g_ball.owner=0"));
+    EXPECT_TRUE(Has(steal, "g_footballers[0].sliding=1"));
+    EXPECT_TRUE(Has(steal, "g_footballers[" + taker + "].down=1")) << r.output;
+    EXPECT_TRUE(Has(Block(r, 1), "g_footballers[" + taker + "].down=0")) << r.output;
 }
 
 TEST(MatchRoad, F5PausesTheClockStandsAndEnterGoesBack) {
@@ -244,17 +275,29 @@ TEST(MatchRoad, F5PausesTheClockStandsAndEnterGoesBack) {
 TEST(MatchRoad, TheMouseRunsToThePointUnderItAndADoubleClickSlides) {
     HeadlessRun r = RunHeadless(kKickOff +
                                 "frames 30\nmouse 400 200\nldown\nframes 2\n"
-                                "print g_pickTarget g_footballers[0].position\nframes 30\nlup\nframes 1\n"
-                                "print g_framesRun\nprint g_pickTarget.running g_footballers[0].position\n"
+                                "print g_pickTarget g_footballers[0].position\nframes 1\nprint g_framesRun\n"
+                                "print g_pickTarget\nframes 27\nlup\nframes 1\n"
+                                "print g_framesRun\nprint g_pickTarget g_footballers[0].position\n"
                                 "dblclick\nframes 1\nprint g_footballers[0].sliding\n",
                                 "--seed 1");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    const std::vector<double> pick = Numbers(r, "g_pickTarget");  // running, target x z, point x y z
-    ASSERT_EQ(pick.size(), 6u) << r.output;
-    EXPECT_EQ(pick[0], 1.0);
-    EXPECT_EQ(pick[1], pick[3]);
-    EXPECT_EQ(pick[2], -pick[5]) << "the point's z is negated";
-    EXPECT_NE(pick[3], 0.0) << "the cursor is over the pitch";
+    // running, target x z, point x y z: the target is the point under the cursor of the frame
+    // before (the camera follows the ball, so the point moves), its z negated.
+    std::vector<std::vector<double>> picks;
+    for (const std::string& l : r.lines) {
+        if (l.rfind("g_pickTarget=", 0) != 0) continue;
+        std::istringstream in(l.substr(l.find('=') + 1));
+        std::vector<double> p;
+        std::string word;
+        while (in >> word) p.push_back(std::atof(word.substr(word.find(':') + 1).c_str()));
+        picks.push_back(p);
+    }
+    ASSERT_EQ(picks.size(), 3u) << r.output;
+    ASSERT_EQ(picks[0].size(), 6u) << r.output;
+    EXPECT_EQ(picks[0][0], 1.0);
+    EXPECT_EQ(picks[1][1], picks[0][3]);
+    EXPECT_EQ(picks[1][2], -picks[0][5]) << "the point's z is negated";
+    EXPECT_NE(picks[0][3], 0.0) << "the cursor is over the pitch";
     std::vector<double> start, end;
     for (const std::string& l : r.lines) {
         if (l.rfind("g_footballers[0].position=", 0) != 0) continue;
@@ -264,75 +307,72 @@ TEST(MatchRoad, TheMouseRunsToThePointUnderItAndADoubleClickSlides) {
         (start.empty() ? start : end) = p;
     }
     ASSERT_FALSE(end.empty());
-    EXPECT_LT(PlanarDistance(end, pick[1], pick[2]), PlanarDistance(start, pick[1], pick[2]) - 50)
-        << "he ran toward the point";
+    const double tx = picks[2][1], tz = picks[2][2];
+    EXPECT_LT(PlanarDistance(end, tx, tz), PlanarDistance(start, tx, tz) - 50) << "he ran toward the point";
     EXPECT_EQ(r.Value("g_footballers[0].sliding"), "1");
 }
 
-// The whole exhibition: a goal in the first half, half time in team setup, the second half
-// from the formation with score and clock kept, full time, the result screen and the title.
+// The whole exhibition against the computer: half time in team setup, the second half with
+// score and clock kept, full time, the result screen and the title. The human plays on
+// (kPlayOn) and presses Enter and O now and then for the goal screens, team setup and the
+// result screen; the state is printed every 30 frames.
 TEST(MatchRoad, AWholeExhibitionThroughHalfTimeToTheResultScreenAndTheTitle) {
-    HeadlessRun r = RunHeadless(kKickOff + kOntoTheBall + kDribbleAndShoot +
-                                "until g_token == 12 max 200\nuntil g_fading == 0 max 100\npress 13\n"
-                                "until g_token == 10 max 100\nsounds\n"
-                                "until g_token == 3 max 9000\n"
-                                "print g_framesRun\nsounds\nprint g_clock g_halfFlags g_firstHalf g_goals g_footballers[0]\n"
-                                "until g_fading == 0 max 100\nframes 2\nclick 300 35\n"
-                                "until g_token == 10 max 100\nuntil g_fading == 0 max 100\n"
-                                "print g_framesRun\nprint g_clock g_halfFlags g_firstHalf g_goals g_ball.position "
-                                "g_footballers[0].position g_footballers[9].position\n"
-                                "until g_token == 13 max 9000\n"
-                                "print g_framesRun\nsounds\nprint g_clock g_halfFlags g_lastPrize g_prizeByTeam[9]\n"
-                                "until g_fading == 0 max 100\nframes 2\ndraws\n"
-                                "press 13\nuntil g_token == 1 max 100\n"
-                                "print g_framesRun\nprint g_token g_footballers[0] g_ball.position\n",
-                                "--seed 1");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    // Half time: the whistle, team setup, the clock at 45:0, the goal kept, the match gone.
-    const std::vector<std::string> half = Block(r, 0);
-    EXPECT_TRUE(Has(half, "play 12 0"));
-    EXPECT_TRUE(Has(half, "g_halfFlags=1 0"));
-    EXPECT_TRUE(Has(half, "g_goals=0 1"));
-    EXPECT_TRUE(Has(half, "g_footballers[0]=none")) << "unloaded on the way";
-    EXPECT_TRUE(HasPrefix(half, "g_clock=") && !Has(half, "g_clock=0 0 0"));
-    bool at45 = false;
-    for (const std::string& l : half) at45 = at45 || (l.rfind("g_clock=", 0) == 0 && l.find(" 0 45") != std::string::npos);
-    EXPECT_TRUE(at45) << r.output;
-    // The second half: from the formation, score and clock kept.
-    const std::vector<std::string> second = Block(r, 1);
-    EXPECT_TRUE(Has(second, "g_firstHalf=0"));
-    EXPECT_TRUE(Has(second, "g_halfFlags=0 0"));
-    EXPECT_TRUE(Has(second, "g_goals=0 1"));
-    EXPECT_TRUE(Has(second, "g_ball.position=0 0 0"));
-    EXPECT_TRUE(Has(second, "g_footballers[0].position=250 0 -100"));
-    EXPECT_TRUE(Has(second, "g_footballers[9].position=0 0 500"));
-    // Full time at 90 minutes: the whistle, the win jingle and the prize of a 1-0 win.
-    const std::vector<std::string> full = Block(r, 2);
-    EXPECT_TRUE(Has(full, "play 12 0"));
-    EXPECT_TRUE(Has(full, "play 16 0")) << "the win jingle";
-    EXPECT_TRUE(Has(full, "g_halfFlags=0 1"));
-    const int prizeOfTeam = std::atoi(r.Value("g_prizeByTeam[9]").c_str());
-    EXPECT_EQ(r.Value("g_lastPrize"), std::to_string(prizeOfTeam + 1 * prizeOfTeam / 10));
-    bool at90 = false;
-    for (const std::string& l : full) at90 = at90 || (l.rfind("g_clock=", 0) == 0 && l.find(" 0 90") != std::string::npos);
-    EXPECT_TRUE(at90) << r.output;
-    // The result screen: the win picture, the score and the prize.
-    EXPECT_TRUE(HasPrefix(full, "sprite ui\\bill.zef slot 4 pos 0 -2 -4")) << r.output;
-    EXPECT_TRUE(HasPrefix(full, "text 1 - 0 at 150 466 colour ffff0000"));
-    EXPECT_TRUE(HasPrefix(full, "text Got Score " + r.Value("g_lastPrize") + " at 149 58"));
-    // Enter: the title menu, the match's objects freed.
-    const std::vector<std::string> title = Block(r, 3);
-    EXPECT_TRUE(Has(title, "g_token=1"));
-    EXPECT_TRUE(Has(title, "g_footballers[0]=none"));
+    std::string script = kKickOff;
+    for (int i = 0; i < 900; ++i)
+        script += kPlayOn + "frames 30\n" + kStopPlaying +
+                  "print g_framesRun\nprint g_token g_clock g_halfFlags g_firstHalf g_goals g_lastPrize "
+                  "g_footballers[0]\npress 13\npress 79\n";
+    HeadlessRun r = RunHeadless(script + "sounds\n", "--seed 1");
+    ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 3000);
+    // The samples, each as NAME -> VALUE.
+    std::vector<std::vector<std::string>> samples;
+    for (int k = 0;; ++k) {
+        std::vector<std::string> b = Block(r, k);
+        if (b.empty()) break;
+        samples.push_back(b);
+    }
+    ASSERT_GT(samples.size(), 600u);
+    auto value = [](const std::vector<std::string>& b, const std::string& name) {
+        for (const std::string& l : b)
+            if (l.rfind(name + "=", 0) == 0) return l.substr(name.size() + 1);
+        return std::string();
+    };
+    size_t half = 0, second = 0, full = 0, result = 0, title = 0;
+    for (size_t k = 0; k < samples.size(); ++k) {
+        const std::string token = value(samples[k], "g_token");
+        if (!half && token == "3") half = k;
+        if (half && !second && k > half && token == "10") second = k;
+        if (second && !full && value(samples[k], "g_halfFlags") == "0 1") full = k;
+        if (full && !result && token == "13") result = k;
+        if (full && !title && (token == "1" || token == "2")) title = k;
+    }
+    ASSERT_NE(half, 0u) << "half time";
+    // Half time: team setup, the clock at 45:0, the match gone.
+    EXPECT_EQ(value(samples[half], "g_halfFlags"), "1 0");
+    EXPECT_NE(value(samples[half], "g_clock").find(" 0 45"), std::string::npos) << value(samples[half], "g_clock");
+    EXPECT_EQ(value(samples[half], "g_footballers[0]"), "none") << "unloaded on the way";
+    const std::string goalsAtHalf = value(samples[half], "g_goals");
+    // The second half: score and clock kept.
+    ASSERT_NE(second, 0u);
+    EXPECT_EQ(value(samples[second], "g_firstHalf"), "0");
+    EXPECT_EQ(value(samples[second], "g_halfFlags"), "0 0");
+    EXPECT_NE(value(samples[second], "g_clock").find(" 45"), std::string::npos);
+    if (value(samples[second], "g_clock").find(" 45") != std::string::npos) {
+        EXPECT_EQ(value(samples[second], "g_goals"), goalsAtHalf);
+    }
+    // Full time at 90 minutes, the result screen with the prize, then the title menu.
+    ASSERT_NE(full, 0u);
+    EXPECT_NE(value(samples[full], "g_clock").find(" 0 90"), std::string::npos) << value(samples[full], "g_clock");
+    EXPECT_NE(result, 0u) << "the result screen";
+    ASSERT_NE(title, 0u) << "the title menu";
+    EXPECT_EQ(value(samples[title], "g_footballers[0]"), "none");
+    EXPECT_TRUE(Has(r.lines, "play 16 0") || Has(r.lines, "play 17 0")) << "the result's jingle";
 }
 
 // The same seed and the same script play the same match, frame for frame.
 TEST(MatchRoad, TheSameSeedAndScriptReplayTheSameMatch) {
-    const std::string script = kKickOff + kOntoTheBall +
-                               "keydown 38\nuntil g_restart.pending == 1 max 400\nkeyup 38\n"
-                               "until g_fading == 0 max 100\nframes 30\n"
-                               "press 96\nkeydown 40\nframes 60\npress 88\nframes 30\nkeyup 40\n" +
-                               kDribbleAndShoot +
+    const std::string script = kKickOff + kPlayOn + "frames 2500\n" + kStopPlaying +
+                               "press 96\nkeydown 40\nframes 60\npress 88\nframes 30\nkeyup 40\n"
                                "frames 60\nprint g_framesRun g_goals g_clock g_restart g_controlled g_ball g_footballers\n";
     HeadlessRun a = RunHeadless(script, "--seed 42");
     HeadlessRun b = RunHeadless(script, "--seed 42");
@@ -370,7 +410,8 @@ TEST(MatchRoad, TheScreenShowsThePitchTheFiguresAndTheBallWhereTheyStand) {
     const std::string shot = ShotPath("kickoff");
     std::string prints = "print g_cameraEyeAt g_ball.position";
     for (int i = 0; i < 12; ++i) prints += " g_footballers[" + std::to_string(i) + "].position";
-    HeadlessRun r = RunHeadless(kKickOff + "frames 40\n" + prints + "\nscreenshot " + shot + "\n", "--seed 1");
+    // A few frames in, before the computer's players close in on the ball and on each other.
+    HeadlessRun r = RunHeadless(kKickOff + "frames 4\n" + prints + "\nscreenshot " + shot + "\n", "--seed 1");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     Screenshot s;
     ASSERT_TRUE(s.Load(shot)) << shot;

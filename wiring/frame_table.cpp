@@ -9,7 +9,10 @@
 #include "match/match_frame.h"
 #include "match/pause_screen.h"
 #include "match/result_screen.h"
+#include "story/chapter_card.h"
 #include "story/dialogue_frame.h"
+#include "story/ending.h"
+#include "story/player_creation.h"
 
 namespace {
 
@@ -30,9 +33,9 @@ FrameEntry g_frameFunctions[kFrameFunctionCount] = {
     {kResultScreen, FrameMatchResult},
     {kMatch, FrameMatch},
     {kLanMatchView, nullptr},
-    {kChapterCard, nullptr},
+    {kChapterCard, FrameChapterCard},
     {kStoryHub, nullptr},
-    {kPlayerCreation, nullptr},
+    {kPlayerCreation, FramePlayerCreation},
     {Dlg(1, kIntro), FrameDialogue<Dlg(1, kIntro)>},
     {Dlg(1, kHalf), FrameDialogue<Dlg(1, kHalf)>},
     {Dlg(1, kAfter), FrameDialogue<Dlg(1, kAfter)>},
@@ -72,5 +75,5 @@ FrameEntry g_frameFunctions[kFrameFunctionCount] = {
     {kLanMenu, nullptr},
     {kHostLobby, nullptr},
     {kJoinLobby, nullptr},
-    {kEnding, nullptr},
+    {kEnding, FrameEnding},
 };

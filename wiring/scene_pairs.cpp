@@ -22,8 +22,11 @@
 #include "match/match_load.h"
 #include "match/match_rules.h"
 #include "match/match_state.h"
+#include "story/chapter_card.h"
 #include "story/dialogue_flow.h"
 #include "story/dialogue_scene.h"
+#include "story/ending.h"
+#include "story/player_creation.h"
 
 namespace {
 
@@ -35,10 +38,11 @@ void Title() {
 }
 
 // Into a chapter card.
-void Card([[maybe_unused]] int chapter) {
+void Card(int chapter) {
     StopSounds();
     PlaySound(15);
     BuildCharacterTable();
+    LoadChapterCard(chapter);
 }
 
 // Into a dialogue scene: its loader, then the lines with blanks written over its text.
@@ -164,18 +168,18 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*   1 */ {kTitleMenu,         kLoadScreen,           kNone,     [] { UnloadTitleMenu(); ScanSaveSlots(); },                     nullptr},
     /*   2 */ {kTitleMenu,         kLanMenu,              kNone,     [] { UnloadTitleMenu(); },                                      nullptr},
     /*   3 */ {kResultScreen,      kStoryHub,             kFriendly, [] { UnloadMatchAssets(); },                                    nullptr},
-    /*   4 */ {kEnding,            kTitleMenu,            kNone,     [] { LoadTitleMenu(); },                                        nullptr},
-    /*   5 */ {kPlayerCreation,    kChapterCard,          kNone,     [] { StopSounds(); PlaySound(15); LoadNameTable(); BuildCharacterTable(); }, nullptr},
+    /*   4 */ {kEnding,            kTitleMenu,            kNone,     [] { ReleaseEndingPicture(); LoadTitleMenu(); },                                        nullptr},
+    /*   5 */ {kPlayerCreation,    kChapterCard,          kNone,     [] { UnloadPlayerCreation(); StopSounds(); PlaySound(15); LoadNameTable(); BuildCharacterTable(); LoadChapterCard(1); }, nullptr},
     /*   6 */ {Dlg(1, kAfter),     kChapterCard,          kNone,     [] { Card(2); },                                                nullptr},
     /*   7 */ {Dlg(2, kAfter),     kChapterCard,          kNone,     [] { Card(3); },                                                nullptr},
-    /*   8 */ {Dlg(3, kAfter),     kEnding,               kNone,     nullptr,                                                        nullptr},
+    /*   8 */ {Dlg(3, kAfter),     kEnding,               kNone,     [] { LoadEndingPicture(); },                                    [] { g_titleIntro = 1; }},
     /*   9 */ {Dlg(4, kAfter),     kChapterCard,          kNone,     [] { Card(5); },                                                nullptr},
     /*  10 */ {Dlg(5, kAfter),     kChapterCard,          kNone,     [] { Card(6); },                                                nullptr},
     /*  11 */ {Dlg(6, kAfter),     kChapterCard,          kNone,     [] { Card(7); },                                                nullptr},
     /*  12 */ {Dlg(7, kAfter),     kChapterCard,          kNone,     [] { Card(8); },                                                nullptr},
     /*  13 */ {Dlg(8, kAfter),     kChapterCard,          kNone,     [] { Card(9); },                                                nullptr},
-    /*  14 */ {kTitleMenu,         kPlayerCreation,       kNone,     [] { UnloadTitleMenu(); },                                      nullptr},
-    /*  15 */ {kPlayerCreation,    kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
+    /*  14 */ {kTitleMenu,         kPlayerCreation,       kNone,     [] { UnloadTitleMenu(); LoadPlayerCreation(); },                                      nullptr},
+    /*  15 */ {kPlayerCreation,    kTitleMenu,            kNone,     [] { UnloadPlayerCreation(); Title(); },                                                nullptr},
     /*  16 */ {kLanMenu,           kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
     /*  17 */ {kTeamSelect,        kTitleMenu,            kNone,     [] { UnloadTeamSelect(); Title(); },                            nullptr},
     /*  18 */ {kTitleMenu,         kTeamSelect,           kNone,     [] { UnloadTitleMenu(); LoadTeamSelect(); SetAvailableTeams(); }, nullptr},
@@ -249,16 +253,16 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  86 */ {Dlg(7, kIntro),     kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
     /*  87 */ {Dlg(8, kIntro),     kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
     /*  88 */ {Dlg(9, kIntro),     kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
-    /*  89 */ {kChapterCard,       Dlg(1, kIntro),        kNone,     [] { EnterScene(Dlg(1, kIntro)); },                            nullptr},
-    /*  90 */ {kChapterCard,       Dlg(2, kIntro),        kNone,     [] { EnterScene(Dlg(2, kIntro)); },                            nullptr},
-    /*  91 */ {kChapterCard,       Dlg(3, kIntro),        kNone,     [] { EnterScene(Dlg(3, kIntro)); },                            nullptr},
-    /*  92 */ {kChapterCard,       Dlg(4, kIntro),        kNone,     [] { EnterScene(Dlg(4, kIntro)); },                            nullptr},
-    /*  93 */ {kChapterCard,       Dlg(5, kIntro),        kNone,     [] { EnterScene(Dlg(5, kIntro)); },                            nullptr},
-    /*  94 */ {kChapterCard,       Dlg(6, kIntro),        kNone,     [] { EnterScene(Dlg(6, kIntro)); },                            nullptr},
-    /*  95 */ {kChapterCard,       Dlg(7, kIntro),        kNone,     [] { EnterScene(Dlg(7, kIntro)); },                            nullptr},
-    /*  96 */ {kChapterCard,       Dlg(8, kIntro),        kNone,     [] { EnterScene(Dlg(8, kIntro)); },                            nullptr},
-    /*  97 */ {kChapterCard,       Dlg(9, kIntro),        kNone,     [] { EnterScene(Dlg(9, kIntro)); },                            nullptr},
-    /*  98 */ {Dlg(9, kAfter),     kEnding,               kNone,     nullptr,                                                        nullptr},
+    /*  89 */ {kChapterCard,       Dlg(1, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(1, kIntro)); }, nullptr},
+    /*  90 */ {kChapterCard,       Dlg(2, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(2, kIntro)); }, nullptr},
+    /*  91 */ {kChapterCard,       Dlg(3, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(3, kIntro)); }, nullptr},
+    /*  92 */ {kChapterCard,       Dlg(4, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(4, kIntro)); }, nullptr},
+    /*  93 */ {kChapterCard,       Dlg(5, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(5, kIntro)); }, nullptr},
+    /*  94 */ {kChapterCard,       Dlg(6, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(6, kIntro)); }, nullptr},
+    /*  95 */ {kChapterCard,       Dlg(7, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(7, kIntro)); }, nullptr},
+    /*  96 */ {kChapterCard,       Dlg(8, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(8, kIntro)); }, nullptr},
+    /*  97 */ {kChapterCard,       Dlg(9, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(9, kIntro)); }, nullptr},
+    /*  98 */ {Dlg(9, kAfter),     kEnding,               kNone,     [] { LoadEndingPicture(); },                                    [] { g_titleIntro = 1; }},
     /*  99 */ {kTitleMenu,         kOptions,              kNone,     [] { UnloadTitleMenu(); },                                      nullptr},
     /* 100 */ {kControlsHelp,      kOptions,              kNone,     nullptr,                                                        nullptr},
     /* 101 */ {kControlsHelp,      kHelpParameters,       kNone,     nullptr,                                                        nullptr},

@@ -20,7 +20,9 @@
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/random.h"
+#include "story/chapter_card.h"
 #include "story/dialogue_scene.h"
+#include "story/ending.h"
 #include "story/player_creation.h"
 
 int32_t InitGame() {
@@ -54,6 +56,9 @@ int32_t InitGame() {
 // Each owner's release of the art it loaded, whatever screen the run ended on.
 void (*const kArtReleases[])() = {
     ReleaseMatchArt,
+    UnloadPlayerCreation,
+    UnloadChapterCard,
+    ReleaseEndingPicture,
     ReleaseTeamSetupArt,
     UnloadTeamSelect,
     ReleaseMenuArt,

@@ -1,0 +1,31 @@
+// The chapter card (Token 30): every chapter opens with its picture, which sets the chapter
+// id and, after 240 frames or at Enter or a click, leads to the chapter's intro scene.
+#pragma once
+#include <cstdint>
+
+class Sprite;
+
+constexpr int kChapterCount = 9;
+constexpr int32_t kChapterCardFrames = 240;
+
+extern Sprite* g_chapterCardSprite;  // the card with the chapter's picture in slot 0
+extern int32_t g_chapterCardFrames;  // frames left before the card advances by itself
+
+// A chapter by its place in the story (1 to 9): its id (also the opponent's team id), its
+// picture in each language set and its intro scene.
+struct ChapterInfo {
+    int32_t id;
+    const char* traditionalPicture;
+    const char* simplifiedPicture;
+    int32_t introToken;
+};
+extern const ChapterInfo g_chapters[kChapterCount];
+// The intro scene of a chapter id, or -1 for an id no chapter has.
+int32_t IntroTokenOfChapterId(int32_t id);
+
+// Restarts the countdown; a card still held is kept with its chapter. A number outside 1 to
+// 9 loads the card without a chapter picture and leaves the chapter id as it was.
+void LoadChapterCard(int number);
+void UnloadChapterCard();
+void FrameChapterCard();
+void HandleChapterCardKeys();

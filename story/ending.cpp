@@ -1,0 +1,46 @@
+// The ending (Token 999): its picture, the frame and the key that leaves it.
+#include "story/ending.h"
+
+#include "audio/music.h"
+#include "core/app.h"
+#include "core/camera.h"
+#include "core/kit/sprite.h"
+#include "core/named_globals.h"
+#include "core/tokens.h"
+#include "frontend/screen_kit.h"
+#include "platform/gfx.h"
+
+Sprite* g_endingBg = nullptr;
+
+VN_GLOBALS(Var("g_endingBg", g_endingBg));
+
+namespace {
+constexpr int kEndingTrack = 3;
+}  // namespace
+
+void LoadEndingPicture() {
+    if (!g_endingBg) MakeSheet(g_endingBg, "UI\\tk999bg.zef", 0xFF090909)->SetPosition(0.0f, 0.0f, -22.0f);
+}
+
+void ReleaseEndingPicture() { FreeSheet(g_endingBg); }
+
+void FrameEnding() {
+    PlayMusicTrack(kEndingTrack, true);
+    if (!g_fading) HandleEndingKeys();
+    Device* d = g_device;
+    d->Clear(0xFF000000, 1.0f, 0);
+    d->BeginScene();
+    SetOverlayCamera();
+    if (g_endingBg) g_endingBg->DrawBlended(d, false);
+    FinishFrame(0xFF00FFFF);
+}
+
+void HandleEndingKeys() {
+    NudgeDebugCamera(1.0f);
+    if (g_keyDown[kKeyEnter] && g_keyArmed[kArmEnter]) {
+        g_keyArmed[kArmEnter] = 0;
+        RequestToken(kTitleMenu);
+    } else if (!g_keyDown[kKeyEnter]) {
+        g_keyArmed[kArmEnter] = 1;
+    }
+}
