@@ -731,12 +731,13 @@ TEST(DialogueScript, TheCheckNamesTheFileAndLineOfEachFault) {
     write("S_Dlg/tcr_74.tcr", counted(16, "-1", "1"));
     write("S_Dlg/sc_74.sc", counted(16, "4", "1"));             // side 4
     write("S_Dlg/dc_74.dc", counted(16, "2", "1"));             // 2 lines on page 0
-    write("S_Dlg/dlg_74GB.dlg", counted(15, "a", "b"));         // a page short
+    write("S_Dlg/dlg_74GB.dlg", counted(15, std::string(49, 'w'), "b"));  // a page short, too wide
     write("S_Dlg/dlg_74.dlg", counted(16, std::string(100, 'x'), "b"));
     std::vector<std::string> problems;
     CheckDialogueScript(d, t, &problems);
     const Lines want = {
         "S_Dlg/dlg_74GB.dlg line 1: count 15 below the scene's 16 pages",
+        "S_Dlg/dlg_74GB.dlg line 2: 49 bytes, wider than the text box",
         "S_Dlg/dlg_74.dlg line 2: 100 bytes, above 99",
         "S_Dlg/tk74_1.tex line 3: dlg/nobody/nobody1.bmp is not in the data set",
         "S_Dlg/tcl_74.tcl line 3: page 1: 2 outside -1 to 1",
