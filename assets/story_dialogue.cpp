@@ -28,6 +28,9 @@ namespace {
 
 constexpr Argb kKey = 0xff090909;
 constexpr int kDc51Values = 78;
+// The text box shows 700 pixels of the 28-pixel font: 25 two-byte characters, or twice as
+// many one-byte ones. A line keeps to 24 of them (48 bytes in either code page).
+constexpr size_t kTextBoxBytes = 48;
 
 // ---- The shared art ----------------------------------------------------------------------
 
@@ -323,9 +326,12 @@ public:
 
     void Text(bool big5) {
         const std::string file = DialogueScriptFile(ScriptFile::Text, scene_.token, big5);
-        for (const FileToken& t : Values(file, true, kDialogueRows))
+        for (const FileToken& t : Values(file, true, kDialogueRows)) {
             if (t.text.size() >= (size_t)kDialogueLineBytes)
                 Problem(file, t.line, std::to_string(t.text.size()) + " bytes, above 99");
+            else if (t.text.size() > kTextBoxBytes)
+                Problem(file, t.line, std::to_string(t.text.size()) + " bytes, wider than the text box");
+        }
     }
 
     int Portraits() {

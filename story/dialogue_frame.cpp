@@ -84,15 +84,16 @@ void DrawPortraits(int32_t token, int32_t page) {
     if (!f) return;
     f->SetRotation(0.0f, 0.0f, 0.0f);
     f->SetPosition(7.5f, 1.6f, 11.0f);
-    if (g_rightPortrait[page] != -1) {
-        g_device->SetTexture(PortraitTexture(token, g_rightPortrait[page]));
+    // An index the scene did not load, or a picture that could not be loaded, shows nothing.
+    if (Texture* t = PortraitTexture(token, g_rightPortrait[page])) {
+        g_device->SetTexture(t);
         f->DrawBlendedKeepTexture(g_device, false);
     }
     // The half turn shows the left portrait mirrored, facing the right one.
     f->SetRotation(0.0f, kHalfTurn, 0.0f);
     f->SetPosition(-7.5f, 1.6f, 11.0f);
-    if (g_leftPortrait[page] != -1) {
-        g_device->SetTexture(PortraitTexture(token, g_leftPortrait[page]));
+    if (Texture* t = PortraitTexture(token, g_leftPortrait[page])) {
+        g_device->SetTexture(t);
         f->DrawBlendedKeepTexture(g_device, false);
     }
 }

@@ -705,7 +705,7 @@ TEST(DialogueScript, EveryWrittenSceneFitsItsScene) {
         EXPECT_TRUE(problems.empty()) << t << ": " << problems.front();
         scenes += HasDialogueScript(VN_DATA_DIR, t);
     }
-    EXPECT_GE(scenes, 3);  // chapter 1 at least
+    EXPECT_EQ(scenes, 26);  // every scene of the nine chapters
 }
 
 // A broken copy of a scene's files: each fault is named with its file and line.
@@ -731,12 +731,13 @@ TEST(DialogueScript, TheCheckNamesTheFileAndLineOfEachFault) {
     write("S_Dlg/tcr_74.tcr", counted(16, "-1", "1"));
     write("S_Dlg/sc_74.sc", counted(16, "4", "1"));             // side 4
     write("S_Dlg/dc_74.dc", counted(16, "2", "1"));             // 2 lines on page 0
-    write("S_Dlg/dlg_74GB.dlg", counted(15, "a", "b"));         // a page short
+    write("S_Dlg/dlg_74GB.dlg", counted(15, std::string(49, 'w'), "b"));  // a page short, too wide
     write("S_Dlg/dlg_74.dlg", counted(16, std::string(100, 'x'), "b"));
     std::vector<std::string> problems;
     CheckDialogueScript(d, t, &problems);
     const Lines want = {
         "S_Dlg/dlg_74GB.dlg line 1: count 15 below the scene's 16 pages",
+        "S_Dlg/dlg_74GB.dlg line 2: 49 bytes, wider than the text box",
         "S_Dlg/dlg_74.dlg line 2: 100 bytes, above 99",
         "S_Dlg/tk74_1.tex line 3: dlg/nobody/nobody1.bmp is not in the data set",
         "S_Dlg/tcl_74.tcl line 3: page 1: 2 outside -1 to 1",
@@ -751,6 +752,37 @@ TEST(DialogueScript, TheCheckNamesTheFileAndLineOfEachFault) {
     EXPECT_TRUE(side);
     EXPECT_TRUE(lines);
     EXPECT_EQ(system(("rm -rf " + d).c_str()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A script naming a portrait its list does not hold shows no portrait there (and the frame
+// reads nothing outside the list).
+TEST_F(DialogueFrame, APortraitIndexOutsideTheLoadedListShowsNoPortrait) {
+    ASSERT_NE(CoreTestDevice(), nullptr);
+    ScopedWorkDir work(VN_DATA_DIR);
+    ASSERT_TRUE(work.ok());
+    const int32_t t = ChapterScene(5, Scene::Intro);
+    LoadDialogueScene(t);
+    g_token = t;
+    g_traceOn = true;
+    g_dialoguePage = 1;
+    auto frames = [] {
+        int n = 0;
+        for (const std::string& l : TraceLastFrameDraws()) n += l.rfind("sprite dlg/face0.zef", 0) == 0;
+        return n;
+    };
+    g_leftPortrait[1] = 0;
+    g_rightPortrait[1] = 1;
+    FrameDialogueScene(t);
+    EXPECT_EQ(frames(), 2);
+    g_leftPortrait[1] = g_filePortraitCount;
+    g_rightPortrait[1] = 49;
+    FrameDialogueScene(t);
+    EXPECT_EQ(frames(), 0);
+    LoadDialogueScene(t);
 }
 
 }  // namespace
