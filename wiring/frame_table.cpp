@@ -2,6 +2,7 @@
 #include "core/app.h"
 #include "core/tokens.h"
 #include "frontend/logos.h"
+#include "frontend/options.h"
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
 #include "frontend/title_menu.h"
@@ -64,7 +65,7 @@ FrameEntry g_frameFunctions[kFrameFunctionCount] = {
     {Dlg(9, kHalf), FrameDialogue<Dlg(9, kHalf)>},
     {Dlg(9, kAfter), FrameDialogue<Dlg(9, kAfter)>},
     {kItemScreen, nullptr},
-    {kOptions, nullptr},
+    {kOptions, FrameOptions},
     {kControlsHelp, nullptr},
     {kHelpParameters, nullptr},
     {kHelpSpecialSkills, nullptr},

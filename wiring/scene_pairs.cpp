@@ -13,6 +13,7 @@
 #include "data/characters.h"
 #include "data/profile.h"
 #include "data/rosters.h"
+#include "frontend/options.h"
 #include "frontend/screen_kit.h"
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
@@ -234,7 +235,7 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  67 */ {kSaveScreen,        kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
     /*  68 */ {kStoryHub,          kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
     /*  69 */ {kLoadScreen,        kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
-    /*  70 */ {kOptions,           kTitleMenu,            kNone,     [] { SaveProfileOnLeavingOptions(); Title(); },                 nullptr},
+    /*  70 */ {kOptions,           kTitleMenu,            kNone,     [] { UnloadOptions(); SaveProfileOnLeavingOptions(); Title(); }, nullptr},
     /*  71 */ {kControlsHelp,      kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
     /*  72 */ {kControlsHelp,      kTeamSelect,           kNone,     [] { LoadTeamSelect(); },                                       nullptr},
     /*  73 */ {kControlsHelp,      kTeamSetup,            kNone,     [] { LoadTeamSetupTexts(); },                                   nullptr},
@@ -263,7 +264,7 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  96 */ {kChapterCard,       Dlg(8, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(8, kIntro)); }, nullptr},
     /*  97 */ {kChapterCard,       Dlg(9, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(9, kIntro)); }, nullptr},
     /*  98 */ {Dlg(9, kAfter),     kEnding,               kNone,     [] { LoadEndingPicture(); },                                    [] { g_titleIntro = 1; }},
-    /*  99 */ {kTitleMenu,         kOptions,              kNone,     [] { UnloadTitleMenu(); },                                      nullptr},
+    /*  99 */ {kTitleMenu,         kOptions,              kNone,     [] { UnloadTitleMenu(); LoadOptions(); },                       nullptr},
     /* 100 */ {kControlsHelp,      kOptions,              kNone,     nullptr,                                                        nullptr},
     /* 101 */ {kControlsHelp,      kHelpParameters,       kNone,     nullptr,                                                        nullptr},
     /* 102 */ {kHelpParameters,    kOptions,              kNone,     nullptr,                                                        nullptr},
@@ -292,8 +293,8 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /* 125 */ {kHelpKeeperSkills,  kPause,                kNone,     [] { LoadMatchTexts(); },                                       nullptr},
     /* 126 */ {kTitleMenu,         kControlsHelp,         kNone,     [] { UnloadTitleMenu(); },                                      nullptr},
     /* 127 */ {kTeamSelect,        kControlsHelp,         kNone,     nullptr,                                                        nullptr},
-    /* 128 */ {kOptions,           kControlsHelp,         kNone,     nullptr,                                                        nullptr},
-    /* 129 */ {kOptions,           kHelpParameters,       kNone,     nullptr,                                                        nullptr},
+    /* 128 */ {kOptions,           kControlsHelp,         kNone,     [] { UnloadOptions(); },                                                      nullptr},
+    /* 129 */ {kOptions,           kHelpParameters,       kNone,     [] { UnloadOptions(); },                                                      nullptr},
     /* 130 */ {kLanMenu,           kHostLobby,            kNone,     nullptr,                                                        nullptr},
     /* 131 */ {kLanMenu,           kJoinLobby,            kNone,     nullptr,                                                        nullptr},
     /* 132 */ {kHostLobby,         kLanMenu,              kNone,     nullptr,                                                        nullptr},
