@@ -1,6 +1,8 @@
 // Which frame function runs each Token: RunFrame's dispatch table, in the order it tests them.
 #include "core/app.h"
 #include "core/tokens.h"
+#include "frontend/controls_help.h"
+#include "frontend/help_book.h"
 #include "frontend/logos.h"
 #include "frontend/options.h"
 #include "frontend/team_select.h"
@@ -66,11 +68,11 @@ FrameEntry g_frameFunctions[kFrameFunctionCount] = {
     {Dlg(9, kAfter), FrameDialogue<Dlg(9, kAfter)>},
     {kItemScreen, nullptr},
     {kOptions, FrameOptions},
-    {kControlsHelp, nullptr},
-    {kHelpParameters, nullptr},
-    {kHelpSpecialSkills, nullptr},
-    {kHelpNormalSkills, nullptr},
-    {kHelpKeeperSkills, nullptr},
+    {kControlsHelp, FrameControlsHelp},
+    {kHelpParameters, FrameParameterHelp},
+    {kHelpSpecialSkills, FrameSpecialSkillHelp},
+    {kHelpNormalSkills, FrameNormalSkillHelp},
+    {kHelpKeeperSkills, FrameKeeperSkillHelp},
     {kSaveScreen, nullptr},
     {kLoadScreen, nullptr},
     {kLanMenu, nullptr},
