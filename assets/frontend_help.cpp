@@ -192,7 +192,6 @@ bool RowTwo(const AssetContext& ctx, const SetNames& s) {
 
 // ---- Controls help -----------------------------------------------------------------------
 
-constexpr Argb kMagentaKey = 0xffff00ff;
 
 // A key cap with its label, as on a keyboard.
 void KeyCap(Image& img, float x, float y, float w, const char* label, bool lit = true) {
