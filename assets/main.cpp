@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
         {"match stadium", GenerateMatchStadium},
         {"match screens", GenerateMatchScreens},
         {"story screens", GenerateStoryScreens},
+        {"help screens", GenerateHelpScreens},
     };
     for (const Step& s : steps) {
         if (!s.run(ctx)) {

@@ -14,6 +14,7 @@
 #include "core/page_file.h"
 #include "core/text.h"
 #include "core/tokens.h"
+#include "data/profile.h"
 #include "data/rosters.h"
 #include "frontend/logos.h"
 #include "frontend/screen_kit.h"
@@ -39,6 +40,8 @@ constexpr int kTitleTrack = 8;
 constexpr int kHoverSound = 8;
 constexpr int kConfirmSound = 10;
 constexpr int kHelpSound = 12;
+// How long the line about a failed profile save stays (six seconds).
+constexpr int kSaveFailureFrames = 240;
 
 constexpr uint32_t kSheetKey = 0xFF090909;
 
@@ -220,7 +223,25 @@ void FrameTitleMenu() {
     DrawItems();
     DrawHelpButtonAndTooltip();
     DrawTitleMenuHelp();
+    DrawProfileSaveFailure();
     FinishFrame(0xFF00FFFF);
+}
+
+void DrawProfileSaveFailure() {
+    // The options could not be written: the old profile stays on disk and the game goes on;
+    // the player is told for a few seconds after coming back (page row 13).
+    static int shownFrames = 0;
+    if (!g_profileSaveFailed) {
+        shownFrames = 0;
+        return;
+    }
+    if (++shownFrames > kSaveFailureFrames) {
+        g_profileSaveFailed = 0;
+        shownFrames = 0;
+        return;
+    }
+    DrawTextCentered(g_pageWords[13], 151, 91, 0xFF000000, g_fonts[kFontText16]);
+    DrawTextCentered(g_pageWords[13], 150, 90, 0xFFFF4040, g_fonts[kFontText16]);
 }
 
 void UpdateTitleMenuMouse() {

@@ -43,3 +43,5 @@ void UpdateTitleMenuMouse();
 void HandleTitleMenuEnter();
 void SlideTitleLogo();
 void DrawTitleMenuHelp();
+// One line on the title's frames after the options could not be saved (g_profileSaveFailed).
+void DrawProfileSaveFailure();

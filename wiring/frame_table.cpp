@@ -1,7 +1,10 @@
 // Which frame function runs each Token: RunFrame's dispatch table, in the order it tests them.
 #include "core/app.h"
 #include "core/tokens.h"
+#include "frontend/controls_help.h"
+#include "frontend/help_book.h"
 #include "frontend/logos.h"
+#include "frontend/options.h"
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
 #include "frontend/title_menu.h"
@@ -64,12 +67,12 @@ FrameEntry g_frameFunctions[kFrameFunctionCount] = {
     {Dlg(9, kHalf), FrameDialogue<Dlg(9, kHalf)>},
     {Dlg(9, kAfter), FrameDialogue<Dlg(9, kAfter)>},
     {kItemScreen, nullptr},
-    {kOptions, nullptr},
-    {kControlsHelp, nullptr},
-    {kHelpParameters, nullptr},
-    {kHelpSpecialSkills, nullptr},
-    {kHelpNormalSkills, nullptr},
-    {kHelpKeeperSkills, nullptr},
+    {kOptions, FrameOptions},
+    {kControlsHelp, FrameControlsHelp},
+    {kHelpParameters, FrameParameterHelp},
+    {kHelpSpecialSkills, FrameSpecialSkillHelp},
+    {kHelpNormalSkills, FrameNormalSkillHelp},
+    {kHelpKeeperSkills, FrameKeeperSkillHelp},
     {kSaveScreen, nullptr},
     {kLoadScreen, nullptr},
     {kLanMenu, nullptr},

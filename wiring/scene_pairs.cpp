@@ -13,6 +13,9 @@
 #include "data/characters.h"
 #include "data/profile.h"
 #include "data/rosters.h"
+#include "frontend/controls_help.h"
+#include "frontend/help_book.h"
+#include "frontend/options.h"
 #include "frontend/screen_kit.h"
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
@@ -67,6 +70,9 @@ void LanRosters() {
 
 // The options are kept in the profile; the options screen reports a save that failed.
 void SaveProfileOnLeavingOptions() { g_profileSaveFailed = SaveCurrentProfile() ? 0 : 1; }
+
+// Into the help book's first page: it grows in again.
+void ResetBookFades() { g_bookFade[0] = g_bookFade[1] = 0.0f; }
 
 // A ball out of play: the set piece is placed while the screen is black.
 void ClearRestart() {
@@ -234,11 +240,11 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  67 */ {kSaveScreen,        kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
     /*  68 */ {kStoryHub,          kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
     /*  69 */ {kLoadScreen,        kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
-    /*  70 */ {kOptions,           kTitleMenu,            kNone,     [] { SaveProfileOnLeavingOptions(); Title(); },                 nullptr},
-    /*  71 */ {kControlsHelp,      kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
-    /*  72 */ {kControlsHelp,      kTeamSelect,           kNone,     [] { LoadTeamSelect(); },                                       nullptr},
-    /*  73 */ {kControlsHelp,      kTeamSetup,            kNone,     [] { LoadTeamSetupTexts(); },                                   nullptr},
-    /*  74 */ {kControlsHelp,      kPause,                kNone,     [] { LoadMatchTexts(); },                                       nullptr},
+    /*  70 */ {kOptions,           kTitleMenu,            kNone,     [] { UnloadOptions(); SaveProfileOnLeavingOptions(); Title(); }, nullptr},
+    /*  71 */ {kControlsHelp,      kTitleMenu,            kNone,     [] { UnloadControlsHelp(); Title(); },                          nullptr},
+    /*  72 */ {kControlsHelp,      kTeamSelect,           kNone,     [] { LoadTeamSelect(); UnloadControlsHelp(); },                 nullptr},
+    /*  73 */ {kControlsHelp,      kTeamSetup,            kNone,     [] { UnloadControlsHelp(); LoadTeamSetupTexts(); },             nullptr},
+    /*  74 */ {kControlsHelp,      kPause,                kNone,     [] { UnloadControlsHelp(); LoadMatchTexts(); },                 nullptr},
     /*  75 */ {kStoryHub,          kItemScreen,           kNone,     nullptr,                                                        nullptr},
     /*  76 */ {kStoryHub,          kSaveScreen,           kNone,     nullptr,                                                        nullptr},
     /*  77 */ {kItemScreen,        kStoryHub,             kNone,     nullptr,                                                        nullptr},
@@ -263,43 +269,43 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  96 */ {kChapterCard,       Dlg(8, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(8, kIntro)); }, nullptr},
     /*  97 */ {kChapterCard,       Dlg(9, kIntro),        kNone,     [] { UnloadChapterCard(); EnterScene(Dlg(9, kIntro)); }, nullptr},
     /*  98 */ {Dlg(9, kAfter),     kEnding,               kNone,     [] { LoadEndingPicture(); },                                    [] { g_titleIntro = 1; }},
-    /*  99 */ {kTitleMenu,         kOptions,              kNone,     [] { UnloadTitleMenu(); },                                      nullptr},
-    /* 100 */ {kControlsHelp,      kOptions,              kNone,     nullptr,                                                        nullptr},
-    /* 101 */ {kControlsHelp,      kHelpParameters,       kNone,     nullptr,                                                        nullptr},
-    /* 102 */ {kHelpParameters,    kOptions,              kNone,     nullptr,                                                        nullptr},
-    /* 103 */ {kHelpParameters,    kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
-    /* 104 */ {kHelpParameters,    kTeamSelect,           kNone,     [] { LoadTeamSelect(); },                                       nullptr},
-    /* 105 */ {kHelpParameters,    kTeamSetup,            kNone,     [] { LoadTeamSetupTexts(); },                                   nullptr},
-    /* 106 */ {kHelpParameters,    kPause,                kNone,     [] { LoadMatchTexts(); },                                       nullptr},
-    /* 107 */ {kHelpParameters,    kControlsHelp,         kNone,     nullptr,                                                        nullptr},
-    /* 108 */ {kHelpSpecialSkills, kControlsHelp,         kNone,     nullptr,                                                        nullptr},
-    /* 109 */ {kHelpNormalSkills,  kControlsHelp,         kNone,     nullptr,                                                        nullptr},
-    /* 110 */ {kHelpKeeperSkills,  kControlsHelp,         kNone,     nullptr,                                                        nullptr},
-    /* 111 */ {kHelpSpecialSkills, kOptions,              kNone,     nullptr,                                                        nullptr},
-    /* 112 */ {kHelpSpecialSkills, kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
-    /* 113 */ {kHelpSpecialSkills, kTeamSelect,           kNone,     [] { LoadTeamSelect(); },                                       nullptr},
-    /* 114 */ {kHelpSpecialSkills, kPause,                kNone,     [] { LoadMatchTexts(); },                                       nullptr},
-    /* 115 */ {kHelpSpecialSkills, kTeamSetup,            kNone,     [] { LoadTeamSetupTexts(); },                                   nullptr},
-    /* 116 */ {kHelpNormalSkills,  kOptions,              kNone,     nullptr,                                                        nullptr},
-    /* 117 */ {kHelpNormalSkills,  kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
-    /* 118 */ {kHelpNormalSkills,  kTeamSelect,           kNone,     [] { LoadTeamSelect(); },                                       nullptr},
-    /* 119 */ {kHelpNormalSkills,  kTeamSetup,            kNone,     [] { LoadTeamSetupTexts(); },                                   nullptr},
-    /* 120 */ {kHelpNormalSkills,  kPause,                kNone,     [] { LoadMatchTexts(); },                                       nullptr},
-    /* 121 */ {kHelpKeeperSkills,  kOptions,              kNone,     nullptr,                                                        nullptr},
-    /* 122 */ {kHelpKeeperSkills,  kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
-    /* 123 */ {kHelpKeeperSkills,  kTeamSelect,           kNone,     [] { LoadTeamSelect(); },                                       nullptr},
-    /* 124 */ {kHelpKeeperSkills,  kTeamSetup,            kNone,     [] { LoadTeamSetupTexts(); },                                   nullptr},
-    /* 125 */ {kHelpKeeperSkills,  kPause,                kNone,     [] { LoadMatchTexts(); },                                       nullptr},
-    /* 126 */ {kTitleMenu,         kControlsHelp,         kNone,     [] { UnloadTitleMenu(); },                                      nullptr},
-    /* 127 */ {kTeamSelect,        kControlsHelp,         kNone,     nullptr,                                                        nullptr},
-    /* 128 */ {kOptions,           kControlsHelp,         kNone,     nullptr,                                                        nullptr},
-    /* 129 */ {kOptions,           kHelpParameters,       kNone,     nullptr,                                                        nullptr},
+    /*  99 */ {kTitleMenu,         kOptions,              kNone,     [] { UnloadTitleMenu(); LoadOptions(); },                       nullptr},
+    /* 100 */ {kControlsHelp,      kOptions,              kNone,     [] { UnloadControlsHelp(); LoadOptions(); },                    nullptr},
+    /* 101 */ {kControlsHelp,      kHelpParameters,       kNone,     [] { ResetBookFades(); UnloadControlsHelp(); LoadHelpBook(); }, nullptr},
+    /* 102 */ {kHelpParameters,    kOptions,              kNone,     [] { UnloadHelpBook(); LoadOptions(); },                        nullptr},
+    /* 103 */ {kHelpParameters,    kTitleMenu,            kNone,     [] { UnloadHelpBook(); Title(); },                              nullptr},
+    /* 104 */ {kHelpParameters,    kTeamSelect,           kNone,     [] { UnloadHelpBook(); LoadTeamSelect(); },                     nullptr},
+    /* 105 */ {kHelpParameters,    kTeamSetup,            kNone,     [] { UnloadHelpBook(); LoadTeamSetupTexts(); },                 nullptr},
+    /* 106 */ {kHelpParameters,    kPause,                kNone,     [] { UnloadHelpBook(); LoadMatchTexts(); },                     nullptr},
+    /* 107 */ {kHelpParameters,    kControlsHelp,         kNone,     [] { UnloadHelpBook(); LoadControlsHelp(); },                   nullptr},
+    /* 108 */ {kHelpSpecialSkills, kControlsHelp,         kNone,     [] { UnloadHelpBook(); LoadControlsHelp(); },                   nullptr},
+    /* 109 */ {kHelpNormalSkills,  kControlsHelp,         kNone,     [] { UnloadHelpBook(); LoadControlsHelp(); },                   nullptr},
+    /* 110 */ {kHelpKeeperSkills,  kControlsHelp,         kNone,     [] { UnloadHelpBook(); LoadControlsHelp(); },                   nullptr},
+    /* 111 */ {kHelpSpecialSkills, kOptions,              kNone,     [] { UnloadHelpBook(); LoadOptions(); },                        nullptr},
+    /* 112 */ {kHelpSpecialSkills, kTitleMenu,            kNone,     [] { UnloadHelpBook(); Title(); },                              nullptr},
+    /* 113 */ {kHelpSpecialSkills, kTeamSelect,           kNone,     [] { UnloadHelpBook(); LoadTeamSelect(); },                     nullptr},
+    /* 114 */ {kHelpSpecialSkills, kPause,                kNone,     [] { UnloadHelpBook(); LoadMatchTexts(); },                     nullptr},
+    /* 115 */ {kHelpSpecialSkills, kTeamSetup,            kNone,     [] { UnloadHelpBook(); LoadTeamSetupTexts(); },                 nullptr},
+    /* 116 */ {kHelpNormalSkills,  kOptions,              kNone,     [] { UnloadHelpBook(); LoadOptions(); },                        nullptr},
+    /* 117 */ {kHelpNormalSkills,  kTitleMenu,            kNone,     [] { UnloadHelpBook(); Title(); },                              nullptr},
+    /* 118 */ {kHelpNormalSkills,  kTeamSelect,           kNone,     [] { UnloadHelpBook(); LoadTeamSelect(); },                     nullptr},
+    /* 119 */ {kHelpNormalSkills,  kTeamSetup,            kNone,     [] { UnloadHelpBook(); LoadTeamSetupTexts(); },                 nullptr},
+    /* 120 */ {kHelpNormalSkills,  kPause,                kNone,     [] { UnloadHelpBook(); LoadMatchTexts(); },                     nullptr},
+    /* 121 */ {kHelpKeeperSkills,  kOptions,              kNone,     [] { UnloadHelpBook(); LoadOptions(); },                        nullptr},
+    /* 122 */ {kHelpKeeperSkills,  kTitleMenu,            kNone,     [] { UnloadHelpBook(); Title(); },                              nullptr},
+    /* 123 */ {kHelpKeeperSkills,  kTeamSelect,           kNone,     [] { UnloadHelpBook(); LoadTeamSelect(); },                     nullptr},
+    /* 124 */ {kHelpKeeperSkills,  kTeamSetup,            kNone,     [] { UnloadHelpBook(); LoadTeamSetupTexts(); },                 nullptr},
+    /* 125 */ {kHelpKeeperSkills,  kPause,                kNone,     [] { UnloadHelpBook(); LoadMatchTexts(); },                     nullptr},
+    /* 126 */ {kTitleMenu,         kControlsHelp,         kNone,     [] { g_helpReturnToken = kTitleMenu; UnloadTitleMenu(); LoadControlsHelp(); }, nullptr},
+    /* 127 */ {kTeamSelect,        kControlsHelp,         kNone,     [] { g_helpReturnToken = kTeamSelect; LoadControlsHelp(); },    nullptr},
+    /* 128 */ {kOptions,           kControlsHelp,         kNone,     [] { g_helpReturnToken = kOptions; UnloadOptions(); LoadControlsHelp(); }, nullptr},
+    /* 129 */ {kOptions,           kHelpParameters,       kNone,     [] { ResetBookFades(); UnloadOptions(); LoadHelpBook(); },      [] { g_helpReturnToken = kOptions; }},
     /* 130 */ {kLanMenu,           kHostLobby,            kNone,     nullptr,                                                        nullptr},
     /* 131 */ {kLanMenu,           kJoinLobby,            kNone,     nullptr,                                                        nullptr},
     /* 132 */ {kHostLobby,         kLanMenu,              kNone,     nullptr,                                                        nullptr},
     /* 133 */ {kJoinLobby,         kLanMenu,              kNone,     nullptr,                                                        nullptr},
     /* 134 */ {kTeamSetup,         kLanMenu,              kNone,     [] { UnloadTeamSetup(); },                                      nullptr},
-    /* 135 */ {kTeamSetup,         kControlsHelp,         kNone,     nullptr,                                                        nullptr},
-    /* 136 */ {kPause,             kControlsHelp,         kNone,     nullptr,                                                        nullptr},
+    /* 135 */ {kTeamSetup,         kControlsHelp,         kNone,     [] { g_helpReturnToken = kTeamSetup; LoadControlsHelp(); },     nullptr},
+    /* 136 */ {kPause,             kControlsHelp,         kNone,     [] { g_helpReturnToken = kPause; LoadControlsHelp(); },         nullptr},
 };
 // clang-format on

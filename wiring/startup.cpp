@@ -10,7 +10,10 @@
 #include "data/items.h"
 #include "data/profile.h"
 #include "data/rosters.h"
+#include "frontend/controls_help.h"
+#include "frontend/help_book.h"
 #include "frontend/logos.h"
+#include "frontend/options.h"
 #include "frontend/screen_kit.h"
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
@@ -56,6 +59,9 @@ int32_t InitGame() {
 // Each owner's release of the art it loaded, whatever screen the run ended on.
 void (*const kArtReleases[])() = {
     ReleaseMatchArt,
+    UnloadOptions,
+    ReleaseControlsHelpArt,
+    UnloadHelpBook,
     UnloadPlayerCreation,
     UnloadChapterCard,
     ReleaseEndingPicture,
