@@ -19,6 +19,7 @@ bool GenerateMatchFigures(const AssetContext& ctx);  // the footballer figures w
 bool GenerateMatchStadium(const AssetContext& ctx);  // ball, shadows, pitches, stands, crowd, boards, nets, goal marks
 bool GenerateMatchScreens(const AssetContext& ctx);  // the match's HUD, signs, billboards, effects, faces, cut-ins and pages
 bool GenerateStoryScreens(const AssetContext& ctx);  // new-player creation, the chapter cards and the ending
+bool GenerateStoryHub(const AssetContext& ctx);     // the story hub's buttons and page
 bool GenerateDialogueScenes(const AssetContext& ctx);  // the dialogue art, the story script and its portraits' moods
 bool GenerateHelpScreens(const AssetContext& ctx);     // options, controls help and help book: art, pages, demo figure
 

@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
         {"match stadium", GenerateMatchStadium},
         {"match screens", GenerateMatchScreens},
         {"story screens", GenerateStoryScreens},
+        {"story hub", GenerateStoryHub},
         {"help screens", GenerateHelpScreens},
     };
     for (const Step& s : steps) {

@@ -16,6 +16,7 @@
 #include "story/dialogue_frame.h"
 #include "story/ending.h"
 #include "story/player_creation.h"
+#include "story/story_hub.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ FrameEntry g_frameFunctions[kFrameFunctionCount] = {
     {kMatch, FrameMatch},
     {kLanMatchView, nullptr},
     {kChapterCard, FrameChapterCard},
-    {kStoryHub, nullptr},
+    {kStoryHub, FrameStoryHub},
     {kPlayerCreation, FramePlayerCreation},
     {Dlg(1, kIntro), FrameDialogue<Dlg(1, kIntro)>},
     {Dlg(1, kHalf), FrameDialogue<Dlg(1, kHalf)>},

@@ -27,6 +27,7 @@
 #include "story/dialogue_scene.h"
 #include "story/ending.h"
 #include "story/player_creation.h"
+#include "story/story_hub.h"
 
 int32_t InitGame() {
     ReadSetupIni();
@@ -62,6 +63,7 @@ void (*const kArtReleases[])() = {
     UnloadOptions,
     ReleaseControlsHelpArt,
     UnloadHelpBook,
+    UnloadStoryHub,
     UnloadPlayerCreation,
     UnloadChapterCard,
     ReleaseEndingPicture,

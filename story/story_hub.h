@@ -1,0 +1,35 @@
+// The story hub (Token 50): five buttons between the story's scenes and matches (the
+// chapter's match, the items, a friendly match, saving, the title), the host's face by the
+// hovered row, the typed help, the score with its rank letter and the chapter's title.
+#pragma once
+#include <cstdint>
+
+class Sprite;
+
+enum HubRow : int16_t { kHubMatch, kHubItems, kHubFriendly, kHubSave, kHubTitle, kHubRowCount };
+
+extern int16_t g_hubSelection;    // the hovered row, 0 to 4
+extern uint8_t g_openSaveScreen;  // set by the save row: the change into 300 scans the slots
+extern Sprite* g_hubButtons;      // "ui/sm.zef": the highlighted buttons
+extern Sprite* g_hubPlainButtons; // "ui/sm2.zef"
+// The face sheet is new-player creation's "dlg/face.zef" (g_creationSprites), shared.
+
+// The rows' strict hit rectangles.
+constexpr int kHubRowLeft = 213, kHubRowRight = 585;
+constexpr int kHubRowTop[kHubRowCount] = {83, 156, 228, 300, 373};
+constexpr int kHubRowBottom[kHubRowCount] = {131, 203, 276, 348, 420};
+
+// Chapters 1 and 3 (the story's first two) keep the items and friendly matches locked.
+bool HubRowLocked(int row);
+// The rank letter of a score and its colour.
+char RankLetter(int32_t score);
+uint32_t RankColour(int32_t score);
+
+void LoadStoryHub();
+void UnloadStoryHub();
+void FrameStoryHub();
+void HandleStoryHubMouse();
+// Every stay in the hub clears the match state, so a match started from it starts at 0:0.
+void ResetMatchStateForHub();
+void DrawStoryHub();
+void DrawStoryHubTexts();

@@ -1,0 +1,292 @@
+// The story hub as a player meets it: its rows by hover and held button inside their strict
+// rectangles, the locked rows of the story's first two chapters, the match state it clears
+// every frame, the rank letter at the bands' edges, and its art and page in both sets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/app.h"
+#include "core/kit/sprite.h"
+#include "core/page_file.h"
+#include "core/text.h"
+#include "core/tokens.h"
+#include "core/transition.h"
+#include "core_test_device.h"
+#include "data/profile.h"
+#include "data/rosters.h"
+#include "match/match_state.h"
+#include "platform/trace.h"
+#include "story/story_hub.h"
+#include "tests/runner_util.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr int kRowMidX = 400;
+constexpr int RowMidY(int row) { return (kHubRowTop[row] + kHubRowBottom[row]) / 2; }
+
+class StoryHub : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = {g_chapterId, g_storyScore, g_teamAId, g_teamBId, g_big5FileSet};
+        g_traceOn = true;
+        TraceTakeMissingFiles();
+        Idle();
+    }
+    void TearDown() override {
+        UnloadStoryHub();
+        g_chapterId = saved_[0];
+        g_storyScore = saved_[1];
+        g_teamAId = saved_[2];
+        g_teamBId = saved_[3];
+        g_big5FileSet = saved_[4];
+        Idle();
+        g_chapterMatch = g_friendlyMatch = g_exhibitionMatch = 0;
+        TraceTakeSounds();
+        g_traceOn = false;
+    }
+    static void Idle() {
+        g_fading = 0;
+        g_nextToken = 0;
+        g_leftButton = 0;
+        g_openSaveScreen = 0;
+        g_mouseX = g_mouseY = 0;
+    }
+    static void Hover(int x, int y, bool held = false) {
+        g_mouseX = x;
+        g_mouseY = y;
+        g_leftButton = held ? 1 : 0;
+        HandleStoryHubMouse();
+    }
+    std::vector<int32_t> saved_;
+    ScopedWorkDir dataSet_{VN_DATA_DIR};
+};
+
+}  // namespace
+
+TEST(StoryHubRank, LetterAndColourByBand) {
+    struct Case {
+        int32_t score;
+        char letter;
+        uint32_t colour;
+    };
+    const Case cases[] = {{-1, 'D', 0xFF0000FF},   {99, 'D', 0xFF0000FF},   {100, 'C', 0xFF00FF22},
+                          {1499, 'C', 0xFF00FF22}, {1500, 'B', 0xFFFFFF00}, {3999, 'B', 0xFFFFFF00},
+                          {4000, 'A', 0xFFFF6600}, {9998, 'A', 0xFFFF6600}, {9999, 'S', 0xFFFF78C7},
+                          {2147483647, 'S', 0xFFFF78C7}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(RankLetter(c.score), c.letter) << c.score;
+        EXPECT_EQ(RankColour(c.score), c.colour) << c.score;
+    }
+}
+
+// Hovering picks the row and restarts the typed help; the held button then takes the row.
+TEST_F(StoryHub, EachRowByHoverThenHeldButton) {
+    g_chapterId = 4;
+    struct Case {
+        int row;
+        int32_t token;
+    };
+    const Case cases[] = {{kHubMatch, kTeamSetup}, {kHubItems, kItemScreen}, {kHubFriendly, kTeamSelect},
+                          {kHubSave, kSaveScreen}, {kHubTitle, kTitleMenu}};
+    for (const Case& c : cases) {
+        Idle();
+        g_chapterMatch = g_friendlyMatch = 0;
+        g_hubSelection = (int16_t)((c.row + 1) % kHubRowCount);
+        g_typewriterCount = 17;
+        Hover(kRowMidX, RowMidY(c.row));
+        EXPECT_EQ(g_hubSelection, c.row);
+        EXPECT_EQ(g_typewriterCount, 0u) << "row " << c.row;
+        EXPECT_EQ(g_fading, 0) << "hover alone takes nothing, row " << c.row;
+        Hover(kRowMidX, RowMidY(c.row), true);
+        EXPECT_EQ(g_fading, 1) << "row " << c.row;
+        EXPECT_EQ(g_nextToken, c.token) << "row " << c.row;
+        EXPECT_EQ(g_chapterMatch, c.row == kHubMatch ? 1 : 0) << "row " << c.row;
+        EXPECT_EQ(g_friendlyMatch, c.row == kHubFriendly ? 1 : 0) << "row " << c.row;
+        EXPECT_EQ(g_openSaveScreen, c.row == kHubSave ? 1 : 0) << "row " << c.row;
+    }
+    // The chapter match is the hero's team against the chapter's.
+    Idle();
+    g_teamAId = 7;
+    g_teamBId = 7;
+    Hover(kRowMidX, RowMidY(kHubMatch), true);
+    EXPECT_EQ(g_teamAId, 0);
+    EXPECT_EQ(g_teamBId, 4);
+}
+
+// The button held while the cursor moves onto a row takes that row at once.
+TEST_F(StoryHub, HeldButtonMovingOntoARowTakesIt) {
+    g_chapterId = 5;
+    g_hubSelection = kHubMatch;
+    Hover(100, 300, true);  // outside every row
+    EXPECT_EQ(g_fading, 0);
+    Hover(kRowMidX, RowMidY(kHubTitle), true);
+    EXPECT_EQ(g_hubSelection, kHubTitle);
+    EXPECT_EQ(g_nextToken, kTitleMenu);
+}
+
+// The rectangles are strict: their edges and the gaps between rows select nothing.
+TEST_F(StoryHub, RowEdgesAndGapsSelectNothing) {
+    g_chapterId = 5;
+    for (int row = 0; row < kHubRowCount; ++row) {
+        const int y = RowMidY(row);
+        for (auto [x, yy] : {std::pair{kHubRowLeft, y}, std::pair{kHubRowRight, y}, std::pair{kRowMidX, kHubRowTop[row]},
+                             std::pair{kRowMidX, kHubRowBottom[row]}}) {
+            g_hubSelection = (int16_t)((row + 2) % kHubRowCount);
+            Hover(x, yy, true);
+            EXPECT_EQ(g_hubSelection, (row + 2) % kHubRowCount) << "row " << row << " at " << x << "," << yy;
+            EXPECT_EQ(g_fading, 0) << "row " << row << " at " << x << "," << yy;
+        }
+        g_hubSelection = (int16_t)((row + 2) % kHubRowCount);
+        Hover(kHubRowLeft + 1, kHubRowTop[row] + 1);
+        EXPECT_EQ(g_hubSelection, row) << "just inside row " << row;
+    }
+    // A held button over a gap leaves the row hovered before untouched.
+    g_hubSelection = kHubMatch;
+    Hover(kRowMidX, 140, true);
+    EXPECT_EQ(g_fading, 0);
+}
+
+// Chapters 1 and 3 lock the items and friendly rows: hover selects them, a click does
+// nothing; every other chapter (and the other rows) opens them.
+TEST_F(StoryHub, LockedRowsInTheFirstTwoChapters) {
+    for (int32_t id = 1; id <= 9; ++id) {
+        g_chapterId = id;
+        const bool locked = id == 1 || id == 3;
+        for (int row : {kHubItems, kHubFriendly}) {
+            Idle();
+            g_friendlyMatch = 0;
+            EXPECT_EQ(HubRowLocked(row), locked) << "chapter " << id << " row " << row;
+            Hover(kRowMidX, RowMidY(row), true);
+            EXPECT_EQ(g_hubSelection, row);
+            EXPECT_EQ(g_fading, locked ? 0 : 1) << "chapter " << id << " row " << row;
+            EXPECT_EQ(g_friendlyMatch, !locked && row == kHubFriendly ? 1 : 0) << "chapter " << id;
+        }
+        EXPECT_FALSE(HubRowLocked(kHubMatch));
+        EXPECT_FALSE(HubRowLocked(kHubSave));
+    }
+}
+
+// Every frame in the hub clears clock, goals, half flags and the match kinds; a frame whose
+// click has just started a change keeps the flag that click set.
+TEST_F(StoryHub, FrameClearsMatchStateUnlessAChangeRuns) {
+    ASSERT_NE(CoreTestDevice(), nullptr);
+    ASSERT_TRUE(dataSet_.ok());
+    g_chapterId = 4;
+    LoadStoryHub();
+    auto Dirty = [] {
+        g_goals[0] = 3;
+        g_goals[1] = 2;
+        g_halfFlags[0] = g_halfFlags[1] = true;
+        g_firstHalf = false;
+        g_clock[0] = 40;
+        g_clock[1] = 12;
+        g_exhibitionMatch = 1;
+    };
+    Dirty();
+    g_mouseX = 50;
+    g_mouseY = 50;
+    FrameStoryHub();
+    EXPECT_EQ(g_goals[0], 0);
+    EXPECT_EQ(g_goals[1], 0);
+    EXPECT_FALSE(g_halfFlags[0]);
+    EXPECT_FALSE(g_halfFlags[1]);
+    EXPECT_TRUE(g_firstHalf);
+    EXPECT_EQ(g_clock[0], 0);
+    EXPECT_EQ(g_clock[1], 0);
+    EXPECT_EQ(g_exhibitionMatch, 0);
+
+    Dirty();
+    g_mouseX = kRowMidX;
+    g_mouseY = RowMidY(kHubMatch);
+    g_leftButton = 1;
+    FrameStoryHub();
+    EXPECT_EQ(g_chapterMatch, 1) << "the click's flag survives its frame";
+    EXPECT_EQ(g_goals[0], 3) << "nothing is cleared while the change runs";
+}
+
+// Art and page in both sets; the drawn frame shows the score, its letter and the title.
+TEST_F(StoryHub, LoadsBothSetsAndDrawsScoreRankAndTitle) {
+    ASSERT_NE(CoreTestDevice(), nullptr);
+    ASSERT_TRUE(dataSet_.ok());
+    for (int big5 : {0, 1}) {
+        g_big5FileSet = big5;
+        UnloadStoryHub();
+        LoadStoryHub();
+        EXPECT_EQ(TraceTakeMissingFiles(), Lines{}) << "set " << big5;
+        ASSERT_NE(g_hubButtons, nullptr);
+        ASSERT_NE(g_hubPlainButtons, nullptr);
+        for (int slot = 0; slot < 5; ++slot) {
+            EXPECT_NE(g_hubButtons->extraTextures[slot], nullptr) << slot;
+            EXPECT_NE(g_hubPlainButtons->extraTextures[slot], nullptr) << slot;
+        }
+        // The blanks of the titles are in place; chapter id 9's title is row 28.
+        for (int row = 20; row <= 28; ++row) EXPECT_NE(std::string(g_pageWords[row]).find(' '), std::string::npos) << row;
+        EXPECT_EQ(std::string(g_pageWords[0]).find('%'), std::string::npos);
+    }
+    g_big5FileSet = 0;
+    g_chapterId = 9;
+    g_storyScore = 4000;
+    g_mouseX = g_mouseY = 0;
+    FrameStoryHub();
+    const std::string title = std::string("text ") + g_pageWords[28] + " at ";
+    bool sawTitle = false, sawLetter = false, sawScore = false;
+    for (const std::string& l : TraceLastFrameDraws()) {
+        if (l.rfind(title, 0) == 0) sawTitle = true;
+        if (l.find("text A at ") == 0 && l.find("colour ffff6600") != std::string::npos) sawLetter = true;
+        if (l.find("text 4000 at ") == 0 && l.find("colour ffff0000") != std::string::npos) sawScore = true;
+    }
+    EXPECT_TRUE(sawTitle);
+    EXPECT_TRUE(sawLetter);
+    EXPECT_TRUE(sawScore);
+}
+
+// The road from a new story into the hub and on to the chapter match's team setup: the first
+// chapter's intro leads to the hub, whose match row starts the chapter match against the
+// chapter's own team; its locked items row does nothing meanwhile.
+TEST(StoryHubRoad, NewStoryThroughTheIntroIntoTheHubAndOnToTeamSetup) {
+    std::string script =
+        "until g_token == 1 max 1200\n"
+        "until g_titleIntro == 0 max 300\n"
+        "until g_fading == 0 max 100\n"
+        "click 400 218\n"
+        "until g_token == 49 max 100\n"
+        "until g_fading == 0 max 100\n"
+        "frames 1\n"
+        "press 13\n"
+        "until g_token == 30 max 100\n"
+        "until g_fading == 0 max 100\n"
+        "frames 1\n"
+        "click 400 300\n"
+        "until g_token == 51 max 100\n"
+        "until g_fading == 0 max 100\n";
+    // The intro's pages, one Enter each; Enter means nothing in the hub.
+    for (int i = 0; i < 150; ++i) script += "press 13\n";
+    script +=
+        "until g_token == 50 max 100\n"
+        "until g_fading == 0 max 100\n"
+        "print g_chapterId g_hubSelection\n"
+        "mouse 400 180\n"
+        "ldown\n"
+        "frames 3\n"
+        "lup\n"
+        "print g_fading g_hubSelection\n"
+        "mouse 400 107\n"
+        "ldown\n"
+        "frames 1\n"
+        "lup\n"
+        "print g_chapterMatch g_nextToken\n"
+        "until g_token == 3 max 100\n"
+        "print g_teamAId g_teamBId g_chapterMatch g_firstHalf g_goals[0] g_goals[1]\n";
+    HeadlessRun r = RunHeadless(script);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.Value("g_chapterId"), "1");
+    const std::string out = r.output;
+    EXPECT_NE(out.find("g_fading=0\ng_hubSelection=1"), std::string::npos) << "the locked items row: " << out;
+    EXPECT_NE(out.find("g_chapterMatch=1\ng_nextToken=3"), std::string::npos) << out;
+    EXPECT_EQ(r.Value("g_teamAId"), "0");
+    EXPECT_EQ(r.Value("g_teamBId"), "1");
+    EXPECT_EQ(r.Value("g_goals[0]"), "0");
+}
