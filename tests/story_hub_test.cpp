@@ -3,6 +3,7 @@
 // every frame, the rank letter at the bands' edges, and its art and page in both sets.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,13 @@
 #include "core/tokens.h"
 #include "core/transition.h"
 #include "core_test_device.h"
+#include "data/characters.h"
+#include "data/items.h"
 #include "data/profile.h"
 #include "data/rosters.h"
 #include "match/match_state.h"
 #include "platform/trace.h"
+#include "story/item_screen.h"
 #include "story/story_hub.h"
 #include "tests/runner_util.h"
 
@@ -289,4 +293,131 @@ TEST(StoryHubRoad, NewStoryThroughTheIntroIntoTheHubAndOnToTeamSetup) {
     EXPECT_EQ(r.Value("g_teamAId"), "0");
     EXPECT_EQ(r.Value("g_teamBId"), "1");
     EXPECT_EQ(r.Value("g_goals[0]"), "0");
+}
+
+namespace {
+
+// The item screen's input, with the hero's profile put back afterwards.
+class ItemScreenInput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = {g_storyScore, g_equippedItemRow, g_equippedItemColumn};
+        InitItemBonusTable();
+        Release();
+    }
+    void TearDown() override {
+        g_storyScore = saved_[0];
+        g_equippedItemRow = saved_[1];
+        g_equippedItemColumn = saved_[2];
+        ApplyEquippedItem();
+        Release();
+    }
+    static void Release() {
+        g_keyDown[kKeyC] = g_keyDown[kKeyV] = g_keyDown[kKeyBackspace] = 0;
+        g_keyArmed[kArmC] = g_keyArmed[kArmV] = 1;
+        g_leftButton = 0;
+        g_leftClickArmed = 1;
+        g_fading = 0;
+        g_nextToken = 0;
+    }
+    static void Press(int key) {
+        g_keyDown[key] = 1;
+        HandleItemScreenKeys();
+        g_keyDown[key] = 0;
+        HandleItemScreenKeys();
+    }
+    std::vector<int32_t> saved_;
+};
+
+}  // namespace
+
+TEST_F(ItemScreenInput, CellsByMouseInsideTheirBands) {
+    struct Case {
+        int x, y, row, column;
+    };
+    const Case cases[] = {{441, 66, 0, 0}, {512, 135, 0, 0}, {519, 142, 1, 1}, {589, 212, 1, 1},
+                          {596, 219, 2, 2}, {743, 366, 3, 3}, {700, 100, 0, 3}, {460, 300, 3, 0}};
+    for (const Case& c : cases) {
+        g_itemCursorRow = g_itemCursorColumn = (int16_t)((c.row + 1) % 4);
+        g_mouseX = c.x;
+        g_mouseY = c.y;
+        HandleItemGridMouse();
+        EXPECT_EQ(g_itemCursorRow, c.row) << c.x << "," << c.y;
+        EXPECT_EQ(g_itemCursorColumn, c.column) << c.x << "," << c.y;
+    }
+    // The gaps between cells and the grid's edges keep the cursor.
+    for (auto [x, y] : {std::pair{440, 100}, std::pair{515, 100}, std::pair{600, 138}, std::pair{744, 100},
+                        std::pair{600, 367}}) {
+        g_itemCursorRow = 2;
+        g_itemCursorColumn = 1;
+        g_mouseX = x;
+        g_mouseY = y;
+        HandleItemGridMouse();
+        EXPECT_EQ(g_itemCursorRow, 2) << x << "," << y;
+        EXPECT_EQ(g_itemCursorColumn, 1) << x << "," << y;
+    }
+}
+
+// C equips only in an open column; V takes off whatever is worn, even nothing.
+TEST_F(ItemScreenInput, CEquipsAnOpenItemVTakesItOffAClosedColumnRefuses) {
+    struct Case {
+        int32_t score;
+        int column;
+        bool open;
+    };
+    const Case cases[] = {{99, 0, false},   {100, 0, true},   {1499, 1, false}, {1500, 1, true},
+                          {3999, 2, false}, {4000, 2, true},  {9998, 3, false}, {9999, 3, true}};
+    for (const Case& c : cases) {
+        g_storyScore = c.score;
+        g_equippedItemRow = g_equippedItemColumn = kNoItem;
+        g_itemCursorRow = 2;
+        g_itemCursorColumn = (int16_t)c.column;
+        Press(kKeyC);
+        EXPECT_EQ(g_equippedItemRow, c.open ? 2 : kNoItem) << c.score;
+        EXPECT_EQ(g_equippedItemColumn, c.open ? c.column : kNoItem) << c.score;
+    }
+    // The hero's stats follow the equipment.
+    g_storyScore = 9999;
+    g_equippedItemRow = g_equippedItemColumn = kNoItem;
+    ApplyEquippedItem();
+    const CharacterRecord bare = g_characters[0];
+    g_itemCursorRow = 0;
+    g_itemCursorColumn = 3;
+    Press(kKeyC);
+    EXPECT_EQ(g_equippedItemColumn, 3);
+    EXPECT_NE(std::memcmp(bare.stats, g_characters[0].stats, sizeof bare.stats), 0) << "worn, the item adds its bonus";
+    Press(kKeyV);
+    EXPECT_EQ(g_equippedItemRow, kNoItem);
+    EXPECT_EQ(g_equippedItemColumn, kNoItem);
+    EXPECT_EQ(std::memcmp(bare.stats, g_characters[0].stats, sizeof bare.stats), 0) << "taken off, the stats are the bare ones";
+    Press(kKeyV);
+    EXPECT_EQ(g_equippedItemRow, kNoItem) << "V with nothing on";
+    // A held C equips once.
+    g_keyDown[kKeyC] = 1;
+    HandleItemScreenKeys();
+    g_itemCursorColumn = 2;
+    HandleItemScreenKeys();
+    EXPECT_EQ(g_equippedItemColumn, 3);
+}
+
+TEST_F(ItemScreenInput, BackspaceAndTheConfirmButtonGoBackToTheHub) {
+    g_keyDown[kKeyBackspace] = 1;
+    HandleItemScreenKeys();
+    EXPECT_EQ(g_nextToken, kStoryHub);
+    Release();
+    g_mouseX = 300;
+    g_mouseY = 560;
+    g_leftButton = 1;
+    HandleItemGridMouse();
+    EXPECT_EQ(g_nextToken, kStoryHub);
+    g_nextToken = 0;
+    g_fading = 0;
+    HandleItemGridMouse();
+    EXPECT_EQ(g_nextToken, 0) << "a held button leaves once";
+    Release();
+    g_mouseX = 300;
+    g_mouseY = 549;  // the button's edge
+    g_leftButton = 1;
+    HandleItemGridMouse();
+    EXPECT_EQ(g_nextToken, 0);
 }
