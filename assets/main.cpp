@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
         {"match screens", GenerateMatchScreens},
         {"story screens", GenerateStoryScreens},
         {"help screens", GenerateHelpScreens},
+        {"save and load screens", GenerateSaveLoadScreens},
     };
     for (const Step& s : steps) {
         if (!s.run(ctx)) {
