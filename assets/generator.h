@@ -21,6 +21,7 @@ bool GenerateMatchScreens(const AssetContext& ctx);  // the match's HUD, signs, 
 bool GenerateStoryScreens(const AssetContext& ctx);  // new-player creation, the chapter cards and the ending
 bool GenerateStoryHub(const AssetContext& ctx);     // the story hub's buttons and page
 bool GenerateDialogueScenes(const AssetContext& ctx);  // the dialogue art, the story script and its portraits' moods
+bool GenerateSaveLoadScreens(const AssetContext& ctx);  // the save and load screens: art, faces, page
 bool GenerateHelpScreens(const AssetContext& ctx);     // options, controls help and help book: art, pages, demo figure
 
 // A character's numbered portrait ("dlg/leo/leo3.bmp") drawn as his row of portraits.txt

@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
         {"story screens", GenerateStoryScreens},
         {"story hub", GenerateStoryHub},
         {"help screens", GenerateHelpScreens},
+        {"save and load screens", GenerateSaveLoadScreens},
     };
     for (const Step& s : steps) {
         if (!s.run(ctx)) {

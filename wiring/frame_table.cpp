@@ -3,6 +3,7 @@
 #include "core/tokens.h"
 #include "frontend/controls_help.h"
 #include "frontend/help_book.h"
+#include "frontend/save_load.h"
 #include "frontend/logos.h"
 #include "frontend/options.h"
 #include "frontend/team_select.h"
@@ -74,8 +75,8 @@ FrameEntry g_frameFunctions[kFrameFunctionCount] = {
     {kHelpSpecialSkills, FrameSpecialSkillHelp},
     {kHelpNormalSkills, FrameNormalSkillHelp},
     {kHelpKeeperSkills, FrameKeeperSkillHelp},
-    {kSaveScreen, nullptr},
-    {kLoadScreen, nullptr},
+    {kSaveScreen, FrameSaveScreen},
+    {kLoadScreen, FrameLoadScreen},
     {kLanMenu, nullptr},
     {kHostLobby, nullptr},
     {kJoinLobby, nullptr},

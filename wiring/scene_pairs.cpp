@@ -16,6 +16,7 @@
 #include "frontend/controls_help.h"
 #include "frontend/help_book.h"
 #include "frontend/options.h"
+#include "frontend/save_load.h"
 #include "frontend/screen_kit.h"
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
@@ -74,6 +75,14 @@ void SaveProfileOnLeavingOptions() { g_profileSaveFailed = SaveCurrentProfile() 
 
 // Into the help book's first page: it grows in again.
 void ResetBookFades() { g_bookFade[0] = g_bookFade[1] = 0.0f; }
+
+// Into the save screen from the hub, which flags each such request.
+void OpenSaveScreen() {
+    if (!g_openSaveScreen) return;
+    g_openSaveScreen = 0;
+    LoadSaveScreen();
+    ScanSaveSlots();
+}
 
 // A ball out of play: the set piece is placed while the screen is black.
 void ClearRestart() {
@@ -172,7 +181,7 @@ void PlayJingleAndSetPrize(int32_t own, int32_t opp, int32_t reward) {
 const ScenePair g_scenePairs[kScenePairCount] = {
     //         from               to                   condition  before the Token switch                                         after it
     /*   0 */ {kLogos,             kAny,                  kNone,     [] { LoadTitleMenu(); },                                        [] { g_titleIntro = 1; }},
-    /*   1 */ {kTitleMenu,         kLoadScreen,           kNone,     [] { UnloadTitleMenu(); ScanSaveSlots(); },                     nullptr},
+    /*   1 */ {kTitleMenu,         kLoadScreen,           kNone,     [] { UnloadTitleMenu(); LoadLoadScreen(); ScanSaveSlots(); }, nullptr},
     /*   2 */ {kTitleMenu,         kLanMenu,              kNone,     [] { UnloadTitleMenu(); },                                      nullptr},
     /*   3 */ {kResultScreen,      kStoryHub,             kFriendly, [] { UnloadMatchAssets(); LoadStoryHub(); },                                    nullptr},
     /*   4 */ {kEnding,            kTitleMenu,            kNone,     [] { ReleaseEndingPicture(); LoadTitleMenu(); },                                        nullptr},
@@ -237,18 +246,18 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  63 */ {kTeamSetup,         kLanMatchView,         kNone,     [] { g_teamAId = kLanPeerTeam; g_teamBId = kLanOwnTeam; UnloadTeamSetup(); LoadMatch(); SetupStadiumLights(); }, nullptr},
     /*  64 */ {kLanMatchView,      kLanMatchView,         kRestart,  [] { ClearRestart(); },                                         nullptr},
     /*  65 */ {kLanMatchView,      kTeamSetup,            kNone,     nullptr,                                                        [] { LanClientBackToSetup(); UnloadMatchAssets(); LoadTeamSetup(); ClearLineupReady(); }},
-    /*  66 */ {kLoadScreen,        kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
-    /*  67 */ {kSaveScreen,        kStoryHub,             kNone,     [] { BuildCharacterTable(); },                                  nullptr},
-    /*  68 */ {kStoryHub,          kTitleMenu,            kNone,     [] { UnloadStoryHub(); Title(); },                                                nullptr},
-    /*  69 */ {kLoadScreen,        kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
+    /*  66 */ {kLoadScreen,        kStoryHub,             kNone,     [] { BuildCharacterTable(); UnloadSaveLoadScreen(); LoadStoryHub(); }, nullptr},
+    /*  67 */ {kSaveScreen,        kStoryHub,             kNone,     [] { UnloadSaveLoadScreen(); BuildCharacterTable(); LoadStoryHub(); }, nullptr},
+    /*  68 */ {kStoryHub,          kTitleMenu,            kNone,     [] { UnloadStoryHub(); Title(); },                              nullptr},
+    /*  69 */ {kLoadScreen,        kTitleMenu,            kNone,     [] { UnloadSaveLoadScreen(); Title(); },                        nullptr},
     /*  70 */ {kOptions,           kTitleMenu,            kNone,     [] { UnloadOptions(); SaveProfileOnLeavingOptions(); Title(); }, nullptr},
     /*  71 */ {kControlsHelp,      kTitleMenu,            kNone,     [] { UnloadControlsHelp(); Title(); },                          nullptr},
     /*  72 */ {kControlsHelp,      kTeamSelect,           kNone,     [] { LoadTeamSelect(); UnloadControlsHelp(); },                 nullptr},
     /*  73 */ {kControlsHelp,      kTeamSetup,            kNone,     [] { UnloadControlsHelp(); LoadTeamSetupTexts(); },             nullptr},
     /*  74 */ {kControlsHelp,      kPause,                kNone,     [] { UnloadControlsHelp(); LoadMatchTexts(); },                 nullptr},
-    /*  75 */ {kStoryHub,          kItemScreen,           kNone,     [] { UnloadStoryHub(); },                                                  nullptr},
-    /*  76 */ {kStoryHub,          kSaveScreen,           kNone,     [] { UnloadStoryHub(); },                                                  nullptr},
-    /*  77 */ {kItemScreen,        kStoryHub,             kNone,     [] { LoadStoryHub(); },                                                    nullptr},
+    /*  75 */ {kStoryHub,          kItemScreen,           kNone,     [] { UnloadStoryHub(); },                                       nullptr},
+    /*  76 */ {kStoryHub,          kSaveScreen,           kNone,     [] { UnloadStoryHub(); OpenSaveScreen(); },                     nullptr},
+    /*  77 */ {kItemScreen,        kStoryHub,             kNone,     [] { LoadStoryHub(); },                                         nullptr},
     /*  78 */ {kMatch,             kResultScreen,         kNone,     [] { MatchJingleAndPrize(); },                                  nullptr},
     /*  79 */ {kLanMatchView,      kResultScreen,         kNone,     [] { ClientJingleAndPrize(); },                                 nullptr},
     /*  80 */ {Dlg(1, kIntro),     kStoryHub,             kNone,     [] { LoadStoryHub(); },                                                    nullptr},

@@ -14,6 +14,7 @@
 #include "frontend/help_book.h"
 #include "frontend/logos.h"
 #include "frontend/options.h"
+#include "frontend/save_load.h"
 #include "frontend/screen_kit.h"
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
@@ -61,6 +62,8 @@ int32_t InitGame() {
 void (*const kArtReleases[])() = {
     ReleaseMatchArt,
     UnloadOptions,
+    UnloadSaveLoadScreen,
+    ReleaseSaveLoadArt,
     ReleaseControlsHelpArt,
     UnloadHelpBook,
     UnloadStoryHub,
