@@ -11,6 +11,7 @@
 
 #include "assets/generator.h"
 #include "assets/look.h"
+#include "assets/match_cast.h"
 #include "assets/out_files.h"
 #include "assets/page_writer.h"
 #include "assets/sprite_writer.h"
@@ -25,38 +26,7 @@ constexpr float kPi = 3.14159265f;
 
 // ---- Sources ------------------------------------------------------------------------------
 
-struct Team {
-    int id = 0;
-    std::string name;
-    Argb primary = 0, secondary = 0, trim = 0;
-    std::string emblem;
-};
-
-bool ParseHex(const std::string& text, Argb* out) {
-    if (text.size() != 7 || text[0] != '#') return false;
-    char* end = nullptr;
-    unsigned long v = std::strtoul(text.c_str() + 1, &end, 16);
-    if (*end) return false;
-    *out = (Argb)(0xff000000u | v);
-    return true;
-}
-
-bool LoadTeams(const AssetContext& ctx, std::vector<Team>* teams) {
-    std::vector<std::string> lines;
-    if (!ReadSourceLines(ctx, "teams.txt", &lines)) return Fail("the team art needs assets/src/teams.txt");
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::istringstream in(lines[i]);
-        Team t;
-        std::string a, b, c;
-        if (!(in >> t.id) ) continue;  // comments and blank lines
-        if (!(in >> t.name >> a >> b >> c >> t.emblem) || !ParseHex(a, &t.primary) || !ParseHex(b, &t.secondary) ||
-            !ParseHex(c, &t.trim) || t.id != (int)teams->size())
-            return Fail("teams.txt line " + std::to_string(i + 1) + " is malformed");
-        teams->push_back(t);
-    }
-    if (teams->size() != 10) return Fail("teams.txt must list the ten teams 0 to 9");
-    return true;
-}
+using Team = TeamColours;
 
 struct PortraitRow {
     std::string file;
@@ -898,7 +868,7 @@ bool DrawMoodPortrait(const AssetContext& ctx, const std::string& file, int numb
     const std::string folder = file.substr(0, slash + 1);
     std::vector<PortraitRow> rows;
     std::vector<Team> teams;
-    if (!LoadPortraitRows(ctx, &rows) || !LoadTeams(ctx, &teams)) return false;
+    if (!LoadPortraitRows(ctx, &rows) || !LoadTeamColours(ctx, &teams)) return false;
     for (const PortraitRow& r : rows) {
         if (r.file.compare(0, folder.size(), folder) != 0) continue;
         BuildTeamRosters();
@@ -916,7 +886,7 @@ bool DrawMoodPortrait(const AssetContext& ctx, const std::string& file, int numb
 bool GenerateTeamScreens(const AssetContext& ctx) {
     if (!LoadPalette(ctx)) return false;
     std::vector<Team> teams;
-    if (!LoadTeams(ctx, &teams)) return false;
+    if (!LoadTeamColours(ctx, &teams)) return false;
     for (const char* page : {"tk2_help", "p_help", "tk3_help"})
         if (!WritePage(ctx, page)) return false;
     return WriteTeamSelectBackground(ctx) && WriteTeamBox(ctx) && WriteGridPictures(ctx, teams) &&

@@ -69,15 +69,14 @@ void PortraitColours(const PortraitLook& l, Argb* skin, Argb* hair) {
 
 bool LoadTeamColours(const AssetContext& ctx, std::vector<TeamColours>* teams) {
     std::vector<std::string> lines;
-    if (!ReadSourceLines(ctx, "teams.txt", &lines)) return Fail("the match's kits need assets/src/teams.txt");
+    if (!ReadSourceLines(ctx, "teams.txt", &lines)) return Fail("the team art and the match's kits need assets/src/teams.txt");
     for (size_t i = 0; i < lines.size(); ++i) {
         std::istringstream in(lines[i]);
-        int id = 0;
         TeamColours t;
-        std::string a, b, c, emblem;
-        if (!(in >> id)) continue;
-        if (!(in >> t.name >> a >> b >> c >> emblem) || !ParseHex(a, &t.primary) || !ParseHex(b, &t.secondary) ||
-            !ParseHex(c, &t.trim) || id != (int)teams->size())
+        std::string a, b, c;
+        if (!(in >> t.id)) continue;  // comments and blank lines
+        if (!(in >> t.name >> a >> b >> c >> t.emblem) || !ParseHex(a, &t.primary) || !ParseHex(b, &t.secondary) ||
+            !ParseHex(c, &t.trim) || t.id != (int)teams->size())
             return Fail("teams.txt line " + std::to_string(i + 1) + " is malformed");
         teams->push_back(t);
     }

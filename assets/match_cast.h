@@ -9,10 +9,12 @@
 #include "assets/image.h"
 
 struct TeamColours {
+    int id = 0;
     std::string name;
     Argb primary = 0, secondary = 0, trim = 0;
+    std::string emblem;
 };
-// The ten teams of assets/src/teams.txt, by id.
+// The ten teams of assets/src/teams.txt, by id: the one reader of that file.
 bool LoadTeamColours(const AssetContext& ctx, std::vector<TeamColours>* teams);
 
 struct CastMember {

@@ -129,16 +129,7 @@ void ClearMatchKinds() {
 void DrawEmblems() {
     SetLookAtCamera(-50.0f, -30.0f, 50.0f, 0.0f, 0.0f, 0.0f);
     for (int i = 0; i <= 5; ++i) g_device->LightEnable(i, false);
-    if (Sprite* cr = g_menuSprites[kMenuSheetEmblem]) {
-        cr->SetPosition(-29.0f, -17.0f, 33.0f);
-        cr->SetRotation(0.0f, 0.0f, 2.0f * g_spinAngle);
-        cr->SetEmissive(0.2f, 0.2f, 0.2f);
-        cr->DrawBlended(g_device, true);
-        cr->SetPosition(-21.0f, -13.0f, 16.0f);
-        cr->SetRotation(1.0f, 0.0f, -2.0f * g_spinAngle);
-        cr->SetEmissive(0.1f, 0.1f, 0.0f);
-        cr->DrawBlended(g_device, true);
-    }
+    DrawTurningEmblems();
     g_device->LightEnable(0, true);
 }
 
@@ -308,4 +299,17 @@ void DrawTitleMenuHelp() {
     DrawTextTyped(second, 434, 577, 0xFF000000);
     DrawTextTyped(first, 433, 556, 0xFFFFFF00);
     DrawTextTyped(second, 433, 576, 0xFFFFFFFF);
+}
+
+void DrawTurningEmblems() {
+    if (Sprite* cr = g_menuSprites[kMenuSheetEmblem]) {
+        cr->SetPosition(-29.0f, -17.0f, 33.0f);
+        cr->SetRotation(0.0f, 0.0f, 2.0f * g_spinAngle);
+        cr->SetEmissive(0.2f, 0.2f, 0.2f);
+        cr->DrawBlended(g_device, true);
+        cr->SetPosition(-21.0f, -13.0f, 16.0f);
+        cr->SetRotation(1.0f, 0.0f, -2.0f * g_spinAngle);
+        cr->SetEmissive(0.1f, 0.1f, 0.0f);
+        cr->DrawBlended(g_device, true);
+    }
 }

@@ -38,6 +38,9 @@ void UnloadTitleMenu();
 // At shutdown: the title's sheets and the emblem it keeps for the LAN menu (the strips are
 // the screen kit's).
 void ReleaseMenuArt();
+// The menu sheet's two emblems turning by g_spinAngle (new-player creation shows them too);
+// the caller sets the camera and lights.
+void DrawTurningEmblems();
 void FrameTitleMenu();
 void UpdateTitleMenuMouse();
 void HandleTitleMenuEnter();

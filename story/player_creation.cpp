@@ -107,16 +107,7 @@ void DrawMovingBackdrop() {
     SetLookAtCamera(-50.0f, -30.0f, 50.0f, 0.0f, 0.0f, 0.0f);
     g_spinAngle += 0.01f;
     g_device->LightEnable(0, false);
-    if (Sprite* cr = g_menuSprites[kMenuSheetEmblem]) {
-        cr->SetPosition(-29.0f, -17.0f, 33.0f);
-        cr->SetRotation(0.0f, 0.0f, 2.0f * g_spinAngle);
-        cr->SetEmissive(0.2f, 0.2f, 0.2f);
-        cr->DrawBlended(g_device, true);
-        cr->SetPosition(-21.0f, -13.0f, 16.0f);
-        cr->SetRotation(1.0f, 0.0f, -2.0f * g_spinAngle);
-        cr->SetEmissive(0.1f, 0.1f, 0.0f);
-        cr->DrawBlended(g_device, true);
-    }
+    DrawTurningEmblems();
     g_device->LightEnable(0, true);
 }
 
