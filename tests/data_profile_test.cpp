@@ -496,6 +496,9 @@ TEST_F(SaveFileTest, AReadOnlySlotIsMadeWritableBeforeItIsRewritten) {
     OtherStory().Restore();
     ASSERT_TRUE(SaveGameSlot(3));
     const std::string oldPar = ReadFile("save/par4.sav");
+    // Read while still root: the plain user may not reach the source tree (a clone in a
+    // private temporary folder).
+    const std::string knownPar = Fixture("slot_known_par.sav");
     const std::string failures = AsPlainUser([&](std::string* failed) {
         KnownStory().Restore();
         for (const char* f : {"save/par4.sav", "save/name4.sav"}) chmod(f, 0444);
@@ -506,7 +509,7 @@ TEST_F(SaveFileTest, AReadOnlySlotIsMadeWritableBeforeItIsRewritten) {
         if (ReadFile("save/par4.sav") != oldPar) *failed += "the failed save changed the slot\n";
         for (const char* f : {"save/par4.sav", "save/name4.sav"}) chmod(f, 0444);
         if (!SaveGameSlot(3)) *failed += "the save over a read-only slot failed\n";
-        if (ReadFile("save/par4.sav") != Fixture("slot_known_par.sav")) *failed += "the slot was not replaced\n";
+        if (ReadFile("save/par4.sav") != knownPar) *failed += "the slot was not replaced\n";
     });
     EXPECT_EQ(failures, "");
 }
