@@ -1,0 +1,45 @@
+// The game's side of the LAN session: the one session of this machine, the host list the join
+// lobby shows, and the hand-over of whatever the peer sent to the screen that expects it.
+//
+// Everything here runs on the main thread. PumpLanSession, at the start of every frame (and in
+// the waits of the match load), reads the network and hands each received payload to the
+// receiver the current Token picks; nothing writes game state anywhere else.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/lan_session.h"
+
+constexpr int kLanHostRows = 4;
+
+extern bool g_lanConnected;       // the client's join has completed
+extern int32_t g_lanPlayerCount;  // players in the session, the local one included
+
+// The join lobby's host list: rows 0 to g_hostCount - 1 in the order hosts first answered.
+extern uint32_t g_hostInstances[kLanHostRows];
+extern int32_t g_hostPlayers[kLanHostRows];  // 1 joinable, 2 in a match, 0 empty row
+extern bool g_joinRequests[kLanHostRows];
+extern int32_t g_hostCount;
+
+// Set when a peer that had joined left or fell silent, or a wait gave up on it; the LAN menu
+// shows the line that says so until the player leaves it.
+extern bool g_lanPeerLost;
+
+void LanInit();
+void LanClose();  // safe twice and without LanInit
+void LanHost();
+void LanEnumHosts();
+bool LanConnect(const LanHostInfo& host);
+void ClearHostList();
+
+// Reads the network and hands every event over: player counts, the host list, connect
+// completion, and each received payload to the current Token's receiver.
+void PumpLanSession();
+// The peer went away while a LAN screen after the lobbies runs: closes the session and starts
+// the change to the LAN menu with the lost-peer line.
+void LeaveForLanMenuPeerLost();
+
+// To the other player: unguaranteed (a later one replaces a lost one) or guaranteed (resent
+// until it arrives). False with no peer; the game carries on either way.
+bool LanSend(const void* data, size_t size);
+bool LanSendGuaranteed(const void* data, size_t size);
