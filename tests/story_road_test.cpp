@@ -1,0 +1,605 @@
+// The story's road as a player plays it through the headless runner: a whole chapter from the
+// hub through both halves and its three scenes into the next chapter's card, the third
+// chapter ending in the ending and the title, a friendly match from the hub and back, saving
+// in the hub through the save screen and loading that slot from the title in a second run,
+// and a save into a folder the player may not write.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/app.h"
+#include "data/profile.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "tests/runner_util.h"
+#include "tests/save_test_util.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- Script pieces -------------------------------------------------------------------------
+
+// The hub's rows by the middle of their rectangles (x 400).
+constexpr int kHubRowY[5] = {107, 180, 252, 324, 396};
+// The slot panels' middles on the save and load screens.
+constexpr int kSlotY[4] = {155, 265, 373, 482};
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// A row of the hub taken with the held left button.
+std::string HubRow(int row) {
+    return "mouse 400 " + std::to_string(kHubRowY[row]) + "\nldown\nframes 1\nlup\n";
+}
+
+// A new story: creation with the offered hero, card 1 by a click, the intro's 78 pages.
+const std::string kNewStoryToTheHub = std::string(
+                                          "until g_token == 1 max 1200\n"
+                                          "until g_titleIntro == 0 max 300\n"
+                                          "until g_fading == 0 max 100\n"
+                                          "click 400 218\n"
+                                          "until g_token == 49 max 100\n"
+                                          "until g_fading == 0 max 100\n"
+                                          "frames 1\n"
+                                          "press 13\n"
+                                          "until g_token == 30 max 100\n"
+                                          "until g_fading == 0 max 100\n"
+                                          "frames 1\n"
+                                          "click 400 300\n"
+                                          "until g_token == 51 max 100\n"
+                                          "until g_fading == 0 max 100\n") +
+                                      Repeat("press 13\n", 84) +
+                                      "until g_token == 50 max 100\n"
+                                      "until g_fading == 0 max 100\n";
+
+// The title's load item, the panels scaled in.
+const std::string kTitleToTheLoadScreen =
+    "until g_token == 1 max 1200\n"
+    "until g_titleIntro == 0 max 300\n"
+    "until g_fading == 0 max 100\n"
+    "click 400 286\n"
+    "until g_token == 301 max 100\n"
+    "until g_fading == 0 max 100\n"
+    "until g_slotIntroRunning == 0 max 100\n";
+
+// A used slot loaded by double click, into the hub.
+std::string LoadSlotIntoTheHub(int slot) {
+    return kTitleToTheLoadScreen + "mouse 400 " + std::to_string(kSlotY[slot - 1]) +
+           "\nframes 1\ndblclick\nframes 1\n"
+           "until g_token == 50 max 200\n"
+           "until g_fading == 0 max 100\n";
+}
+
+// Team setup's start button, into the running match.
+const std::string kStartTheMatch =
+    "until g_fading == 0 max 100\n"
+    "frames 1\n"
+    "click 300 35\n"
+    "until g_token == 10 max 100\n"
+    "until g_fading == 0 max 100\n";
+
+// One half as the scripted human plays it: he holds C (his player shoots whenever he has the
+// ball) and clicks the right button now and then, which leaves each goal screen and, at full
+// time, the result screen. The right button turns no dialogue page and does not leave team
+// setup at half time, so the half may end early in the script: the rest of it waits there.
+// A half is 8,100 frames; the chunks cover it with its goal screens and to spare. With
+// `winning`, the story's match is won whatever the computer did in the first half: the
+// developer switches on, F1 at the kick-off stops the computer's players, and O scores for
+// the hero's side in each of the first twenty chunks.
+std::string PlayHalf(bool winning) {
+    std::string s = "keydown 67\n";
+    if (winning) s += "developer on\npress 112\n" + Repeat("frames 30\nrclick 790 590\npress 79\n", 20);
+    s += Repeat("frames 30\nrclick 790 590\n", winning ? 355 : 375);
+    return s + "keyup 67\n";
+}
+
+// Pages of a dialogue scene, one Enter each, with a few to spare (those fall in its fade).
+std::string TurnPages(int pages) { return Repeat("press 13\n", pages + 5); }
+
+// ---- Output ----------------------------------------------------------------------------------
+
+// The lines printed after the k-th "g_framesRun=" mark, up to the next mark.
+std::vector<std::string> Block(const HeadlessRun& r, int k) {
+    std::vector<std::string> out;
+    int seen = -1;
+    for (const std::string& l : r.lines) {
+        if (l.rfind("g_framesRun=", 0) == 0) ++seen;
+        else if (seen == k) out.push_back(l);
+    }
+    return out;
+}
+
+// A name's value in a block; empty when it was not printed there.
+std::string In(const std::vector<std::string>& block, const std::string& name) {
+    for (const std::string& l : block)
+        if (l.rfind(name + "=", 0) == 0) return l.substr(name.size() + 1);
+    return "";
+}
+
+bool Has(const std::vector<std::string>& block, const std::string& line) {
+    for (const std::string& l : block)
+        if (l == line) return true;
+    return false;
+}
+
+std::vector<int> Ints(const std::string& s) {
+    std::vector<int> out;
+    std::istringstream in(s);
+    for (int v; in >> v;) out.push_back(v);
+    return out;
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// ---- Saved stories as fixtures ---------------------------------------------------------------
+
+struct Story {
+    const char* name;
+    int32_t score, chapter, difficulty, itemRow, itemColumn;
+    int32_t firstStat;  // the nine base stats count up from it
+};
+
+// The name as the runner prints it: its six bytes.
+std::string NameBytes(const char* name) {
+    std::string out;
+    for (int i = 0; i < 6; ++i) out += (i ? " " : "") + std::to_string((unsigned char)name[i]);
+    return out;
+}
+
+std::string StatsOf(const Story& s) {
+    std::string out;
+    for (int i = 0; i < 9; ++i) out += (i ? " " : "") + std::to_string(s.firstStat + i);
+    return out;
+}
+
+// A folder of the player's saves, written by the game's own save, removed at the end.
+class StoryFolder {
+public:
+    StoryFolder() {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("vn_story_road_" + std::to_string(rd()));
+        fs::create_directories(dir_ / "save" / "ini");
+    }
+    ~StoryFolder() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    const fs::path& path() const { return dir_; }
+    std::string Arg() const { return "--saves " + dir_.string(); }
+
+    // Slot 1 to 4 holding the story; the story in play is put back afterwards.
+    bool Write(int slot, const Story& s) const {
+        char name[6];
+        int32_t stats[9];
+        std::memcpy(name, g_heroName, 6);
+        std::memcpy(stats, g_heroBaseStats, sizeof stats);
+        const int32_t kept[6] = {g_storyScore, g_chapterId, g_storyDifficulty, g_equippedItemRow,
+                                 g_equippedItemColumn, g_heroPosition};
+        std::memcpy(g_heroName, s.name, 6);
+        for (int i = 0; i < 9; ++i) g_heroBaseStats[i] = s.firstStat + i;
+        g_storyScore = s.score;
+        g_chapterId = s.chapter;
+        g_storyDifficulty = s.difficulty;
+        g_equippedItemRow = s.itemRow;
+        g_equippedItemColumn = s.itemColumn;
+        g_heroPosition = 1;
+        const LocalTime t = KnownSaveTime();
+        SetFakeLocalTime(&t);
+        SetSaveFolder(dir_.string());
+        const bool ok = SaveGameSlot(slot - 1);
+        SetSaveFolder("");
+        SetFakeLocalTime(nullptr);
+        std::memcpy(g_heroName, name, 6);
+        std::memcpy(g_heroBaseStats, stats, sizeof stats);
+        g_storyScore = kept[0];
+        g_chapterId = kept[1];
+        g_storyDifficulty = kept[2];
+        g_equippedItemRow = kept[3];
+        g_equippedItemColumn = kept[4];
+        g_heroPosition = kept[5];
+        return ok;
+    }
+
+private:
+    fs::path dir_;
+};
+
+const Story kThirdChapter = {"Runner", 3000, 4, 2, 2, 1, 31};
+const Story kOldStory = {"Oldone", 100, 5, 0, 4, 4, 11};
+
+constexpr int kChapterOnePrize = 100, kChapterThreePrize = 500, kTeamThreePrize = 200;
+
+}  // namespace
+
+// Chapter 1 played from the hub: the chapter's match in team setup, the first half, the
+// half-time scene, team setup again and the second half, the won match's result with its
+// jingle and prize, the post-match scene (on whose way the prize joins the story score), and
+// the card of the next chapter, whose id is 3.
+TEST(StoryRoad, AWholeChapterFromTheHubThroughBothHalvesAndItsScenesIntoTheNextCard) {
+    const std::string script = kNewStoryToTheHub +
+                               "print g_framesRun\nprint g_chapterId g_storyScore\n" + HubRow(0) +
+                               "until g_token == 3 max 100\n"
+                               "print g_framesRun\nprint g_teamAId g_teamBId g_chapterMatch\n" +
+                               kStartTheMatch + PlayHalf(false) +
+                               "print g_framesRun\nprint g_token g_clock g_halfFlags g_goals\n"
+                               "until g_fading == 0 max 100\n" +
+                               TurnPages(17) +
+                               "until g_token == 3 max 100\n"
+                               "print g_framesRun\nprint g_halfFlags g_firstHalf g_goals\n" +
+                               kStartTheMatch + "sounds\n" + "print g_framesRun\n" + PlayHalf(true) +
+                               "print g_framesRun\nsounds\n"
+                               "print g_framesRun\nprint g_token g_clock g_goals g_lastPrize g_storyScore\n"
+                               "until g_fading == 0 max 100\n" +
+                               TurnPages(19) +
+                               "until g_token == 30 max 100\n"
+                               "print g_framesRun\nprint g_chapterId g_storyScore\n";
+    const HeadlessRun r = RunHeadless(script, "--seed 1");
+    ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 4000);
+    std::vector<std::vector<std::string>> b;
+    for (int k = 0; k < 8; ++k) b.push_back(Block(r, k));
+    // The hub of chapter 1 with a new hero's score.
+    EXPECT_EQ(In(b[0], "g_chapterId"), "1");
+    EXPECT_EQ(In(b[0], "g_storyScore"), "0");
+    // The chapter's match: the hero's team 0 against the chapter's own team 1.
+    EXPECT_EQ(In(b[1], "g_teamAId"), "0");
+    EXPECT_EQ(In(b[1], "g_teamBId"), "1");
+    EXPECT_EQ(In(b[1], "g_chapterMatch"), "1");
+    // Minute 45 of the chapter match leads to its half-time scene, not straight to team setup.
+    EXPECT_EQ(In(b[2], "g_token"), "52");
+    EXPECT_EQ(Ints(In(b[2], "g_clock")), (std::vector<int>{0, 0, 45}));
+    EXPECT_EQ(In(b[2], "g_halfFlags"), "1 0");
+    // The scene leads to team setup at half time, the score kept.
+    EXPECT_EQ(In(b[3], "g_halfFlags"), "1 0");
+    EXPECT_EQ(In(b[3], "g_goals"), In(b[2], "g_goals"));
+    // Full time: the win's jingle, and the result screen's right button (its Enter) led to
+    // the post-match scene.
+    EXPECT_TRUE(Has(b[5], "play 16 0"));
+    EXPECT_FALSE(Has(b[5], "play 17 0"));
+    EXPECT_EQ(In(b[6], "g_token"), "53");
+    EXPECT_EQ(Ints(In(b[6], "g_clock")), (std::vector<int>{0, 0, 90}));
+    const std::vector<int> goals = Ints(In(b[6], "g_goals"));
+    ASSERT_EQ(goals.size(), 2u);
+    const int own = goals[1], opp = goals[0];
+    EXPECT_GT(own, opp) << "the hero's side won";
+    const int prize = kChapterOnePrize + own * kChapterOnePrize / 10;
+    EXPECT_EQ(In(b[6], "g_lastPrize"), std::to_string(prize));
+    EXPECT_EQ(In(b[6], "g_storyScore"), std::to_string(prize)) << "added once, on the way into the scene";
+    // The scene's last page leads to the card of chapter 2, whose id is 3; the score stays.
+    EXPECT_EQ(In(b[7], "g_chapterId"), "3");
+    EXPECT_EQ(In(b[7], "g_storyScore"), std::to_string(prize));
+}
+
+// The story's third chapter (id 4, reached here through a saved slot): its match against
+// team 4 with the half-time scene 58, the won result, the post-match scene 59, which leads to
+// the ending instead of a card; Enter there returns to the title.
+TEST(StoryRoad, TheThirdChapterEndsInTheEndingAndEnterThereReturnsToTheTitle) {
+    StoryFolder saves;
+    ASSERT_TRUE(saves.Write(1, kThirdChapter));
+    const std::string script = LoadSlotIntoTheHub(1) + "print g_framesRun\nprint g_chapterId g_storyScore\n" +
+                               HubRow(0) + "until g_token == 3 max 100\n" +
+                               "print g_framesRun\nprint g_teamAId g_teamBId\n" + kStartTheMatch +
+                               PlayHalf(false) + "print g_framesRun\nprint g_token\n" +
+                               "until g_fading == 0 max 100\n" + TurnPages(37) + "until g_token == 3 max 100\n" +
+                               kStartTheMatch + PlayHalf(true) +
+                               "print g_framesRun\nprint g_token g_goals g_lastPrize g_storyScore\n" +
+                               "until g_fading == 0 max 100\n" + TurnPages(44) +
+                               "until g_token == 999 max 100\n"
+                               "until g_fading == 0 max 100\n"
+                               "print g_framesRun\nprint g_token g_endingBg\n"
+                               "frames 30\n"
+                               "print g_framesRun\nprint g_token\n"
+                               "press 13\n"
+                               "until g_token == 1 max 100\n"
+                               "print g_framesRun\nprint g_endingBg g_chapterId g_storyScore\n";
+    const HeadlessRun r = RunHeadless(script, "--seed 3 " + saves.Arg());
+    ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 4000);
+    std::vector<std::vector<std::string>> b;
+    for (int k = 0; k < 7; ++k) b.push_back(Block(r, k));
+    EXPECT_EQ(In(b[0], "g_chapterId"), "4");
+    EXPECT_EQ(In(b[0], "g_storyScore"), std::to_string(kThirdChapter.score));
+    EXPECT_EQ(In(b[1], "g_teamAId"), "0");
+    EXPECT_EQ(In(b[1], "g_teamBId"), "4");
+    EXPECT_EQ(In(b[2], "g_token"), "58");
+    EXPECT_EQ(In(b[3], "g_token"), "59");
+    const std::vector<int> goals = Ints(In(b[3], "g_goals"));
+    ASSERT_EQ(goals.size(), 2u);
+    EXPECT_GT(goals[1], goals[0]);
+    const int prize = kChapterThreePrize + goals[1] * kChapterThreePrize / 10;
+    EXPECT_EQ(In(b[3], "g_lastPrize"), std::to_string(prize));
+    EXPECT_EQ(In(b[3], "g_storyScore"), std::to_string(kThirdChapter.score + prize));
+    // The ending waits for Enter with its picture; the title frees it.
+    EXPECT_EQ(In(b[4], "g_token"), "999");
+    EXPECT_NE(In(b[4], "g_endingBg"), "0");
+    EXPECT_EQ(In(b[5], "g_token"), "999") << "the ending stays until Enter";
+    EXPECT_EQ(In(b[6], "g_endingBg"), "0");
+    EXPECT_EQ(In(b[6], "g_chapterId"), "4");
+}
+
+// A friendly match from the hub of the third chapter: team select offers only teams 0, 1 and 3
+// for the opponent with the hero's team fixed as team A, then team setup, both halves (half
+// time in team setup, no scene), the result, and back to the hub, lost or won: the prize
+// joins the story score once and the chapter stays.
+TEST(StoryRoad, AFriendlyMatchFromTheHubReturnsToTheHubWithItsPrizeAdded) {
+    StoryFolder saves;
+    ASSERT_TRUE(saves.Write(1, kThirdChapter));
+    const std::string script = LoadSlotIntoTheHub(1) + HubRow(2) +
+                               "until g_token == 2 max 100\n"
+                               "until g_fading == 0 max 100\n"
+                               "frames 1\n"
+                               "print g_framesRun\nprint g_teamAId g_pickingFirstTeam g_teamAvailable g_friendlyMatch\n"
+                               "mouse 580 420\nframes 1\nclick 580 420\nframes 2\n"  // team 4: closed
+                               "print g_framesRun\nprint g_token g_fading\n"
+                               "mouse 480 420\nframes 1\nclick 480 420\n"  // team 3
+                               "until g_token == 3 max 100\n"
+                               "print g_framesRun\nprint g_teamAId g_teamBId g_friendlyMatch g_chapterMatch\n" +
+                               kStartTheMatch + PlayHalf(false) + "print g_framesRun\nprint g_token g_halfFlags\n" +
+                               kStartTheMatch + "sounds\n" + PlayHalf(false) +
+                               "print g_framesRun\nsounds\n"
+                               "print g_framesRun\nprint g_token g_lastPrize g_storyScore g_chapterId g_friendlyMatch "
+                               "g_goals g_footballers[0]\n";
+    const HeadlessRun r = RunHeadless(script, "--seed 2 " + saves.Arg());
+    ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 4000);
+    std::vector<std::vector<std::string>> b;
+    for (int k = 0; k < 7; ++k) b.push_back(Block(r, k));
+    EXPECT_EQ(In(b[0], "g_teamAId"), "0");
+    EXPECT_EQ(In(b[0], "g_pickingFirstTeam"), "0") << "the first pick is skipped";
+    EXPECT_EQ(In(b[0], "g_teamAvailable"), "1 1 0 1 0 0 0 0 0 0");
+    EXPECT_EQ(In(b[1], "g_token"), "2") << "a closed team is not taken";
+    EXPECT_EQ(In(b[1], "g_fading"), "0");
+    EXPECT_EQ(In(b[2], "g_teamAId"), "0");
+    EXPECT_EQ(In(b[2], "g_teamBId"), "3");
+    EXPECT_EQ(In(b[2], "g_friendlyMatch"), "1");
+    EXPECT_EQ(In(b[2], "g_chapterMatch"), "0");
+    EXPECT_EQ(In(b[3], "g_token"), "3") << "half time in team setup";
+    EXPECT_EQ(In(b[3], "g_halfFlags"), "1 0");
+    EXPECT_TRUE(Has(b[4], "play 16 0") || Has(b[4], "play 17 0")) << "the result's jingle";
+    // Back in the hub, which cleared the match kinds and the goals.
+    EXPECT_EQ(In(b[5], "g_token"), "50");
+    EXPECT_EQ(In(b[5], "g_chapterId"), "4");
+    EXPECT_EQ(In(b[5], "g_friendlyMatch"), "0");
+    EXPECT_EQ(In(b[5], "g_goals"), "0 0");
+    EXPECT_EQ(In(b[5], "g_footballers[0]"), "none");
+    const int prize = std::atoi(In(b[5], "g_lastPrize").c_str());
+    EXPECT_GE(prize, kTeamThreePrize / 5) << "a friendly's prize, lost or won";
+    EXPECT_EQ(prize % (kTeamThreePrize / 10), 0) << prize;
+    EXPECT_EQ(In(b[5], "g_storyScore"), std::to_string(kThirdChapter.score + prize));
+}
+
+namespace {
+
+// On the save screen with the panels scaled in, from a hub reached by loading slot `from`.
+std::string HubToTheSaveScreen(int from) {
+    return LoadSlotIntoTheHub(from) + HubRow(3) +
+           "until g_token == 300 max 100\n"
+           "until g_fading == 0 max 100\n"
+           "until g_slotIntroRunning == 0 max 100\n";
+}
+
+std::string OverSlot(int slot) { return "mouse 400 " + std::to_string(kSlotY[slot - 1]) + "\nframes 1\n"; }
+
+// The overwrite question's answers, by their middles.
+const std::string kYes = "click 400 320\n", kNo = "click 400 377\n";
+
+}  // namespace
+
+// Saving in the hub: a double click into an empty slot writes it at once, silently; a double
+// click on a used slot asks first, and "no" (sound 6) keeps it while "yes" (sound 0)
+// overwrites it; the right button goes back to the hub. A second run loads the overwritten
+// slot from the title: hero, score, chapter, difficulty and item as they were saved.
+TEST(StoryRoad, SavingInTheHubThroughTheSaveScreenAndLoadingItInASecondRun) {
+    StoryFolder saves;
+    ASSERT_TRUE(saves.Write(1, kOldStory));
+    ASSERT_TRUE(saves.Write(4, kThirdChapter));
+    const std::string oldSlot = ReadAll(saves.path() / "save" / "par.sav");
+    const std::string save = HubToTheSaveScreen(4) + "print g_framesRun\nprint g_slotUsed\n" + OverSlot(2) +
+                             "sounds\n"
+                             "dblclick\nframes 1\n"
+                             "print g_framesRun\nsounds\nprint g_overwriteConfirmOpen g_slotUsed g_slotScore g_slotChapter\n" +
+                             OverSlot(1) + "dblclick\nframes 1\n" +
+                             "print g_framesRun\nprint g_overwriteConfirmOpen\n" + kNo +
+                             "print g_framesRun\nsounds\nprint g_overwriteConfirmOpen g_slotScore\n" + OverSlot(1) +
+                             "dblclick\nframes 1\n" + kYes +
+                             "print g_framesRun\nsounds\nprint g_overwriteConfirmOpen g_slotScore g_slotChapter "
+                             "g_slotDifficulty g_saveFailedUntil\n"
+                             "rclick 400 40\n"
+                             "until g_token == 50 max 100\n"
+                             "print g_framesRun\nprint g_token\n";
+    const HeadlessRun first = RunHeadless(save, saves.Arg());
+    ASSERT_EQ(first.exitCode, 0) << first.output.substr(0, 4000);
+    std::vector<std::vector<std::string>> b;
+    for (int k = 0; k < 6; ++k) b.push_back(Block(first, k));
+    EXPECT_EQ(In(b[0], "g_slotUsed"), "1 0 0 1");
+    // The empty slot 2: written at once, no question, no sound but the hover's.
+    EXPECT_EQ(In(b[1], "g_overwriteConfirmOpen"), "0");
+    EXPECT_EQ(In(b[1], "g_slotUsed"), "1 1 0 1");
+    EXPECT_EQ(Ints(In(b[1], "g_slotScore"))[1], kThirdChapter.score);
+    EXPECT_EQ(Ints(In(b[1], "g_slotChapter"))[1], kThirdChapter.chapter);
+    EXPECT_FALSE(Has(b[1], "play 0 0"));
+    EXPECT_FALSE(Has(b[1], "play 6 0"));
+    // The used slot 1 asks; "no" closes the question with sound 6 and keeps the old story.
+    EXPECT_EQ(In(b[2], "g_overwriteConfirmOpen"), "1");
+    EXPECT_EQ(In(b[3], "g_overwriteConfirmOpen"), "0");
+    EXPECT_TRUE(Has(b[3], "play 6 0"));
+    EXPECT_EQ(Ints(In(b[3], "g_slotScore"))[0], kOldStory.score);
+    // "yes" overwrites it with sound 0.
+    EXPECT_EQ(In(b[4], "g_overwriteConfirmOpen"), "0");
+    EXPECT_TRUE(Has(b[4], "play 0 0"));
+    EXPECT_FALSE(Has(b[4], "play 6 0"));
+    EXPECT_EQ(Ints(In(b[4], "g_slotScore"))[0], kThirdChapter.score);
+    EXPECT_EQ(Ints(In(b[4], "g_slotChapter"))[0], kThirdChapter.chapter);
+    EXPECT_EQ(Ints(In(b[4], "g_slotDifficulty"))[0], kThirdChapter.difficulty);
+    EXPECT_EQ(In(b[4], "g_saveFailedUntil"), "0");
+    EXPECT_EQ(In(b[5], "g_token"), "50");
+    EXPECT_NE(ReadAll(saves.path() / "save" / "par.sav"), oldSlot);
+
+    // The second run: the title's load item, slot 1 by double click, into the hub.
+    const HeadlessRun second = RunHeadless(
+        LoadSlotIntoTheHub(1) +
+            "print g_token g_heroName g_heroBaseStats g_storyScore g_chapterId g_storyDifficulty "
+            "g_equippedItemRow g_equippedItemColumn\n",
+        saves.Arg());
+    ASSERT_EQ(second.exitCode, 0) << second.output.substr(0, 4000);
+    EXPECT_EQ(second.Value("g_token"), "50");
+    EXPECT_EQ(second.Value("g_heroName"), NameBytes(kThirdChapter.name));
+    EXPECT_EQ(second.Value("g_heroBaseStats"), StatsOf(kThirdChapter));
+    EXPECT_EQ(second.Value("g_storyScore"), std::to_string(kThirdChapter.score));
+    EXPECT_EQ(second.Value("g_chapterId"), std::to_string(kThirdChapter.chapter));
+    EXPECT_EQ(second.Value("g_storyDifficulty"), std::to_string(kThirdChapter.difficulty));
+    EXPECT_EQ(second.Value("g_equippedItemRow"), std::to_string(kThirdChapter.itemRow));
+    EXPECT_EQ(second.Value("g_equippedItemColumn"), std::to_string(kThirdChapter.itemColumn));
+}
+
+namespace {
+
+// A run of the headless game as an ordinary player, for whom a folder he does not own and
+// may not write is truly unwritable (root writes anywhere). Under root the game, its data set
+// and the script are copied where any user may read them and the run becomes "nobody";
+// otherwise the run is the player's own and the save folder is made read-only for it.
+class PlayerRun {
+public:
+    explicit PlayerRun(const fs::path& saveFolder) : saves_(saveFolder / "save") {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("vn_player_run_" + std::to_string(rd()));
+        fs::create_directories(dir_);
+        fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+        root_ = geteuid() == 0;
+        if (root_) {
+            const std::string data = CopyDataSet();
+            std::error_code ec;
+            fs::rename(data, dir_ / "data", ec);
+            fs::copy_file(VN_HEADLESS_BIN, dir_ / "varnelia-headless", ec);
+            RunCommand("chmod -R a+rX " + dir_.string());
+        } else {
+            fs::permissions(saves_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove);
+        }
+    }
+    ~PlayerRun() {
+        std::error_code ec;
+        if (!root_) fs::permissions(saves_, fs::perms::owner_write, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+
+    HeadlessRun Run(const std::string& script, const std::string& args) const {
+        const fs::path file = dir_ / "script.txt";
+        std::ofstream(file) << script;
+        fs::permissions(file, fs::perms::others_read, fs::perm_options::add);
+        std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
+        if (root_) {
+            cmd += LeakSuppressions() + "setpriv --reuid=65534 --regid=65534 --clear-groups -- " +
+                   (dir_ / "varnelia-headless").string() + " --data " + (dir_ / "data").string();
+        } else {
+            cmd += VN_HEADLESS_BIN;
+        }
+        cmd += " --script " + file.string() + " " + args + " 2>&1";
+        const CommandRun c = RunCommand(cmd);
+        HeadlessRun run;
+        run.exitCode = c.exitCode;
+        run.output = c.output;
+        std::istringstream in(run.output);
+        for (std::string line; std::getline(in, line);) run.lines.push_back(line);
+        return run;
+    }
+
+private:
+    // A sanitized build reads its leak suppressions at start: the copy lies where the
+    // ordinary user may read it.
+    std::string LeakSuppressions() const {
+        const char* options = std::getenv("LSAN_OPTIONS");
+        if (!options) return "";
+        std::string o = options;
+        const std::string key = "suppressions=";
+        const size_t at = o.find(key);
+        if (at == std::string::npos) return "";
+        const size_t end = o.find(':', at);
+        const std::string file = o.substr(at + key.size(), end == std::string::npos ? std::string::npos : end - at - key.size());
+        std::error_code ec;
+        fs::copy_file(file, dir_ / "lsan.supp", fs::copy_options::overwrite_existing, ec);
+        fs::permissions(dir_ / "lsan.supp", fs::perms::others_read, fs::perm_options::add, ec);
+        o.replace(at + key.size(), file.size(), (dir_ / "lsan.supp").string());
+        return "LSAN_OPTIONS='" + o + "' ";
+    }
+
+    fs::path saves_, dir_;
+    bool root_ = false;
+};
+
+}  // namespace
+
+// A save into a folder the player may not write: overwriting a used slot through the question
+// and writing an empty one both fail with sound 6 and a notice on the screen for four seconds,
+// and leave the slots as they were, the old story's files untouched.
+TEST(StoryRoad, ASaveIntoAnUnwritableFolderShowsTheNoticeWithSound6AndKeepsTheOldSlot) {
+    StoryFolder saves;
+    ASSERT_TRUE(saves.Write(1, kOldStory));
+    ASSERT_TRUE(saves.Write(4, kThirdChapter));
+    const fs::path slot = saves.path() / "save";
+    const std::string oldName = ReadAll(slot / "name.sav"), oldPar = ReadAll(slot / "par.sav");
+    PlayerRun player(saves.path());
+    const std::string script = HubToTheSaveScreen(4) + OverSlot(1) + "dblclick\nframes 1\n" + "sounds\n" + kYes +
+                               "print g_framesRun\nsounds\nprint g_overwriteConfirmOpen g_slotUsed g_slotScore "
+                               "g_saveFailedUntil\ndraws\n" +
+                               OverSlot(2) + "sounds\ndblclick\nframes 1\n" +
+                               "print g_framesRun\nsounds\nprint g_overwriteConfirmOpen g_slotUsed g_saveFailedUntil\n"
+                               "frames 170\n"
+                               "print g_framesRun\nprint g_saveFailedUntil\ndraws\n"
+                               "rclick 400 40\n"
+                               "until g_token == 50 max 100\n"
+                               "print g_framesRun\nprint g_token g_storyScore\n";
+    const HeadlessRun r = player.Run(script, saves.Arg());
+    ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 4000);
+    std::vector<std::vector<std::string>> b;
+    for (int k = 0; k < 4; ++k) b.push_back(Block(r, k));
+    auto notice = [](const std::vector<std::string>& block) {
+        for (const std::string& l : block)
+            if (l.rfind("text ", 0) == 0 && l.find(" at 0 570") != std::string::npos &&
+                l.find("colour ffff4040") != std::string::npos)
+                return true;
+        return false;
+    };
+    // Overwriting slot 1: the question closed, sound 6 instead of 0, the notice, the old summary.
+    EXPECT_EQ(In(b[0], "g_overwriteConfirmOpen"), "0");
+    EXPECT_TRUE(Has(b[0], "play 6 0"));
+    EXPECT_FALSE(Has(b[0], "play 0 0"));
+    EXPECT_NE(In(b[0], "g_saveFailedUntil"), "0");
+    EXPECT_TRUE(notice(b[0]));
+    EXPECT_EQ(In(b[0], "g_slotUsed"), "1 0 0 1");
+    EXPECT_EQ(Ints(In(b[0], "g_slotScore"))[0], kOldStory.score);
+    // The empty slot 2: the same, and it stays empty.
+    EXPECT_EQ(In(b[1], "g_overwriteConfirmOpen"), "0");
+    EXPECT_TRUE(Has(b[1], "play 6 0"));
+    EXPECT_EQ(In(b[1], "g_slotUsed"), "1 0 0 1");
+    EXPECT_NE(In(b[1], "g_saveFailedUntil"), "0");
+    // Four seconds on, the notice is gone; the right button still leads back to the hub.
+    EXPECT_EQ(In(b[2], "g_saveFailedUntil"), "0");
+    EXPECT_FALSE(notice(b[2]));
+    EXPECT_EQ(In(b[3], "g_token"), "50");
+    EXPECT_EQ(In(b[3], "g_storyScore"), std::to_string(kThirdChapter.score));
+    // The old story's files as they were, and nothing else left in the folder.
+    EXPECT_EQ(ReadAll(slot / "name.sav"), oldName);
+    EXPECT_EQ(ReadAll(slot / "par.sav"), oldPar);
+    for (const auto& e : fs::directory_iterator(slot)) {
+        const std::string n = e.path().filename().string();
+        EXPECT_TRUE(n == "ini" || n == "name.sav" || n == "par.sav" || n == "name4.sav" || n == "par4.sav") << n;
+    }
+}
+
