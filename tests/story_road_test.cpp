@@ -1,8 +1,9 @@
 // The story's road as a player plays it through the headless runner: a whole chapter from the
 // hub through both halves and its three scenes into the next chapter's card, the third
-// chapter ending in the ending and the title, a friendly match from the hub and back, saving
-// in the hub through the save screen and loading that slot from the title in a second run,
-// and a save into a folder the player may not write.
+// chapter ending in the ending and the title, the eighth chapter's half time without a talk,
+// a friendly match from the hub and back, saving in the hub through the save screen and
+// loading that slot from the title in a second run, and a save into a folder the player may
+// not write.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -100,11 +101,11 @@ const std::string kStartTheMatch =
 // A half is 8,100 frames; the chunks cover it with its goal screens and to spare. With
 // `winning`, the story's match is won whatever the computer did in the first half: the
 // developer switches on, F1 at the kick-off stops the computer's players, and O scores for
-// the hero's side in each of the first twenty chunks.
+// the hero's side in each of the first thirty chunks.
 std::string PlayHalf(bool winning) {
     std::string s = "keydown 67\n";
-    if (winning) s += "developer on\npress 112\n" + Repeat("frames 30\nrclick 790 590\npress 79\n", 20);
-    s += Repeat("frames 30\nrclick 790 590\n", winning ? 355 : 375);
+    if (winning) s += "developer on\npress 112\n" + Repeat("frames 30\nrclick 790 590\npress 79\n", 30);
+    s += Repeat("frames 30\nrclick 790 590\n", winning ? 345 : 375);
     return s + "keyup 67\n";
 }
 
@@ -225,7 +226,7 @@ private:
 const Story kThirdChapter = {"Runner", 3000, 4, 2, 2, 1, 31};
 const Story kOldStory = {"Oldone", 100, 5, 0, 4, 4, 11};
 
-constexpr int kChapterOnePrize = 100, kChapterThreePrize = 500, kTeamThreePrize = 200;
+constexpr int kChapterOnePrize = 100, kChapterThreePrize = 500, kChapterEightPrize = 1800, kTeamThreePrize = 200;
 
 }  // namespace
 
@@ -603,3 +604,33 @@ TEST(StoryRoad, ASaveIntoAnUnwritableFolderShowsTheNoticeWithSound6AndKeepsTheOl
     }
 }
 
+
+// The eighth chapter (id 2) from a saved game: its half time has no talk (Token 73 asks for
+// team setup at once), and its won match's scene leads to the card of the last chapter, id 9.
+TEST(StoryRoad, TheEighthChapterGoesToTeamSetupAtHalfTimeWithoutATalkAndOnToTheLastCard) {
+    StoryFolder saves;
+    const Story eighth = {"Eighth", 6000, 2, 1, 4, 4, 21};
+    ASSERT_TRUE(saves.Write(2, eighth));
+    const std::string script = LoadSlotIntoTheHub(2) + HubRow(0) + "until g_token == 3 max 100\n" +
+                               "print g_framesRun\nprint g_teamBId\n" + kStartTheMatch + PlayHalf(false) +
+                               "print g_framesRun\nprint g_token g_halfFlags g_goals\n" + kStartTheMatch +
+                               PlayHalf(true) + "print g_framesRun\nprint g_token g_goals g_lastPrize g_storyScore\n" +
+                               "until g_fading == 0 max 100\n" + TurnPages(16) +
+                               "until g_token == 30 max 100\n"
+                               "print g_framesRun\nprint g_chapterId g_storyScore\n";
+    const HeadlessRun r = RunHeadless(script, "--seed 4 " + saves.Arg());
+    ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 4000);
+    std::vector<std::vector<std::string>> b;
+    for (int k = 0; k < 4; ++k) b.push_back(Block(r, k));
+    EXPECT_EQ(In(b[0], "g_teamBId"), "2");
+    EXPECT_EQ(In(b[1], "g_token"), "3") << "half time in team setup";
+    EXPECT_EQ(In(b[1], "g_halfFlags"), "1 0");
+    EXPECT_EQ(In(b[2], "g_token"), "74");
+    const std::vector<int> goals = Ints(In(b[2], "g_goals"));
+    ASSERT_EQ(goals.size(), 2u);
+    EXPECT_GT(goals[1], goals[0]);
+    const int prize = kChapterEightPrize + goals[1] * kChapterEightPrize / 10;
+    EXPECT_EQ(In(b[2], "g_storyScore"), std::to_string(eighth.score + prize));
+    EXPECT_EQ(In(b[3], "g_chapterId"), "9");
+    EXPECT_EQ(In(b[3], "g_storyScore"), std::to_string(eighth.score + prize));
+}
