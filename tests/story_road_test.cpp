@@ -19,9 +19,13 @@
 #include <vector>
 
 #include "core/app.h"
+#include "core/page_file.h"
 #include "data/profile.h"
+#include "frontend/save_load.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "story/story_hub.h"
+#include "tests/core_test_device.h"
 #include "tests/runner_util.h"
 #include "tests/save_test_util.h"
 
@@ -43,7 +47,7 @@ std::string Repeat(const std::string& s, int n) {
 }
 
 // A row of the hub taken with the held left button.
-std::string HubRow(int row) {
+std::string TakeHubRow(int row) {
     return "mouse 400 " + std::to_string(kHubRowY[row]) + "\nldown\nframes 1\nlup\n";
 }
 
@@ -235,7 +239,7 @@ constexpr int kChapterOnePrize = 100, kChapterThreePrize = 500, kChapterEightPri
 // the card of the next chapter, whose id is 3.
 TEST(StoryRoad, AWholeChapterFromTheHubThroughBothHalvesAndItsScenesIntoTheNextCard) {
     const std::string script = kNewStoryToTheHub +
-                               "print g_framesRun\nprint g_chapterId g_storyScore\n" + HubRow(0) +
+                               "print g_framesRun\nprint g_chapterId g_storyScore\n" + TakeHubRow(0) +
                                "until g_token == 3 max 100\n"
                                "print g_framesRun\nprint g_teamAId g_teamBId g_chapterMatch\n" +
                                kStartTheMatch + PlayHalf(false) +
@@ -294,7 +298,7 @@ TEST(StoryRoad, TheThirdChapterEndsInTheEndingAndEnterThereReturnsToTheTitle) {
     StoryFolder saves;
     ASSERT_TRUE(saves.Write(1, kThirdChapter));
     const std::string script = LoadSlotIntoTheHub(1) + "print g_framesRun\nprint g_chapterId g_storyScore\n" +
-                               HubRow(0) + "until g_token == 3 max 100\n" +
+                               TakeHubRow(0) + "until g_token == 3 max 100\n" +
                                "print g_framesRun\nprint g_teamAId g_teamBId\n" + kStartTheMatch +
                                PlayHalf(false) + "print g_framesRun\nprint g_token\n" +
                                "until g_fading == 0 max 100\n" + TurnPages(37) + "until g_token == 3 max 100\n" +
@@ -340,7 +344,7 @@ TEST(StoryRoad, TheThirdChapterEndsInTheEndingAndEnterThereReturnsToTheTitle) {
 TEST(StoryRoad, AFriendlyMatchFromTheHubReturnsToTheHubWithItsPrizeAdded) {
     StoryFolder saves;
     ASSERT_TRUE(saves.Write(1, kThirdChapter));
-    const std::string script = LoadSlotIntoTheHub(1) + HubRow(2) +
+    const std::string script = LoadSlotIntoTheHub(1) + TakeHubRow(2) +
                                "until g_token == 2 max 100\n"
                                "until g_fading == 0 max 100\n"
                                "frames 1\n"
@@ -387,7 +391,7 @@ namespace {
 
 // On the save screen with the panels scaled in, from a hub reached by loading slot `from`.
 std::string HubToTheSaveScreen(int from) {
-    return LoadSlotIntoTheHub(from) + HubRow(3) +
+    return LoadSlotIntoTheHub(from) + TakeHubRow(3) +
            "until g_token == 300 max 100\n"
            "until g_fading == 0 max 100\n"
            "until g_slotIntroRunning == 0 max 100\n";
@@ -610,7 +614,7 @@ TEST(StoryRoad, TheEighthChapterGoesToTeamSetupAtHalfTimeWithoutATalkAndOnToTheL
     StoryFolder saves;
     const Story eighth = {"Eighth", 6000, 2, 1, 4, 4, 21};
     ASSERT_TRUE(saves.Write(2, eighth));
-    const std::string script = LoadSlotIntoTheHub(2) + HubRow(0) + "until g_token == 3 max 100\n" +
+    const std::string script = LoadSlotIntoTheHub(2) + TakeHubRow(0) + "until g_token == 3 max 100\n" +
                                "print g_framesRun\nprint g_teamBId\n" + kStartTheMatch + PlayHalf(false) +
                                "print g_framesRun\nprint g_token g_halfFlags g_goals\n" + kStartTheMatch +
                                PlayHalf(true) + "print g_framesRun\nprint g_token g_goals g_lastPrize g_storyScore\n" +
@@ -632,4 +636,26 @@ TEST(StoryRoad, TheEighthChapterGoesToTeamSetupAtHalfTimeWithoutATalkAndOnToTheL
     EXPECT_EQ(In(b[2], "g_storyScore"), std::to_string(eighth.score + prize));
     EXPECT_EQ(In(b[3], "g_chapterId"), "9");
     EXPECT_EQ(In(b[3], "g_storyScore"), std::to_string(eighth.score + prize));
+}
+
+// A slot saved in a chapter is titled as the hub titles that chapter: both pages hold the
+// titles by chapter id (the ids run 1, 3, 4, 5, 6, 7, 8, 2, 9 along the story), in both sets.
+TEST(StoryRoadTitles, TheSaveAndLoadScreensTitleEachChapterIdAsTheHubDoes) {
+    ASSERT_NE(CoreTestDevice(), nullptr);
+    ScopedWorkDir dataSet(VN_DATA_DIR);
+    ASSERT_TRUE(dataSet.ok());
+    const int32_t set = g_big5FileSet;
+    for (int big5 : {0, 1}) {
+        g_big5FileSet = big5;
+        LoadStoryHub();
+        std::vector<std::string> hub;
+        for (int id = 1; id <= 9; ++id) hub.push_back(g_pageWords[19 + id]);
+        UnloadStoryHub();
+        for (void (*load)() : {LoadSaveScreen, LoadLoadScreen}) {
+            load();
+            for (int id = 1; id <= 9; ++id) EXPECT_EQ(std::string(g_pageWords[id - 1]), hub[id - 1]) << "set " << big5 << " id " << id;
+            UnloadSaveLoadScreen();
+        }
+    }
+    g_big5FileSet = set;
 }
