@@ -26,6 +26,10 @@ Image PanelPicture(const Image& blank, bool selected) {
     const float w = (float)img.Width(), h = (float)img.Height();
     img.FillRoundedRect(2, 2, w - 2, h - 2, 10, selected ? Pal("panelLight", 235) : Pal("panel", 215));
     img.StrokeRoundedRect(2, 2, w - 2, h - 2, 10, 2, selected ? Pal("gold") : Pal("panelLine"));
+    // The slot's name, score and date are written in dark colours: they sit on a light label
+    // at the right (the panel spans screen x 20 to 743; the label 488 to 737).
+    const float left = (488.0f - 20.0f) * w / 723.0f, right = (737.0f - 20.0f) * w / 723.0f;
+    img.FillRoundedRect(left, h * 0.06f, right, h * 0.96f, 8, Pal("cream", selected ? 245 : 225));
     return img;
 }
 
