@@ -235,8 +235,8 @@ constexpr int kChapterOnePrize = 100, kChapterThreePrize = 500, kChapterEightPri
 
 // Chapter 1 played from the hub: the chapter's match in team setup, the first half, the
 // half-time scene, team setup again and the second half, the won match's result with its
-// jingle and prize, the post-match scene (on whose way the prize joins the story score), and
-// the card of the next chapter, whose id is 3.
+// jingle and prize, the post-match scene (on whose way the prize joins the story score), the
+// card of the next chapter, whose id is 3, and its intro into the hub again.
 TEST(StoryRoad, AWholeChapterFromTheHubThroughBothHalvesAndItsScenesIntoTheNextCard) {
     const std::string script = kNewStoryToTheHub +
                                "print g_framesRun\nprint g_chapterId g_storyScore\n" + TakeHubRow(0) +
@@ -254,11 +254,19 @@ TEST(StoryRoad, AWholeChapterFromTheHubThroughBothHalvesAndItsScenesIntoTheNextC
                                "until g_fading == 0 max 100\n" +
                                TurnPages(19) +
                                "until g_token == 30 max 100\n"
+                               "print g_framesRun\nprint g_chapterId g_storyScore\n"
+                               "until g_fading == 0 max 100\n"
+                               "frames 1\n"
+                               "click 400 300\n"
+                               "until g_token == 54 max 100\n"
+                               "until g_fading == 0 max 100\n" +
+                               TurnPages(57) +
+                               "until g_token == 50 max 100\n"
                                "print g_framesRun\nprint g_chapterId g_storyScore\n";
     const HeadlessRun r = RunHeadless(script, "--seed 1");
     ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 4000);
     std::vector<std::vector<std::string>> b;
-    for (int k = 0; k < 8; ++k) b.push_back(Block(r, k));
+    for (int k = 0; k < 9; ++k) b.push_back(Block(r, k));
     // The hub of chapter 1 with a new hero's score.
     EXPECT_EQ(In(b[0], "g_chapterId"), "1");
     EXPECT_EQ(In(b[0], "g_storyScore"), "0");
@@ -289,6 +297,9 @@ TEST(StoryRoad, AWholeChapterFromTheHubThroughBothHalvesAndItsScenesIntoTheNextC
     // The scene's last page leads to the card of chapter 2, whose id is 3; the score stays.
     EXPECT_EQ(In(b[7], "g_chapterId"), "3");
     EXPECT_EQ(In(b[7], "g_storyScore"), std::to_string(prize));
+    // The card leads to chapter 2's intro and that to the hub of chapter id 3.
+    EXPECT_EQ(In(b[8], "g_chapterId"), "3");
+    EXPECT_EQ(In(b[8], "g_storyScore"), std::to_string(prize));
 }
 
 // The story's third chapter (id 4, reached here through a saved slot): its match against
