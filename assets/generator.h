@@ -20,6 +20,7 @@ bool GenerateMatchStadium(const AssetContext& ctx);  // ball, shadows, pitches, 
 bool GenerateMatchScreens(const AssetContext& ctx);  // the match's HUD, signs, billboards, effects, faces, cut-ins and pages
 bool GenerateStoryScreens(const AssetContext& ctx);  // new-player creation, the chapter cards and the ending
 bool GenerateStoryHub(const AssetContext& ctx);     // the story hub's buttons and page
+bool GenerateItemScreen(const AssetContext& ctx);   // the item screen: items, face, boxes, cursor, pages
 bool GenerateDialogueScenes(const AssetContext& ctx);  // the dialogue art, the story script and its portraits' moods
 bool GenerateSaveLoadScreens(const AssetContext& ctx);  // the save and load screens: art, faces, page
 bool GenerateHelpScreens(const AssetContext& ctx);     // options, controls help and help book: art, pages, demo figure

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
         {"match screens", GenerateMatchScreens},
         {"story screens", GenerateStoryScreens},
         {"story hub", GenerateStoryHub},
+        {"item screen", GenerateItemScreen},
         {"help screens", GenerateHelpScreens},
         {"save and load screens", GenerateSaveLoadScreens},
     };

@@ -16,6 +16,7 @@
 #include "story/chapter_card.h"
 #include "story/dialogue_frame.h"
 #include "story/ending.h"
+#include "story/item_screen.h"
 #include "story/player_creation.h"
 #include "story/story_hub.h"
 
@@ -68,7 +69,7 @@ FrameEntry g_frameFunctions[kFrameFunctionCount] = {
     {Dlg(9, kIntro), FrameDialogue<Dlg(9, kIntro)>},
     {Dlg(9, kHalf), FrameDialogue<Dlg(9, kHalf)>},
     {Dlg(9, kAfter), FrameDialogue<Dlg(9, kAfter)>},
-    {kItemScreen, nullptr},
+    {kItemScreen, FrameItemScreen},
     {kOptions, FrameOptions},
     {kControlsHelp, FrameControlsHelp},
     {kHelpParameters, FrameParameterHelp},

@@ -30,6 +30,7 @@
 #include "story/dialogue_flow.h"
 #include "story/dialogue_scene.h"
 #include "story/ending.h"
+#include "story/item_screen.h"
 #include "story/player_creation.h"
 #include "story/story_hub.h"
 
@@ -255,7 +256,7 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  72 */ {kControlsHelp,      kTeamSelect,           kNone,     [] { LoadTeamSelect(); UnloadControlsHelp(); },                 nullptr},
     /*  73 */ {kControlsHelp,      kTeamSetup,            kNone,     [] { UnloadControlsHelp(); LoadTeamSetupTexts(); },             nullptr},
     /*  74 */ {kControlsHelp,      kPause,                kNone,     [] { UnloadControlsHelp(); LoadMatchTexts(); },                 nullptr},
-    /*  75 */ {kStoryHub,          kItemScreen,           kNone,     [] { UnloadStoryHub(); },                                       nullptr},
+    /*  75 */ {kStoryHub,          kItemScreen,           kNone,     [] { UnloadStoryHub(); LoadItemScreen(); },                     nullptr},
     /*  76 */ {kStoryHub,          kSaveScreen,           kNone,     [] { UnloadStoryHub(); OpenSaveScreen(); },                     nullptr},
     /*  77 */ {kItemScreen,        kStoryHub,             kNone,     [] { LoadStoryHub(); },                                         nullptr},
     /*  78 */ {kMatch,             kResultScreen,         kNone,     [] { MatchJingleAndPrize(); },                                  nullptr},

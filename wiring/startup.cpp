@@ -27,6 +27,7 @@
 #include "story/chapter_card.h"
 #include "story/dialogue_scene.h"
 #include "story/ending.h"
+#include "story/item_screen.h"
 #include "story/player_creation.h"
 #include "story/story_hub.h"
 
@@ -67,6 +68,7 @@ void (*const kArtReleases[])() = {
     ReleaseControlsHelpArt,
     UnloadHelpBook,
     UnloadStoryHub,
+    ReleaseItemScreenArt,
     UnloadPlayerCreation,
     UnloadChapterCard,
     ReleaseEndingPicture,
