@@ -400,13 +400,25 @@ TEST(StoryRoad, AFriendlyMatchFromTheHubReturnsToTheHubWithItsPrizeAdded) {
 
 namespace {
 
-// On the save screen with the panels scaled in, from a hub reached by loading slot `from`.
-std::string HubToTheSaveScreen(int from) {
-    return LoadSlotIntoTheHub(from) + TakeHubRow(3) +
+// On the save screen with the panels scaled in, from a hub reached by loading slot `from`
+// and after what the player does there first.
+std::string HubToTheSaveScreen(int from, const std::string& inTheHub = "") {
+    return LoadSlotIntoTheHub(from) + inTheHub + TakeHubRow(3) +
            "until g_token == 300 max 100\n"
            "until g_fading == 0 max 100\n"
            "until g_slotIntroRunning == 0 max 100\n";
 }
+
+// Into the item screen and back: a click on the open item of row 1, column 1 puts it on,
+// Backspace returns to the hub.
+const std::string kWearAnItem = TakeHubRow(1) +
+                                "until g_token == 100 max 100\n"
+                                "until g_fading == 0 max 100\n"
+                                "frames 1\n"
+                                "mouse 554 177\nframes 1\nclick 554 177\nframes 1\n"
+                                "press 8\n"
+                                "until g_token == 50 max 100\n"
+                                "until g_fading == 0 max 100\n";
 
 std::string OverSlot(int slot) { return "mouse 400 " + std::to_string(kSlotY[slot - 1]) + "\nframes 1\n"; }
 
@@ -415,16 +427,18 @@ const std::string kYes = "click 400 320\n", kNo = "click 400 377\n";
 
 }  // namespace
 
-// Saving in the hub: a double click into an empty slot writes it at once, silently; a double
-// click on a used slot asks first, and "no" (sound 6) keeps it while "yes" (sound 0)
-// overwrites it; the right button goes back to the hub. A second run loads the overwritten
-// slot from the title: hero, score, chapter, difficulty and item as they were saved.
+// Saving in the hub, after putting on another item in the item screen: a double click into an
+// empty slot writes it at once, silently; a double click on a used slot asks first, and "no"
+// (sound 6) keeps it while "yes" (sound 0) overwrites it; the right button goes back to the
+// hub. A second run loads the overwritten slot from the title: hero, score, chapter,
+// difficulty and the new item as they were saved.
 TEST(StoryRoad, SavingInTheHubThroughTheSaveScreenAndLoadingItInASecondRun) {
     StoryFolder saves;
     ASSERT_TRUE(saves.Write(1, kOldStory));
     ASSERT_TRUE(saves.Write(4, kThirdChapter));
     const std::string oldSlot = ReadAll(saves.path() / "save" / "par.sav");
-    const std::string save = HubToTheSaveScreen(4) + "print g_framesRun\nprint g_slotUsed\n" + OverSlot(2) +
+    const std::string save = HubToTheSaveScreen(4, kWearAnItem) +
+                             "print g_framesRun\nprint g_slotUsed g_equippedItemRow g_equippedItemColumn\n" + OverSlot(2) +
                              "sounds\n"
                              "dblclick\nframes 1\n"
                              "print g_framesRun\nsounds\nprint g_overwriteConfirmOpen g_slotUsed g_slotScore g_slotChapter\n" +
@@ -442,6 +456,8 @@ TEST(StoryRoad, SavingInTheHubThroughTheSaveScreenAndLoadingItInASecondRun) {
     std::vector<std::vector<std::string>> b;
     for (int k = 0; k < 6; ++k) b.push_back(Block(first, k));
     EXPECT_EQ(In(b[0], "g_slotUsed"), "1 0 0 1");
+    EXPECT_EQ(In(b[0], "g_equippedItemRow"), "1") << "the item put on in the hub's item screen";
+    EXPECT_EQ(In(b[0], "g_equippedItemColumn"), "1");
     // The empty slot 2: written at once, no question, no sound but the hover's.
     EXPECT_EQ(In(b[1], "g_overwriteConfirmOpen"), "0");
     EXPECT_EQ(In(b[1], "g_slotUsed"), "1 1 0 1");
@@ -478,8 +494,8 @@ TEST(StoryRoad, SavingInTheHubThroughTheSaveScreenAndLoadingItInASecondRun) {
     EXPECT_EQ(second.Value("g_storyScore"), std::to_string(kThirdChapter.score));
     EXPECT_EQ(second.Value("g_chapterId"), std::to_string(kThirdChapter.chapter));
     EXPECT_EQ(second.Value("g_storyDifficulty"), std::to_string(kThirdChapter.difficulty));
-    EXPECT_EQ(second.Value("g_equippedItemRow"), std::to_string(kThirdChapter.itemRow));
-    EXPECT_EQ(second.Value("g_equippedItemColumn"), std::to_string(kThirdChapter.itemColumn));
+    EXPECT_EQ(second.Value("g_equippedItemRow"), "1");
+    EXPECT_EQ(second.Value("g_equippedItemColumn"), "1");
 }
 
 namespace {
