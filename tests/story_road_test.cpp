@@ -518,7 +518,8 @@ public:
             std::error_code ec;
             fs::rename(data, dir_ / "data", ec);
             fs::copy_file(VN_HEADLESS_BIN, dir_ / "varnelia-headless", ec);
-            RunCommand("chmod -R a+rX " + dir_.string());
+            // Readable by anyone whatever the umask; the save folder stays root's, unwritable.
+            RunCommand("chmod -R a+rX " + dir_.string() + " " + saveFolder.string());
         } else {
             fs::permissions(saves_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                             fs::perm_options::remove);
