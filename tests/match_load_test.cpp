@@ -128,6 +128,7 @@ protected:
         g_soundBank = savedBank_;
         g_traceOn = savedTrace_;
         g_lanClient = false;
+        g_hostLineupReady = g_hostLoadReady = false;
         BuildCharacterTable();
     }
 
@@ -407,6 +408,7 @@ TEST_F(MatchLoad, TheNextLoadKeepsTheBallBoardsAndNetsAndRebuildsTheRestFromTheR
 
 TEST_F(MatchLoad, TheLanClientTradesLineUpsAndGoalMarksButNotMapMarkers) {
     g_lanClient = true;
+    g_hostLineupReady = g_hostLoadReady = true;  // the host's arrangements are in
     g_teamAId = kLanPeerTeam;  // as the change into -10 sets them
     g_teamBId = kLanOwnTeam;
     int32_t a[kRosterSize], b[kRosterSize];

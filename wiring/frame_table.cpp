@@ -9,6 +9,7 @@
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
 #include "frontend/title_menu.h"
+#include "lan/lan_client_view.h"
 #include "match/goal_screen.h"
 #include "match/match_frame.h"
 #include "match/pause_screen.h"
@@ -37,7 +38,7 @@ FrameEntry g_frameFunctions[kFrameFunctionCount] = {
     {kGoalScreen, FrameGoal},
     {kResultScreen, FrameMatchResult},
     {kMatch, FrameMatch},
-    {kLanMatchView, nullptr},
+    {kLanMatchView, FrameLanClientMatch},
     {kChapterCard, FrameChapterCard},
     {kStoryHub, FrameStoryHub},
     {kPlayerCreation, FramePlayerCreation},
