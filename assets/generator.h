@@ -22,7 +22,8 @@ bool GenerateStoryScreens(const AssetContext& ctx);  // new-player creation, the
 bool GenerateStoryHub(const AssetContext& ctx);     // the story hub's buttons and page
 bool GenerateDialogueScenes(const AssetContext& ctx);  // the dialogue art, the story script and its portraits' moods
 bool GenerateSaveLoadScreens(const AssetContext& ctx);  // the save and load screens: art, faces, page
-bool GenerateHelpScreens(const AssetContext& ctx);     // options, controls help and help book: art, pages, demo figure
+bool GenerateHelpScreens(const AssetContext& ctx);
+bool GenerateLanScreens(const AssetContext& ctx);      // the LAN menu's items and the two lobbies' buttons, panels and plates     // options, controls help and help book: art, pages, demo figure
 
 // A character's numbered portrait ("dlg/leo/leo3.bmp") drawn as his row of portraits.txt
 // draws him, with the mood of that number.

@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
         {"story hub", GenerateStoryHub},
         {"help screens", GenerateHelpScreens},
         {"save and load screens", GenerateSaveLoadScreens},
+        {"LAN screens", GenerateLanScreens},
     };
     for (const Step& s : steps) {
         if (!s.run(ctx)) {

@@ -105,20 +105,23 @@ bool PumpWindowMessages() {
 // the game quits or the time is up.
 bool WaitForPeer(int phase, const char* text, const bool& peerFlag) {
     SendArrangement(phase);
-    const uint32_t start = TimeGetTime();
-    // On a fake clock that only the runner's idle passes move, the passes are counted too:
-    // one wait frame stands for kWaitFrameMs.
-    const uint32_t fakeFrames = kLanWaitLimitMs / kWaitFrameMs;
+    // On the LAN clock, which keeps the network's time when the game's own clock is fake.
+    const uint32_t start = LanClockMs();
+    // A fake clock that nothing moves (no runner) is helped along: one wait frame stands for
+    // kWaitFrameMs.
+    const bool countFrames = FakeClockOn() && !RealLanClockOn();
+    const uint32_t frameLimit = kLanWaitLimitMs / kWaitFrameMs;
     for (uint32_t frame = 0;; ++frame) {
         DrawWaitFrame(text);
         PumpLanSession();
         if (peerFlag) return true;
-        const bool late = TimeGetTime() - start > kLanWaitLimitMs || (FakeClockOn() && frame >= fakeFrames);
-        if (g_lanPeerLost || late || !PumpWindowMessages()) break;
+        const bool late = LanClockMs() - start > kLanWaitLimitMs || (countFrames && frame >= frameLimit);
+        if (LanPeerGone() || late || !PumpWindowMessages()) break;
         WaitForMessageUntil(TimeGetTime() + kWaitFrameMs);
     }
-    g_lanPeerLost = true;
-    LanClose();
+    // Closes the session; the change to the LAN menu starts once the load's scene change is
+    // over.
+    LeaveForLanMenuPeerLost();
     return false;
 }
 
@@ -131,10 +134,7 @@ void ApplyHeldHostToken() {
 }
 
 void LeaveIfPeerGone() {
-    if (!InLanMatch() || !g_lanPeerLost) return;
-    if (g_fading && g_nextToken == kLanMenu) return;  // already on the way
-    if (g_fading) return;  // the running change ends first; the next frame leaves
-    LeaveForLanMenuPeerLost();
+    if (InLanMatch() && LanPeerGone()) LeaveForLanMenuPeerLost();
 }
 
 // ---- Arrangement -------------------------------------------------------------------------

@@ -43,9 +43,9 @@ void SendInput();
 // The host's snapshot of this frame, with the one-shot fields it takes (and clears).
 SnapshotMessage BuildMatchSnapshot();
 
-// The two waits inside the match load. False when the peer is gone or silent too long: the
-// session is closed, g_lanPeerLost is set, and the match screen that follows leaves for the
-// LAN menu.
+// The two waits inside the match load. False when the peer is gone or has not answered for
+// kLanWaitLimitMs: the session is closed with the lost-peer line, and the screen the load
+// leads to leaves for the LAN menu.
 bool WaitForPeerLineup();
 bool WaitForPeerLoaded();
 // The wait's texts in the running set's encoding.
@@ -55,8 +55,8 @@ const char* PeerLoadWaitText();
 // Host: the peer's key presses on its footballer, right after the local human's controls.
 void ApplyRemoteInput();
 
-// Every LAN screen after the lobbies: a peer that went away sends this machine back to the
-// LAN menu with the lost-peer line (once no scene change runs).
+// Every LAN screen after the lobbies, every frame: a peer that went away sends this machine
+// back to the LAN menu with the lost-peer line.
 void LeaveIfPeerGone();
 // A LAN match is being played or set up on this machine.
 bool InLanMatch();

@@ -554,6 +554,11 @@ protected:
         g_hostLineupReady = g_hostLoadReady = g_clientLineupReady = g_clientLoadReady = false;
     }
     void TearDown() override {
+        // A wait that gave up asked for the LAN menu: the next pump takes that request.
+        g_fading = 0;
+        PumpLanSession();
+        g_fading = 0;
+        g_nextToken = 0;
         g_lanHost = g_lanClient = false;
         g_lanPeerLost = false;
         g_hostLineupReady = g_hostLoadReady = g_clientLineupReady = g_clientLoadReady = false;

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
+
+#include "platform/lan_session.h"
 
 const char kRoadToTeamSelect[] =
     "until g_token == 1 max 1200\n"
@@ -18,6 +21,34 @@ const char kRoadToTeamSelect[] =
     "until g_token == 2 max 100\n"
     "until g_fading == 0 max 100\n"
     "frames 1\n";  // the title's press is released to this screen's latch
+
+const char kRoadToLanMenu[] =
+    "until g_token == 1 max 1200\n"
+    "until g_titleIntro == 0 max 300\n"
+    "until g_fading == 0 max 100\n"
+    "click 400 354\n"  // the LAN item
+    "until g_token == 400 max 100\n"
+    "until g_fading == 0 max 100\n";
+
+const char kLanHostRoadToTeamSetup[] =
+    "click 400 262\n"  // Host
+    "until g_token == 401 max 100\n"
+    "until g_fading == 0 max 100\n"
+    "until g_lanPlayerCount == 2 max 4000\n"
+    "frames 2\n"
+    "click 400 481\n"  // start
+    "until g_token == 3 max 200\n"
+    "until g_fading == 0 max 100\n";
+
+const char kLanClientRoadToTeamSetup[] =
+    "click 400 340\n"  // Client
+    "until g_token == 402 max 100\n"
+    "until g_fading == 0 max 100\n"
+    "until g_hostCount == 1 max 4000\n"
+    "click 630 351\n"  // join on row 0
+    "until g_lanConnected == 1 max 1000\n"
+    "until g_token == 3 max 4000\n"
+    "until g_fading == 0 max 100\n";
 
 std::string HeadlessRun::Value(const std::string& name) const {
     std::string found;
@@ -44,7 +75,9 @@ CommandRun RunCommand(const std::string& cmd) {
     return run;
 }
 
-HeadlessRun RunHeadless(const std::string& script, const std::string& extraArgs) {
+namespace {
+
+HeadlessRun RunHeadlessIn(const std::string& env, const std::string& script, const std::string& extraArgs) {
     char path[] = "/tmp/vn-script-XXXXXX";
     int fd = mkstemp(path);
     HeadlessRun run;
@@ -54,7 +87,7 @@ HeadlessRun RunHeadless(const std::string& script, const std::string& extraArgs)
         f << script;
     }
     close(fd);
-    std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + VN_HEADLESS_BIN +
+    std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + env + VN_HEADLESS_BIN +
                       " --script " + path + " " + extraArgs + " 2>&1";
     const CommandRun c = RunCommand(cmd);
     run.exitCode = c.exitCode;
@@ -63,6 +96,28 @@ HeadlessRun RunHeadless(const std::string& script, const std::string& extraArgs)
     std::istringstream ss(run.output);
     std::string line;
     while (std::getline(ss, line)) run.lines.push_back(line);
+    return run;
+}
+
+}  // namespace
+
+HeadlessRun RunHeadless(const std::string& script, const std::string& extraArgs) {
+    return RunHeadlessIn("", script, extraArgs);
+}
+
+uint16_t FreeLanPort() {
+    UdpSocket s;
+    return s.Open(0) ? s.BoundPort() : kLanDefaultPort;
+}
+
+TwoCopyRun RunTwoHeadless(const std::string& hostScript, const std::string& clientScript,
+                          const std::string& extraArgs) {
+    const std::string env = "VARNELIA_LAN_PORT=" + std::to_string(FreeLanPort()) + " VARNELIA_LAN_LOOPBACK_ONLY=1 ";
+    const std::string args = "--pace " + std::to_string(kTwoCopyPace) + " " + extraArgs;
+    TwoCopyRun run;
+    std::thread host([&] { run.host = RunHeadlessIn(env, hostScript, args); });
+    run.client = RunHeadlessIn(env, clientScript, args);
+    host.join();
     return run;
 }
 

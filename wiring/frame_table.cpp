@@ -10,6 +10,8 @@
 #include "frontend/team_setup.h"
 #include "frontend/title_menu.h"
 #include "lan/lan_client_view.h"
+#include "lan/lan_lobby.h"
+#include "lan/lan_menu.h"
 #include "match/goal_screen.h"
 #include "match/match_frame.h"
 #include "match/pause_screen.h"
@@ -78,8 +80,8 @@ FrameEntry g_frameFunctions[kFrameFunctionCount] = {
     {kHelpKeeperSkills, FrameKeeperSkillHelp},
     {kSaveScreen, FrameSaveScreen},
     {kLoadScreen, FrameLoadScreen},
-    {kLanMenu, nullptr},
-    {kHostLobby, nullptr},
-    {kJoinLobby, nullptr},
+    {kLanMenu, FrameLanMenu},
+    {kHostLobby, FrameHostLobby},
+    {kJoinLobby, FrameJoinLobby},
     {kEnding, FrameEnding},
 };
