@@ -313,3 +313,21 @@ TEST(LanMatchRoad, TheClientsMatchViewShowsTheClockTheScoreItsPlayersGaugesAndTh
     EXPECT_GT(s.Count(295, 465, 505, 570, near({255, 255, 255}, 40)), 60);
     std::remove(shot.c_str());
 }
+
+TEST(LanMatchRoad, AHostWhosePeerNeverStartsGivesUpAfterTenSecondsAndBothAreBackInTheLanMenu) {
+    const TwoCopyRun run = RunTwoHeadless(std::string(kRoadToLanMenu) + kLanHostRoadToTeamSetup + "frames 5\n" +
+                                              kStart +
+                                              "until g_token == 400 max 8000\n"
+                                              "until g_fading == 0 max 100\n"
+                                              "print g_lanPeerLost g_footballers[0].position\n",
+                                          std::string(kRoadToLanMenu) + kLanClientRoadToTeamSetup +
+                                              "until g_token == 400 max 8000\n"
+                                              "until g_fading == 0 max 100\n"
+                                              "print g_lanPeerLost\n");
+    EXPECT_EQ(run.host.exitCode, 0) << Tail(run.host);
+    EXPECT_EQ(run.client.exitCode, 0) << Tail(run.client);
+    EXPECT_EQ(Values(run.host, "g_lanPeerLost"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Values(run.client, "g_lanPeerLost"), std::vector<std::string>{"1"});
+    // The load stopped at its first wait: no match was built (or left behind).
+    EXPECT_EQ(Values(run.host, "g_footballers[0].position"), std::vector<std::string>{"none"});
+}
