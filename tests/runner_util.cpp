@@ -111,12 +111,12 @@ uint16_t FreeLanPort() {
 }
 
 TwoCopyRun RunTwoHeadless(const std::string& hostScript, const std::string& clientScript,
-                          const std::string& extraArgs) {
+                          const std::string& hostArgs, const std::string& clientArgs) {
     const std::string env = "VARNELIA_LAN_PORT=" + std::to_string(FreeLanPort()) + " VARNELIA_LAN_LOOPBACK_ONLY=1 ";
-    const std::string args = "--pace " + std::to_string(kTwoCopyPace) + " " + extraArgs;
+    const std::string pace = "--pace " + std::to_string(kTwoCopyPace) + " ";
     TwoCopyRun run;
-    std::thread host([&] { run.host = RunHeadlessIn(env, hostScript, args); });
-    run.client = RunHeadlessIn(env, clientScript, args);
+    std::thread host([&] { run.host = RunHeadlessIn(env, hostScript, pace + hostArgs); });
+    run.client = RunHeadlessIn(env, clientScript, pace + clientArgs);
     host.join();
     return run;
 }
