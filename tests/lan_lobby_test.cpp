@@ -474,10 +474,14 @@ TEST_F(LanTwoCopies, TheClientFindsTheHostJoinsAndBothFollowTheHostsStartIntoTea
     EXPECT_GT(joined.Count(30, 550, 150, 572, light), 20) << "the cancel button's label";
 }
 
-// The shared road of the match's two-copy tests, as they use it.
+// The shared road of the match's two-copy tests, as they use it; and team setup's LAN button
+// back to the LAN menu, whose session opens anew.
 TEST(LanRoad, TheTwoCopyRoadFragmentsEndInTeamSetupWithOpenInput) {
     const TwoCopyRun r = RunTwoHeadless(std::string(kRoadToLanMenu) + kLanHostRoadToTeamSetup +
-                                            "print g_token g_fading g_lanHost\nframes 200\n",
+                                            "print g_token g_fading g_lanHost\nframes 200\n"
+                                            "click 140 560\nuntil g_token == 400 max 200\nuntil g_fading == 0 max 100\n"
+                                            "click 400 262\nuntil g_token == 401 max 100\nframes 2\n"
+                                            "print g_lanPlayerCount\n",
                                         std::string(kRoadToLanMenu) + kLanClientRoadToTeamSetup +
                                             "print g_token g_fading g_lanClient\n");
     ASSERT_EQ(r.host.exitCode, 0) << r.host.output;
@@ -488,6 +492,7 @@ TEST(LanRoad, TheTwoCopyRoadFragmentsEndInTeamSetupWithOpenInput) {
     EXPECT_TRUE(r.client.HasLine("g_token=3"));
     EXPECT_TRUE(r.client.HasLine("g_fading=0"));
     EXPECT_TRUE(r.client.HasLine("g_lanClient=1"));
+    EXPECT_EQ(r.host.Value("g_lanPlayerCount"), "1") << "hosting alone again";
 }
 
 TEST_F(LanTwoCopies, APeerGoneFromTheHostLobbyTakesTheStartButtonAndItsPanelAway) {

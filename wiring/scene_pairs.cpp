@@ -318,7 +318,7 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /* 131 */ {kLanMenu,           kJoinLobby,            kNone,     [] { UnloadLanMenu(); LoadJoinLobby(); },                       nullptr},
     /* 132 */ {kHostLobby,         kLanMenu,              kNone,     [] { LanClose(); UnloadHostLobby(); LoadLanMenu(); },           nullptr},
     /* 133 */ {kJoinLobby,         kLanMenu,              kNone,     [] { LanClose(); UnloadJoinLobby(); LoadLanMenu(); },           nullptr},
-    /* 134 */ {kTeamSetup,         kLanMenu,              kNone,     [] { UnloadTeamSetup(); },                                      nullptr},
+    /* 134 */ {kTeamSetup,         kLanMenu,              kNone,     [] { LanClose(); UnloadTeamSetup(); LoadLanMenu(); },           nullptr},
     /* 135 */ {kTeamSetup,         kControlsHelp,         kNone,     [] { g_helpReturnToken = kTeamSetup; LoadControlsHelp(); },     nullptr},
     /* 136 */ {kPause,             kControlsHelp,         kNone,     [] { g_helpReturnToken = kPause; LoadControlsHelp(); },         nullptr},
 };
