@@ -133,6 +133,9 @@ void PumpLanSession() {
         LanEvent e;
         while (g_session.PollEvent(e)) HandleLanEvent(e);
     }
+    // A peer that left is lost everywhere but in the host lobby, which goes on hosting and
+    // waits for the next one.
+    if (g_peerWasPresent && !g_session.HasPeer() && g_token != kHostLobby) g_lanPeerLost = true;
     if (g_lanLeavePending) {
         // A fade-out may change its target; a fade-in has already switched and must end
         // first, and the switch itself is never redirected from inside its steps.
@@ -147,7 +150,7 @@ void PumpLanSession() {
     }
 }
 
-bool LanPeerGone() { return g_lanPeerLost || (g_peerWasPresent && !g_session.HasPeer()); }
+bool LanPeerGone() { return g_lanPeerLost; }
 
 void LeaveForLanMenuPeerLost() {
     if (g_token == kLanMenu) return;

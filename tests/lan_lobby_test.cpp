@@ -137,7 +137,42 @@ TEST_F(LanNetTest, AJoinStartsAtThatHostsNextAnswerAndTheListFreezesOnceJoined) 
     stranger.SendTo({kLanLoopbackIp, LanSessionForTests().BoundPort()}, answer, n);
     for (int i = 0; i < 20; ++i) pumpBoth();
     EXPECT_EQ(g_hostCount, 2);
+
+    // The host goes: the joined client has lost its peer.
+    g_token = kJoinLobby;
+    EXPECT_FALSE(g_lanPeerLost);
+    host.Close();
+    for (int i = 0; i < 200 && !g_lanPeerLost; ++i) pumpBoth();
+    EXPECT_TRUE(g_lanPeerLost);
+    EXPECT_EQ(g_lanPlayerCount, 1);
     unsetenv("VARNELIA_LAN_PORT");
+}
+
+// A client leaving the host lobby is no loss: the lobby hosts on for the next one.
+TEST_F(LanNetTest, AClientLeavingTheHostLobbyIsNotALostPeer) {
+    const uint16_t port = FreeLanPort();
+    setenv("VARNELIA_LAN_PORT", std::to_string(port).c_str(), 1);
+    g_token = kHostLobby;
+    LanInit();
+    LanHost();
+    unsetenv("VARNELIA_LAN_PORT");
+    LanSession client;
+    LanHostInfo host = Answer(LanSessionForTests().Instance(), 1, port);
+    ASSERT_TRUE(client.Connect(host));
+    auto pumpBoth = [&] {
+        client.Pump(1);
+        LanEvent e;
+        while (client.PollEvent(e)) {
+        }
+        PumpLanSession();
+    };
+    for (int i = 0; i < 200 && (g_lanPlayerCount < 2 || !client.HasPeer()); ++i) pumpBoth();
+    ASSERT_EQ(g_lanPlayerCount, 2);
+    client.Close();
+    for (int i = 0; i < 200 && g_lanPlayerCount == 2; ++i) pumpBoth();
+    EXPECT_EQ(g_lanPlayerCount, 1);
+    EXPECT_FALSE(g_lanPeerLost);
+    EXPECT_FALSE(LanPeerGone());
 }
 
 TEST_F(LanNetTest, AJoinTheSessionRefusesEmptiesTheList) {
@@ -383,8 +418,6 @@ protected:
     void TearDown() override {
         fs::remove_all(hostSaves_);
         fs::remove_all(clientSaves_);
-        if (!::testing::Test::HasFailure())
-            for (const char* f : {"lan_host_lobby.png", "lan_join_lobby.png", "lan_joined.png"}) fs::remove(f);
     }
     TwoCopyRun Run(const std::string& host, const std::string& client) {
         return RunTwoHeadless(std::string(kRoadToLanMenu) + host, std::string(kRoadToLanMenu) + client,
@@ -466,6 +499,8 @@ TEST_F(LanTwoCopies, TheClientFindsTheHostJoinsAndBothFollowTheHostsStartIntoTea
     ASSERT_TRUE(host.Load("lan_host_lobby.png"));
     ASSERT_TRUE(list.Load("lan_join_lobby.png"));
     ASSERT_TRUE(joined.Load("lan_joined.png"));
+    if (!HasFailure())
+        for (const char* f : {"lan_host_lobby.png", "lan_join_lobby.png", "lan_joined.png"}) fs::remove(f);
     EXPECT_GT(host.Count(300, 470, 500, 492, Gold), 500) << "the start button";
     EXPECT_GT(host.Count(580, 150, 700, 450, white), 100) << "the peer's ten names";
     EXPECT_GT(list.Count(162, 343, 420, 360, red), 40) << "the host's row";
