@@ -15,10 +15,12 @@
 #include "data/characters.h"
 #include "data/rosters.h"
 #include "frontend/logos.h"
+#include "lan/lan_match.h"
 #include "lan/lan_state.h"
 #include "match/ball.h"
 #include "match/footballer.h"
 #include "match/formation.h"
+#include "match/match_controls.h"
 #include "match/match_hud.h"
 #include "match/match_state.h"
 #include "platform/gfx.h"
@@ -293,8 +295,15 @@ void DrawLoadingFrame(int percent) {
 }
 
 void LoadMatch() {
-    // The LAN client shows the host's side as team A. (The wait for the peer's line-up
-    // comes with LAN play.)
+    const bool lan = g_lanHost || g_lanClient;
+    if (lan) {
+        // Whatever an earlier match left there, the client steers a team-B field player.
+        g_peerPlayer = 6;
+        // A peer that never arranged its side: nothing is built, and the match screen that
+        // follows leaves for the LAN menu.
+        if (!WaitForPeerLineup()) return;
+    }
+    // The LAN client shows the host's side as team A.
     if (g_lanClient) {
         for (int i = 0; i < kRosterSize; ++i) {
             const int32_t a = g_lineupA[i];
@@ -321,7 +330,8 @@ void LoadMatch() {
     AssignFormation(g_formationB, false);
     PlaceFormation();
     DrawLoadingFrame(100);
-    // (The wait for the peer's loading comes with LAN play.)
+    // A peer lost here leaves the built match to the LAN menu's change to free.
+    if (lan) WaitForPeerLoaded();
     LoadMatchTexts();
 }
 

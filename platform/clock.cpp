@@ -59,6 +59,8 @@ uint32_t LanClockMs() {
 
 void UseRealLanClock(bool on) { realLanClock = on; }
 
+bool RealLanClockOn() { return realLanClock; }
+
 LocalTime GetLocalTimeNow() {
     if (fakeLocalOn) return fakeLocal;
     timespec ts{};

@@ -19,6 +19,7 @@ bool FakeClockOn();
 // fake, so their timers must not run ahead of the other copy with the fake clock.
 uint32_t LanClockMs();
 void UseRealLanClock(bool on);
+bool RealLanClockOn();
 
 struct LocalTime {
     int year, month, dayOfWeek, day, hour, minute, second, milliseconds;

@@ -9,6 +9,7 @@
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
 #include "frontend/title_menu.h"
+#include "lan/lan_client_view.h"
 #include "lan/lan_lobby.h"
 #include "lan/lan_menu.h"
 #include "match/goal_screen.h"
@@ -39,7 +40,7 @@ FrameEntry g_frameFunctions[kFrameFunctionCount] = {
     {kGoalScreen, FrameGoal},
     {kResultScreen, FrameMatchResult},
     {kMatch, FrameMatch},
-    {kLanMatchView, nullptr},
+    {kLanMatchView, FrameLanClientMatch},
     {kChapterCard, FrameChapterCard},
     {kStoryHub, FrameStoryHub},
     {kPlayerCreation, FramePlayerCreation},

@@ -22,6 +22,7 @@
 #include "frontend/team_setup.h"
 #include "frontend/title_menu.h"
 #include "lan/lan_lobby.h"
+#include "lan/lan_match.h"
 #include "lan/lan_menu.h"
 #include "lan/lan_net.h"
 #include "lan/lan_state.h"
@@ -141,6 +142,13 @@ int32_t PrizeOfTeam(int32_t teamId) {
 // The local side is team A, whose goals are g_goals[1].
 void MatchJingleAndPrize() { PlayJingleAndSetPrize(g_goals[1], g_goals[0], PrizeOfTeam(g_teamBId)); }
 
+// A LAN match whose peer went away: the session is closed and the match freed.
+void MatchToLanMenu() {
+    LanClose();
+    UnloadMatchAssets();
+    LoadLanMenu();
+}
+
 // The LAN client's team A is the host's side.
 void ClientJingleAndPrize() { PlayJingleAndSetPrize(g_goals[0], g_goals[1], PrizeOfTeam(g_teamAId)); }
 
@@ -221,7 +229,7 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  34 */ {kTeamSetup,         kStoryHub,             kNone,     [] { UnloadTeamSetup(); LoadStoryHub(); },                                      nullptr},
     /*  35 */ {kTeamSelect,        kStoryHub,             kNone,     [] { UnloadTeamSelect(); LoadStoryHub(); },                                     nullptr},
     /*  36 */ {kMatch,             kTitleMenu,            kNone,     [] { UnloadMatchAssets(); Title(); },                           nullptr},
-    /*  37 */ {kResultScreen,      kTitleMenu,            kNone,     [] { UnloadMatchAssets(); Title(); },                           nullptr},
+    /*  37 */ {kResultScreen,      kTitleMenu,            kNone,     [] { UnloadMatchAssets(); Title(); if (InLanMatch()) LanClose(); }, nullptr},
     /*  38 */ {kMatch,             kTeamSetup,            kNone,     nullptr,                                                        [] { UnloadMatchAssets(); LoadTeamSetup(); ClearLineupReady(); }},
     /*  39 */ {kMatch,             Dlg(1, kHalf),         kNone,     [] { UnloadMatchAssets(); EnterScene(Dlg(1, kHalf)); },          nullptr},
     /*  40 */ {kMatch,             Dlg(2, kHalf),         kNone,     [] { UnloadMatchAssets(); EnterScene(Dlg(2, kHalf)); },          nullptr},
@@ -321,5 +329,10 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /* 134 */ {kTeamSetup,         kLanMenu,              kNone,     [] { LanClose(); UnloadTeamSetup(); LoadLanMenu(); },           nullptr},
     /* 135 */ {kTeamSetup,         kControlsHelp,         kNone,     [] { g_helpReturnToken = kTeamSetup; LoadControlsHelp(); },     nullptr},
     /* 136 */ {kPause,             kControlsHelp,         kNone,     [] { g_helpReturnToken = kPause; LoadControlsHelp(); },         nullptr},
+    /* 137 */ {kMatch,             kLanMenu,              kNone,     [] { MatchToLanMenu(); },                                       nullptr},
+    /* 138 */ {kLanMatchView,      kLanMenu,              kNone,     [] { MatchToLanMenu(); },                                       nullptr},
+    /* 139 */ {kGoalScreen,        kLanMenu,              kNone,     [] { MatchToLanMenu(); },                                       nullptr},
+    /* 140 */ {kResultScreen,      kLanMenu,              kNone,     [] { MatchToLanMenu(); },                                       nullptr},
+    /* 141 */ {kPause,             kLanMenu,              kNone,     [] { MatchToLanMenu(); },                                       nullptr},
 };
 // clang-format on
