@@ -318,6 +318,25 @@ TEST_F(LanNetTest, LosingThePeerLeavesForTheLanMenuOnceAChangeCanTakeIt) {
     }
 }
 
+// A screen that sees the peer gone asks every frame until its change has run: the LAN menu,
+// once reached, is never asked to change into itself (a pair without steps: a black screen).
+TEST_F(LanNetTest, AskingAgainOnTheWayIntoTheLanMenuChangesNothingOnceThere) {
+    g_token = kTeamSetup;
+    LeaveForLanMenuPeerLost();
+    PumpLanSession();
+    ASSERT_EQ(g_nextToken, kLanMenu);
+    for (int frame = 0; frame < 3; ++frame) {
+        LeaveForLanMenuPeerLost();  // the fading team setup asks on
+        PumpLanSession();
+    }
+    g_token = kLanMenu;  // the change has switched; it fades in, then ends
+    PumpLanSession();
+    g_fading = 0;
+    PumpLanSession();
+    EXPECT_EQ(g_fading, 0);
+    EXPECT_TRUE(g_lanPeerLost) << "the menu says so";
+}
+
 TEST(LanTexts, TheProgramsTextsAreDrawnInTheRunningSetsOwnCharacters) {
     const int32_t was = g_big5FileSet;
     g_big5FileSet = 0;
