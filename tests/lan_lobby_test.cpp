@@ -439,8 +439,8 @@ protected:
         fs::remove_all(clientSaves_);
     }
     TwoCopyRun Run(const std::string& host, const std::string& client) {
-        return RunTwoHeadless(std::string(kRoadToLanMenu) + host, std::string(kRoadToLanMenu) + client,
-                              "--saves " + hostSaves_, "--saves " + clientSaves_);
+        return RunTwoHeadlessEach(std::string(kRoadToLanMenu) + host, "--saves " + hostSaves_,
+                                  std::string(kRoadToLanMenu) + client, "--saves " + clientSaves_);
     }
     std::string hostSaves_, clientSaves_;
 };

@@ -111,7 +111,12 @@ uint16_t FreeLanPort() {
 }
 
 TwoCopyRun RunTwoHeadless(const std::string& hostScript, const std::string& clientScript,
-                          const std::string& hostArgs, const std::string& clientArgs) {
+                          const std::string& extraArgs) {
+    return RunTwoHeadlessEach(hostScript, extraArgs, clientScript, extraArgs);
+}
+
+TwoCopyRun RunTwoHeadlessEach(const std::string& hostScript, const std::string& hostArgs,
+                              const std::string& clientScript, const std::string& clientArgs) {
     const std::string env = "VARNELIA_LAN_PORT=" + std::to_string(FreeLanPort()) + " VARNELIA_LAN_LOOPBACK_ONLY=1 ";
     const std::string pace = "--pace " + std::to_string(kTwoCopyPace) + " ";
     TwoCopyRun run;

@@ -33,14 +33,16 @@ HeadlessRun RunHeadless(const std::string& script, const std::string& extraArgs 
 // runs its own script with a scratch save folder of its own, both on a UDP port of this run's
 // own (VARNELIA_LAN_PORT, so tests run side by side) with discovery kept on the loopback
 // broadcast, and with the fake clock paced (--pace kTwoCopyPace) so a frame count in one
-// script means about the same real time in the other. hostArgs and clientArgs go to each
-// (a --saves folder of its own, for instance).
+// script means about the same real time in the other. extraArgs go to both copies;
+// RunTwoHeadlessEach gives each copy its own (a --saves folder of its own, for instance).
 constexpr int kTwoCopyPace = 10;
 struct TwoCopyRun {
     HeadlessRun host, client;
 };
 TwoCopyRun RunTwoHeadless(const std::string& hostScript, const std::string& clientScript,
-                          const std::string& hostArgs = "", const std::string& clientArgs = "");
+                          const std::string& extraArgs = "");
+TwoCopyRun RunTwoHeadlessEach(const std::string& hostScript, const std::string& hostArgs,
+                              const std::string& clientScript, const std::string& clientArgs);
 // A UDP port no socket holds right now.
 uint16_t FreeLanPort();
 
