@@ -125,6 +125,8 @@ void ClearMatchKinds() {
     g_exhibitionMatch = g_chapterMatch = g_friendlyMatch = 0;
     g_lanHost = g_lanClient = false;
     g_hostLineupReady = g_clientLineupReady = false;
+    // A LAN road left for the title is over: the next LAN menu has nothing to report.
+    g_lanPeerLost = false;
 }
 
 // Two turning emblems behind the menu, lit by their own glow alone.

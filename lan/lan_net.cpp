@@ -133,10 +133,16 @@ void PumpLanSession() {
         LanEvent e;
         while (g_session.PollEvent(e)) HandleLanEvent(e);
     }
+    // A peer that left is lost everywhere but in the host lobby, which goes on hosting and
+    // waits for the next one.
+    if (g_peerWasPresent && !g_session.HasPeer() && g_token != kHostLobby) g_lanPeerLost = true;
     if (g_lanLeavePending) {
         // A fade-out may change its target; a fade-in has already switched and must end
-        // first, and the switch itself is never redirected from inside its steps.
-        if (!g_fading) {
+        // first, and the switch itself is never redirected from inside its steps. Once in
+        // the LAN menu there is nowhere left to go (a change from it to itself has no steps).
+        if (g_token == kLanMenu) {
+            g_lanLeavePending = false;
+        } else if (!g_fading) {
             g_nextToken = kLanMenu;
             g_fading = 1;
             g_lanLeavePending = false;
@@ -147,12 +153,14 @@ void PumpLanSession() {
     }
 }
 
-bool LanPeerGone() { return g_lanPeerLost || (g_peerWasPresent && !g_session.HasPeer()); }
+bool LanPeerGone() { return g_lanPeerLost; }
 
 void LeaveForLanMenuPeerLost() {
-    if (g_token == kLanMenu) return;
     g_lanPeerLost = true;
     LanClose();
+    // Called every frame until the change has run: asked once, and never from the LAN menu
+    // or on the way into it.
+    if (g_token == kLanMenu || (g_fading && g_nextToken == kLanMenu)) return;
     g_lanLeavePending = true;
 }
 

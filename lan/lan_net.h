@@ -40,8 +40,9 @@ void UpdateHostList(const LanHostInfo& host);
 void PumpLanSession();
 // A received payload to the receiver the current Token picks (dropped where none expects it).
 void DispatchLanPayload(const uint8_t* payload, size_t size);
-// A peer that was in this session has left or fallen silent (or a wait gave up on it). The
-// LAN screens after the lobbies check it every frame and then call LeaveForLanMenuPeerLost.
+// g_lanPeerLost, as the LAN screens after the lobbies (and the join lobby once joined) check
+// it every frame before they call LeaveForLanMenuPeerLost. The pump sets the flag when the
+// peer leaves or falls silent anywhere but in the host lobby.
 bool LanPeerGone();
 // The peer went away while a LAN screen after the lobbies runs: closes the session and starts
 // the change to the LAN menu with the lost-peer line. Safe to call every frame and from

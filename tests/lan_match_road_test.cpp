@@ -250,7 +250,7 @@ TEST(LanMatchRoad, AWholeMatchThroughARelayThatLosesDoublesAndReordersDatagrams)
     while (clientPort == hostPort) clientPort = FreeLanPort();
     LossyRelay relay(clientPort, hostPort);
     ASSERT_TRUE(relay.Ready());
-    ExpectWholeMatch(RunTwoHeadlessOnPorts(HostScript(), ClientScript(), hostPort, clientPort, "--seed 7"));
+    ExpectWholeMatch(RunTwoHeadlessOnPorts(HostScript(), "--seed 7", ClientScript(), "--seed 7", hostPort, clientPort));
     EXPECT_GT(relay.Dropped(), 100);
 }
 

@@ -113,19 +113,25 @@ uint16_t FreeLanPort() {
 
 TwoCopyRun RunTwoHeadless(const std::string& hostScript, const std::string& clientScript,
                           const std::string& extraArgs) {
-    const uint16_t port = FreeLanPort();
-    return RunTwoHeadlessOnPorts(hostScript, clientScript, port, port, extraArgs);
+    return RunTwoHeadlessEach(hostScript, extraArgs, clientScript, extraArgs);
 }
 
-TwoCopyRun RunTwoHeadlessOnPorts(const std::string& hostScript, const std::string& clientScript,
-                                 uint16_t hostPort, uint16_t clientPort, const std::string& extraArgs) {
+TwoCopyRun RunTwoHeadlessEach(const std::string& hostScript, const std::string& hostArgs,
+                              const std::string& clientScript, const std::string& clientArgs) {
+    const uint16_t port = FreeLanPort();
+    return RunTwoHeadlessOnPorts(hostScript, hostArgs, clientScript, clientArgs, port, port);
+}
+
+TwoCopyRun RunTwoHeadlessOnPorts(const std::string& hostScript, const std::string& hostArgs,
+                                 const std::string& clientScript, const std::string& clientArgs,
+                                 uint16_t hostPort, uint16_t clientPort) {
     auto env = [](uint16_t port) {
         return "VARNELIA_LAN_PORT=" + std::to_string(port) + " VARNELIA_LAN_LOOPBACK_ONLY=1 ";
     };
-    const std::string args = "--pace " + std::to_string(kTwoCopyPace) + " " + extraArgs;
+    const std::string pace = "--pace " + std::to_string(kTwoCopyPace) + " ";
     TwoCopyRun run;
-    std::thread host([&] { run.host = RunHeadlessIn(env(hostPort), hostScript, args); });
-    run.client = RunHeadlessIn(env(clientPort), clientScript, args);
+    std::thread host([&] { run.host = RunHeadlessIn(env(hostPort), hostScript, pace + hostArgs); });
+    run.client = RunHeadlessIn(env(clientPort), clientScript, pace + clientArgs);
     host.join();
     return run;
 }

@@ -33,16 +33,20 @@ HeadlessRun RunHeadless(const std::string& script, const std::string& extraArgs 
 // runs its own script with a scratch save folder of its own, both on a UDP port of this run's
 // own (VARNELIA_LAN_PORT, so tests run side by side) with discovery kept on the loopback
 // broadcast, and with the fake clock paced (--pace kTwoCopyPace) so a frame count in one
-// script means about the same real time in the other. extraArgs go to both.
+// script means about the same real time in the other. extraArgs go to both copies;
+// RunTwoHeadlessEach gives each copy its own (a --saves folder of its own, for instance).
 constexpr int kTwoCopyPace = 10;
 struct TwoCopyRun {
     HeadlessRun host, client;
 };
 TwoCopyRun RunTwoHeadless(const std::string& hostScript, const std::string& clientScript,
                           const std::string& extraArgs = "");
+TwoCopyRun RunTwoHeadlessEach(const std::string& hostScript, const std::string& hostArgs,
+                              const std::string& clientScript, const std::string& clientArgs);
 // The same with each copy on a port of its own (a relay between them listens on the client's).
-TwoCopyRun RunTwoHeadlessOnPorts(const std::string& hostScript, const std::string& clientScript,
-                                 uint16_t hostPort, uint16_t clientPort, const std::string& extraArgs = "");
+TwoCopyRun RunTwoHeadlessOnPorts(const std::string& hostScript, const std::string& hostArgs,
+                                 const std::string& clientScript, const std::string& clientArgs,
+                                 uint16_t hostPort, uint16_t clientPort);
 // One copy started in the background on a port, its output read line by line as it comes,
 // and killed without warning on request (a machine that dies mid-match).
 class BackgroundHeadless {
