@@ -33,7 +33,7 @@ std::string HostScript() {
            "until g_fading == 0 max 100\n"
            "developer on\n"
            "press 112\n"  // F1: the AI stands still, the ball waits at the centre
-           "until g_peerInputMoving == 1 max 2000\n"
+           "until g_peerInputMoving == 1 max 4000\n"
            "print g_peerPlayer g_footballers[6].position g_footballers[7].position g_footballers[8].position "
            "g_footballers[9].position g_footballers[10].position\n"
            "frames 40\n"
@@ -81,9 +81,11 @@ std::string ClientScript() {
            "frames 20\n" + kStart +
            "until g_token == -10 max 4000\n"
            "until g_fading == 0 max 100\n"
+           // Timed by the host's clock as the snapshots bring it, whatever the two speeds.
+           "until g_clock[1] == 2 max 4000\n"
            "print g_peerPlayer g_clock g_snapshotView.x\n"
            "keydown 38\n"
-           "frames 100\n"
+           "until g_clock[1] == 9 max 4000\n"
            "keyup 38\n"
            "print g_clock g_snapshotView.x\n"
            "until g_token == 12 max 6000\n"
