@@ -166,8 +166,17 @@ void LoadPicture(const PictureRow& row) {
     *row.sprite = s;
 }
 
+// A slow load must not look like a machine gone silent to the LAN peer (three seconds): the
+// session is read between the load's steps.
+void KeepLanSessionAlive() {
+    if (g_lanHost || g_lanClient) PumpLanSession();
+}
+
 void LoadPictures(int first, int end) {
-    for (int i = first; i < end; ++i) LoadPicture(kPictures[i]);
+    for (int i = first; i < end; ++i) {
+        LoadPicture(kPictures[i]);
+        KeepLanSessionAlive();
+    }
 }
 
 void IdleCutIns() {
@@ -204,6 +213,7 @@ void LoadCutInPictures() {
         char file[32];
         snprintf(file, sizeof file, "ui\\ss%d.dds", (int)c + 1);
         if (g_device) g_cutInPictures[i] = g_device->CreateTextureFromFile(file, 0, kCutInKey);
+        KeepLanSessionAlive();
     }
 }
 
@@ -293,8 +303,7 @@ void DrawLoadingFrame(int percent) {
     g_device->EndScene();
     g_device->Present();
     if (g_loadingFrameShown) g_loadingFrameShown(percent);
-    // A slow load must not look like a machine gone silent to the LAN peer.
-    if (g_lanHost || g_lanClient) PumpLanSession();
+    KeepLanSessionAlive();
 }
 
 void LoadMatch() {

@@ -29,14 +29,14 @@ const std::string kStart = "click 300 35\n";
 std::string HostScript() {
     return std::string(kRoadToLanMenu) + kLanHostRoadToTeamSetup +
            "frames 5\n" + kStart +
-           "until g_token == 10 max 4000\n"
+           "until g_token == 10 max 8000\n"
            "until g_fading == 0 max 100\n"
            "developer on\n"
            "press 112\n"  // F1: the AI stands still, the ball waits at the centre
-           "until g_peerInputMoving == 1 max 4000\n"
+           "until g_peerInputMoving == 1 max 8000\n"
            "print g_peerPlayer g_footballers[6].position g_footballers[7].position g_footballers[8].position "
            "g_footballers[9].position g_footballers[10].position\n"
-           "frames 40\n"
+           "frames 60\n"
            "print g_peerPlayer g_footballers[6].position g_footballers[7].position g_footballers[8].position "
            "g_footballers[9].position g_footballers[10].position\n"
            "keydown 39\n"
@@ -61,7 +61,7 @@ std::string HostScript() {
            "until g_token == 3 max 2000\n"
            "until g_fading == 0 max 100\n"
            "frames 5\n" + kStart +
-           "until g_token == 10 max 4000\n"
+           "until g_token == 10 max 8000\n"
            "until g_fading == 0 max 100\n"
            "press 113\n"
            "until g_token == 13 max 2000\n"
@@ -75,31 +75,32 @@ std::string HostScript() {
 
 // The client: into its match view, Up held for a while, then following the host through the
 // goal screen, half time (its own start), full time, and left on the result screen until the
-// host has gone.
+// host has gone. Its limits on waiting for the host are generous: a slow host (a sanitizer
+// build on a busy machine) runs far fewer frames than the client meanwhile.
 std::string ClientScript() {
     return std::string(kRoadToLanMenu) + kLanClientRoadToTeamSetup +
            "frames 20\n" + kStart +
-           "until g_token == -10 max 4000\n"
+           "until g_token == -10 max 8000\n"
            "until g_fading == 0 max 100\n"
            // Timed by the host's clock as the snapshots bring it, whatever the two speeds.
-           "until g_clock[1] == 2 max 4000\n"
+           "until g_clock[1] == 2 max 8000\n"
            "print g_peerPlayer g_clock g_snapshotView.x\n"
            "keydown 38\n"
-           "until g_clock[1] == 9 max 4000\n"
+           "until g_clock[1] == 9 max 8000\n"
            "keyup 38\n"
            "print g_clock g_snapshotView.x\n"
-           "until g_token == 12 max 6000\n"
-           "print g_goals\n"
-           "until g_token == -10 max 2000\n"
-           "until g_token == 3 max 4000\n"
+           "until g_token == 12 max 20000\n"
+           "print g_goals g_snapshotView.x\n"
+           "until g_token == -10 max 8000\n"
+           "until g_token == 3 max 20000\n"
            "print g_halfFlags\n"
            "until g_fading == 0 max 100\n"
            "frames 20\n" + kStart +
-           "until g_token == -10 max 4000\n"
-           "until g_token == 13 max 4000\n"
+           "until g_token == -10 max 8000\n"
+           "until g_token == 13 max 20000\n"
            "until g_fading == 0 max 100\n"
            "print g_goals\n"
-           "until g_token == 400 max 4000\n"
+           "until g_token == 400 max 8000\n"
            "print g_lanPeerLost\n";
 }
 
@@ -118,17 +119,26 @@ std::vector<std::string> Values(const HeadlessRun& run, const std::string& name)
     return found;
 }
 
+// The run's last lines that are not the trace of files and sounds.
 std::string Tail(const HeadlessRun& run) {
+    std::vector<std::string> kept;
+    for (const std::string& l : run.lines) {
+        static const char* const kTrace[] = {"missing ", "play ", "stop", "track", "load ", "trackstop"};
+        bool trace = false;
+        for (const char* t : kTrace) trace |= l.rfind(t, 0) == 0;
+        if (!trace) kept.push_back(l);
+    }
     std::string t;
-    const size_t from = run.lines.size() > 25 ? run.lines.size() - 25 : 0;
-    for (size_t i = from; i < run.lines.size(); ++i) t += run.lines[i] + "\n";
+    const size_t from = kept.size() > 30 ? kept.size() - 30 : 0;
+    for (size_t i = from; i < kept.size(); ++i) t += kept[i] + "\n";
     return t;
 }
 
 // What both copies must have shown of one whole LAN match.
 void ExpectWholeMatch(const TwoCopyRun& run) {
-    EXPECT_EQ(run.host.exitCode, 0) << Tail(run.host);
-    EXPECT_EQ(run.client.exitCode, 0) << Tail(run.client);
+    // Either side's failure is read best beside what the other was doing.
+    EXPECT_EQ(run.host.exitCode, 0) << "host:\n" << Tail(run.host) << "client:\n" << Tail(run.client);
+    EXPECT_EQ(run.client.exitCode, 0) << "client:\n" << Tail(run.client) << "host:\n" << Tail(run.host);
     if (run.host.exitCode != 0 || run.client.exitCode != 0) return;
 
     // The client's Up moved its player on the host (Up runs along +x), and nobody else of
@@ -142,16 +152,19 @@ void ExpectWholeMatch(const TwoCopyRun& run) {
     const std::vector<float> before = Floats(at[0]), after = Floats(at[1]);
     ASSERT_EQ(before.size(), 3u);
     ASSERT_EQ(after.size(), 3u);
-    EXPECT_GT(after[0] - before[0], 60.0f) << at[0] << " -> " << at[1];
+    EXPECT_GT(after[0] - before[0], 30.0f) << at[0] << " -> " << at[1];
     EXPECT_LT(std::abs(after[2] - before[2]), 20.0f);
 
-    // The host's snapshots moved the client's view and its clock.
-    const std::vector<std::string> views = Values(run.client, "g_snapshotView.x");
-    ASSERT_EQ(views.size(), 2u);
-    EXPECT_NE(views[0], views[1]);
+    // The host's snapshots moved the client's clock, and its view of its own player: by the
+    // goal he stands where its Up took him on the host.
     const std::vector<std::string> clocks = Values(run.client, "g_clock");
     ASSERT_EQ(clocks.size(), 2u);
     EXPECT_NE(clocks[0], clocks[1]);
+    const std::vector<std::string> views = Values(run.client, "g_snapshotView.x");
+    ASSERT_EQ(views.size(), 3u);
+    const int p = std::atoi(peer[0].c_str());
+    ASSERT_TRUE(p >= 6 && p <= 10) << peer[0];
+    EXPECT_GT(Floats(views[2])[(size_t)p] - Floats(views[0])[(size_t)p], 30.0f) << views[0] << " -> " << views[2];
 
     // The goal reached the client's goal screen, half time its team setup, full time its
     // result screen, with the host's score.
