@@ -16,6 +16,7 @@
 #include "data/rosters.h"
 #include "frontend/logos.h"
 #include "lan/lan_match.h"
+#include "lan/lan_net.h"
 #include "lan/lan_state.h"
 #include "match/ball.h"
 #include "match/footballer.h"
@@ -292,6 +293,8 @@ void DrawLoadingFrame(int percent) {
     g_device->EndScene();
     g_device->Present();
     if (g_loadingFrameShown) g_loadingFrameShown(percent);
+    // A slow load must not look like a machine gone silent to the LAN peer.
+    if (g_lanHost || g_lanClient) PumpLanSession();
 }
 
 void LoadMatch() {

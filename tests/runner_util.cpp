@@ -1,6 +1,7 @@
 // Helpers for the scripted end-to-end tests.
 #include "tests/runner_util.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -112,18 +113,102 @@ uint16_t FreeLanPort() {
 
 TwoCopyRun RunTwoHeadless(const std::string& hostScript, const std::string& clientScript,
                           const std::string& extraArgs) {
-    return RunTwoHeadlessEach(hostScript, extraArgs, clientScript, extraArgs);
+    const uint16_t port = FreeLanPort();
+    return RunTwoHeadlessOnPorts(hostScript, clientScript, port, port, extraArgs);
+}
+
+namespace {
+
+TwoCopyRun RunCopies(const std::string& hostScript, const std::string& hostArgs, uint16_t hostPort,
+                     const std::string& clientScript, const std::string& clientArgs, uint16_t clientPort) {
+    auto env = [](uint16_t port) {
+        return "VARNELIA_LAN_PORT=" + std::to_string(port) + " VARNELIA_LAN_LOOPBACK_ONLY=1 ";
+    };
+    const std::string pace = "--pace " + std::to_string(kTwoCopyPace) + " ";
+    TwoCopyRun run;
+    std::thread host([&] { run.host = RunHeadlessIn(env(hostPort), hostScript, pace + hostArgs); });
+    run.client = RunHeadlessIn(env(clientPort), clientScript, pace + clientArgs);
+    host.join();
+    return run;
+}
+
+}  // namespace
+
+TwoCopyRun RunTwoHeadlessOnPorts(const std::string& hostScript, const std::string& clientScript,
+                                 uint16_t hostPort, uint16_t clientPort, const std::string& extraArgs) {
+    return RunCopies(hostScript, extraArgs, hostPort, clientScript, extraArgs, clientPort);
 }
 
 TwoCopyRun RunTwoHeadlessEach(const std::string& hostScript, const std::string& hostArgs,
                               const std::string& clientScript, const std::string& clientArgs) {
-    const std::string env = "VARNELIA_LAN_PORT=" + std::to_string(FreeLanPort()) + " VARNELIA_LAN_LOOPBACK_ONLY=1 ";
-    const std::string pace = "--pace " + std::to_string(kTwoCopyPace) + " ";
-    TwoCopyRun run;
-    std::thread host([&] { run.host = RunHeadlessIn(env, hostScript, pace + hostArgs); });
-    run.client = RunHeadlessIn(env, clientScript, pace + clientArgs);
-    host.join();
-    return run;
+    const uint16_t port = FreeLanPort();
+    return RunCopies(hostScript, hostArgs, port, clientScript, clientArgs, port);
+}
+
+BackgroundHeadless::BackgroundHeadless(const std::string& script, uint16_t port, const std::string& extraArgs) {
+    char path[] = "/tmp/vn-script-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return;
+    close(fd);
+    script_ = path;
+    {
+        std::ofstream f(path);
+        f << script;
+    }
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return;
+    const std::string portText = std::to_string(port);
+    const std::string pace = std::to_string(kTwoCopyPace);
+    std::vector<std::string> words = {VN_HEADLESS_BIN, "--script", script_, "--pace", pace};
+    std::istringstream extra(extraArgs);
+    for (std::string w; extra >> w;) words.push_back(w);
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(pipeFds[1], 1);
+        dup2(pipeFds[1], 2);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("VARNELIA_LAN_PORT", portText.c_str(), 1);
+        setenv("VARNELIA_LAN_LOOPBACK_ONLY", "1", 1);
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    out_ = pipeFds[0];
+}
+
+BackgroundHeadless::~BackgroundHeadless() {
+    Kill();
+    if (out_ >= 0) close(out_);
+    if (!script_.empty()) unlink(script_.c_str());
+}
+
+bool BackgroundHeadless::WaitForLine(const std::string& line) {
+    if (out_ < 0) return false;
+    char buf[4096];
+    for (;;) {
+        size_t at;
+        while ((at = pending_.find('\n')) != std::string::npos) {
+            const std::string got = pending_.substr(0, at);
+            pending_.erase(0, at + 1);
+            if (got == line) return true;
+        }
+        const ssize_t n = read(out_, buf, sizeof buf);
+        if (n <= 0) return false;
+        pending_.append(buf, (size_t)n);
+    }
+}
+
+void BackgroundHeadless::Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
 }
 
 std::string CopyDataSet() {

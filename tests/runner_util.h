@@ -43,6 +43,25 @@ TwoCopyRun RunTwoHeadless(const std::string& hostScript, const std::string& clie
                           const std::string& extraArgs = "");
 TwoCopyRun RunTwoHeadlessEach(const std::string& hostScript, const std::string& hostArgs,
                               const std::string& clientScript, const std::string& clientArgs);
+// The same with each copy on a port of its own (a relay between them listens on the client's).
+TwoCopyRun RunTwoHeadlessOnPorts(const std::string& hostScript, const std::string& clientScript,
+                                 uint16_t hostPort, uint16_t clientPort, const std::string& extraArgs = "");
+// One copy started in the background on a port, its output read line by line as it comes,
+// and killed without warning on request (a machine that dies mid-match).
+class BackgroundHeadless {
+public:
+    BackgroundHeadless(const std::string& script, uint16_t port, const std::string& extraArgs = "");
+    ~BackgroundHeadless();
+    // Reads output until a line equal to `line` has come (true) or the copy has ended.
+    bool WaitForLine(const std::string& line);
+    void Kill();
+
+private:
+    int pid_ = -1;
+    int out_ = -1;
+    std::string script_;
+    std::string pending_;
+};
 // A UDP port no socket holds right now.
 uint16_t FreeLanPort();
 
