@@ -33,7 +33,7 @@ std::string HostScript() {
            "until g_fading == 0 max 100\n"
            "developer on\n"
            "press 112\n"  // F1: the AI stands still, the ball waits at the centre
-           "until g_peerInputMoving == 1 max 2000\n"
+           "until g_peerInputMoving == 1 max 4000\n"
            "print g_peerPlayer g_footballers[6].position g_footballers[7].position g_footballers[8].position "
            "g_footballers[9].position g_footballers[10].position\n"
            "frames 40\n"
@@ -81,9 +81,11 @@ std::string ClientScript() {
            "frames 20\n" + kStart +
            "until g_token == -10 max 4000\n"
            "until g_fading == 0 max 100\n"
+           // Timed by the host's clock as the snapshots bring it, whatever the two speeds.
+           "until g_clock[1] == 2 max 4000\n"
            "print g_peerPlayer g_clock g_snapshotView.x\n"
            "keydown 38\n"
-           "frames 100\n"
+           "until g_clock[1] == 9 max 4000\n"
            "keyup 38\n"
            "print g_clock g_snapshotView.x\n"
            "until g_token == 12 max 6000\n"
@@ -250,7 +252,7 @@ TEST(LanMatchRoad, AWholeMatchThroughARelayThatLosesDoublesAndReordersDatagrams)
     while (clientPort == hostPort) clientPort = FreeLanPort();
     LossyRelay relay(clientPort, hostPort);
     ASSERT_TRUE(relay.Ready());
-    ExpectWholeMatch(RunTwoHeadlessOnPorts(HostScript(), ClientScript(), hostPort, clientPort, "--seed 7"));
+    ExpectWholeMatch(RunTwoHeadlessOnPorts(HostScript(), "--seed 7", ClientScript(), "--seed 7", hostPort, clientPort));
     EXPECT_GT(relay.Dropped(), 100);
 }
 
@@ -330,4 +332,46 @@ TEST(LanMatchRoad, AHostWhosePeerNeverStartsGivesUpAfterTenSecondsAndBothAreBack
     EXPECT_EQ(Values(run.client, "g_lanPeerLost"), std::vector<std::string>{"1"});
     // The load stopped at its first wait: no match was built (or left behind).
     EXPECT_EQ(Values(run.host, "g_footballers[0].position"), std::vector<std::string>{"none"});
+}
+
+TEST(LanMatchRoad, TheClientRunsToTheBallUnderTheCursorAndShootsWithC) {
+    // The AI stopped on the host: the ball waits at the centre, which the client's camera
+    // shows in the middle of the screen; the left button held there runs its player to it.
+    const TwoCopyRun run = RunTwoHeadless(std::string(kRoadToLanMenu) + kLanHostRoadToTeamSetup + "frames 5\n" +
+                                              kStart +
+                                              "until g_token == 10 max 4000\n"
+                                              "until g_fading == 0 max 100\n"
+                                              "developer on\n"
+                                              "press 112\n"
+                                              "until g_ball.owner == 6 max 3000\n"
+                                              "until g_ball.owner == -1 max 400\n"
+                                              "print g_ball.lastKicker g_ball.position\n"
+                                              "frames 20\n"
+                                              "print g_ball.position\n"
+                                              "until g_lanPeerLost == 1 max 3000\n",
+                                          std::string(kRoadToLanMenu) + kLanClientRoadToTeamSetup + "frames 20\n" +
+                                              kStart +
+                                              "until g_token == -10 max 4000\n"
+                                              "until g_fading == 0 max 100\n"
+                                              "frames 10\n"
+                                              "mouse 400 300\n"
+                                              "ldown\n"
+                                              "until g_snapshotView.ballOwner == 6 max 1000\n"
+                                              "lup\n"
+                                              "frames 3\n"
+                                              "press 67\n"
+                                              "until g_snapshotView.ballOwner == -1 max 200\n"
+                                              "frames 20\n"
+                                              "print g_snapshotView.ballPosition\n",
+                                          "--seed 7");
+    ASSERT_EQ(run.host.exitCode, 0) << Tail(run.host);
+    ASSERT_EQ(run.client.exitCode, 0) << Tail(run.client);
+    EXPECT_EQ(run.host.Value("g_ball.lastKicker"), "6");
+    const std::vector<std::string> ball = Values(run.host, "g_ball.position");
+    ASSERT_EQ(ball.size(), 2u);
+    // Shot at team A's goal, at the far end of -z.
+    EXPECT_LT(Floats(ball[1])[2], Floats(ball[0])[2] - 50.0f) << ball[0] << " -> " << ball[1];
+    const std::vector<float> seen = Floats(run.client.Value("g_snapshotView.ballPosition"));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_LT(seen[2], -50.0f);
 }

@@ -76,9 +76,17 @@ InputMessage Input(int32_t player) {
 // A valid message of the screen's kind with a few of its bytes made random.
 std::vector<uint8_t> MutatedValid(int32_t token, uint32_t seed) {
     std::vector<uint8_t> b;
-    if (token == kTeamSetup) b = Bytes(Arrangement(0, 0, true, false));
-    else if (token == kMatch) b = Bytes(Input(7));
-    else b = Bytes(QuietSnapshot());
+    if (token == kTeamSetup) {
+        b = Bytes(Arrangement(0, 0, true, false));
+    } else if (token == kMatch) {
+        b = Bytes(Input(7));
+    } else if (token == kHostLobby || token == kJoinLobby) {
+        LineupMessage l{};
+        b = Bytes(l);
+        if (token == kJoinLobby) b.insert(b.begin(), {1, 0, 0, 0});  // the lobby state: start set
+    } else {
+        b = Bytes(QuietSnapshot());
+    }
     SeedRandom(seed);
     const int changes = RandomRange(1, 4);
     for (int k = 0; k < changes; ++k) b[(size_t)RandomRange(0, (int)b.size() - 1)] = (uint8_t)RandomRange(0, 255);

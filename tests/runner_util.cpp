@@ -113,14 +113,18 @@ uint16_t FreeLanPort() {
 
 TwoCopyRun RunTwoHeadless(const std::string& hostScript, const std::string& clientScript,
                           const std::string& extraArgs) {
-    const uint16_t port = FreeLanPort();
-    return RunTwoHeadlessOnPorts(hostScript, clientScript, port, port, extraArgs);
+    return RunTwoHeadlessEach(hostScript, extraArgs, clientScript, extraArgs);
 }
 
-namespace {
+TwoCopyRun RunTwoHeadlessEach(const std::string& hostScript, const std::string& hostArgs,
+                              const std::string& clientScript, const std::string& clientArgs) {
+    const uint16_t port = FreeLanPort();
+    return RunTwoHeadlessOnPorts(hostScript, hostArgs, clientScript, clientArgs, port, port);
+}
 
-TwoCopyRun RunCopies(const std::string& hostScript, const std::string& hostArgs, uint16_t hostPort,
-                     const std::string& clientScript, const std::string& clientArgs, uint16_t clientPort) {
+TwoCopyRun RunTwoHeadlessOnPorts(const std::string& hostScript, const std::string& hostArgs,
+                                 const std::string& clientScript, const std::string& clientArgs,
+                                 uint16_t hostPort, uint16_t clientPort) {
     auto env = [](uint16_t port) {
         return "VARNELIA_LAN_PORT=" + std::to_string(port) + " VARNELIA_LAN_LOOPBACK_ONLY=1 ";
     };
@@ -130,19 +134,6 @@ TwoCopyRun RunCopies(const std::string& hostScript, const std::string& hostArgs,
     run.client = RunHeadlessIn(env(clientPort), clientScript, pace + clientArgs);
     host.join();
     return run;
-}
-
-}  // namespace
-
-TwoCopyRun RunTwoHeadlessOnPorts(const std::string& hostScript, const std::string& clientScript,
-                                 uint16_t hostPort, uint16_t clientPort, const std::string& extraArgs) {
-    return RunCopies(hostScript, extraArgs, hostPort, clientScript, extraArgs, clientPort);
-}
-
-TwoCopyRun RunTwoHeadlessEach(const std::string& hostScript, const std::string& hostArgs,
-                              const std::string& clientScript, const std::string& clientArgs) {
-    const uint16_t port = FreeLanPort();
-    return RunCopies(hostScript, hostArgs, port, clientScript, clientArgs, port);
 }
 
 BackgroundHeadless::BackgroundHeadless(const std::string& script, uint16_t port, const std::string& extraArgs) {

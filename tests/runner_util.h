@@ -44,8 +44,9 @@ TwoCopyRun RunTwoHeadless(const std::string& hostScript, const std::string& clie
 TwoCopyRun RunTwoHeadlessEach(const std::string& hostScript, const std::string& hostArgs,
                               const std::string& clientScript, const std::string& clientArgs);
 // The same with each copy on a port of its own (a relay between them listens on the client's).
-TwoCopyRun RunTwoHeadlessOnPorts(const std::string& hostScript, const std::string& clientScript,
-                                 uint16_t hostPort, uint16_t clientPort, const std::string& extraArgs = "");
+TwoCopyRun RunTwoHeadlessOnPorts(const std::string& hostScript, const std::string& hostArgs,
+                                 const std::string& clientScript, const std::string& clientArgs,
+                                 uint16_t hostPort, uint16_t clientPort);
 // One copy started in the background on a port, its output read line by line as it comes,
 // and killed without warning on request (a machine that dies mid-match).
 class BackgroundHeadless {

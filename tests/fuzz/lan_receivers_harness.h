@@ -1,7 +1,7 @@
-// The match's LAN receivers fed one payload at one screen, as the session hands it over, with
-// the checks of what they may write: only a payload of exactly the size that screen expects
-// changes anything, and whatever it changes stays in range. Shared by the fuzz harness and
-// the seeded loop of the tests.
+// The LAN receivers fed one payload at one screen through the session's own hand-over by
+// Token, with the checks of what they may write: only a payload of exactly the size that
+// screen expects changes anything, and whatever it changes stays in range. Shared by the
+// fuzz harness and the seeded loop of the tests.
 #pragma once
 #include <cmath>
 #include <cstddef>
@@ -12,7 +12,9 @@
 #include "core/app.h"
 #include "core/tokens.h"
 #include "data/rosters.h"
+#include "lan/lan_lobby.h"
 #include "lan/lan_match.h"
+#include "lan/lan_net.h"
 #include "lan/lan_state.h"
 #include "match/footballer.h"
 #include "match/match_controls.h"
@@ -22,12 +24,14 @@
 
 namespace lan_receivers {
 
-// The screens a payload can reach: the match's own and some that take none of them.
-constexpr int32_t kScreens[] = {kTeamSetup, kLanMatchView, kGoalScreen, kMatch, kTitleMenu, kPause};
+// The screens a payload can reach: the lobbies, the match's own, and some that take none.
+constexpr int32_t kScreens[] = {kTeamSetup, kLanMatchView, kGoalScreen, kMatch, kTitleMenu,
+                                kPause,     kHostLobby,    kJoinLobby,  kResultScreen, kLanMenu};
 
 // Everything the three receivers write, copied for comparison.
 struct Written {
     int32_t lineupB[kRosterSize];
+    int32_t peerLineup[kRosterSize];
     int32_t formationB;
     bool ready[4];
     SnapshotView view;
@@ -49,6 +53,7 @@ struct Written {
         Written w;
         std::memset(&w, 0, sizeof w);  // padding too, so memcmp compares values only
         std::memcpy(w.lineupB, g_lineupB, sizeof w.lineupB);
+        std::memcpy(w.peerLineup, g_lanPeerLineup, sizeof w.peerLineup);
         w.formationB = g_formationB;
         w.ready[0] = g_hostLineupReady, w.ready[1] = g_hostLoadReady;
         w.ready[2] = g_clientLineupReady, w.ready[3] = g_clientLoadReady;
@@ -80,7 +85,7 @@ struct Written {
 inline void ResetState(bool host) {
     g_lanHost = host;
     g_lanClient = !host;
-    for (int i = 0; i < kRosterSize; ++i) g_lineupA[i] = g_lineupB[i] = i;
+    for (int i = 0; i < kRosterSize; ++i) g_lineupA[i] = g_lineupB[i] = g_lanPeerLineup[i] = i;
     g_formationA = g_formationB = 1;
     g_hostLineupReady = g_hostLoadReady = g_clientLineupReady = g_clientLoadReady = false;
     std::memset(&g_snapshotView, 0, sizeof g_snapshotView);
@@ -106,20 +111,10 @@ inline void ResetState(bool host) {
     g_scorer = 0;
 }
 
-// The receiver the screen picks, as the session's hand-over does; false for a screen that
-// takes no match message.
-inline bool Dispatch(int32_t token, const uint8_t* p, size_t n) {
-    switch (token) {
-    case kTeamSetup: ReceiveArrangement(p, n); return true;
-    case kLanMatchView:
-    case kGoalScreen: ReceiveMatchSnapshot(p, n); return true;
-    case kMatch: ReceiveInput(p, n); return true;
-    default: return false;
-    }
-}
-
 inline size_t ExpectedSize(int32_t token) {
     switch (token) {
+    case kHostLobby: return kLineupMessageBytes;
+    case kJoinLobby: return kLobbyStateMessageBytes;
     case kTeamSetup: return kArrangementMessageBytes;
     case kLanMatchView:
     case kGoalScreen: return kSnapshotMessageBytes;
@@ -140,6 +135,8 @@ inline const char* CheckAfter(int32_t token, size_t n, const Written& before) {
     if (n != ExpectedSize(token) && !(after == before)) return "a payload of another size changed the state";
     for (int32_t c : g_lineupB)
         if (c < 0 || c > 120) return "line-up entry out of range";
+    for (int32_t c : g_lanPeerLineup)
+        if (c < 0 || c > 120) return "peer's line-up entry out of range";
     if (g_formationB < 1 || g_formationB > 6) return "formation out of range";
     const SnapshotView& v = g_snapshotView;
     if (!Finite(v.camera, 6) || !Finite(v.x, 12) || !Finite(v.z, 12) || !Finite(v.facing, 12) ||
@@ -166,8 +163,11 @@ inline const char* CheckAfter(int32_t token, size_t n, const Written& before) {
 inline const char* FeedAndCheck(bool host, int32_t token, const uint8_t* data, size_t size) {
     ResetState(host);
     std::vector<uint8_t> buffer(data, data + size);
+    const int32_t savedToken = g_token;
+    g_token = token;
     const Written before = Written::Now();
-    Dispatch(token, buffer.empty() ? nullptr : buffer.data(), buffer.size());
+    DispatchLanPayload(buffer.empty() ? nullptr : buffer.data(), buffer.size());
+    g_token = savedToken;
     return CheckAfter(token, size, before);
 }
 
