@@ -526,14 +526,15 @@ TEST_F(LanTwoCopies, TheClientFindsTheHostJoinsAndBothFollowTheHostsStartIntoTea
                                  "screenshot lan_host_lobby.png\ndraws\n"
                                  "click 400 481\nuntil g_token == 3 max 200\nuntil g_fading == 0 max 100\n"
                                  "print g_token g_teamAId g_teamBId g_teamRosters[180] g_teamRosters[189] g_teamRosters[190] g_teamRosters[199]\n"
-                                 "frames 400\n",
+                                 "files\nframes 400\n",
                              std::string(kJoinLobbyReached) +
                                  "until g_hostCount == 1 max 4000\nframes 2\n"
                                  "screenshot lan_join_lobby.png\ndraws\nprint g_hostPlayers g_lanConnected\n"
                                  "click 630 351\nuntil g_lanConnected == 1 max 1000\nframes 3\n"
                                  "print g_lanPlayerCount g_hostPlayers\nscreenshot lan_joined.png\ndraws\n"
                                  "until g_token == 3 max 4000\nuntil g_fading == 0 max 100\n"
-                                 "print g_token g_teamAId g_teamBId g_teamRosters[180] g_teamRosters[189] g_teamRosters[190] g_teamRosters[199]\n");
+                                 "print g_token g_teamAId g_teamBId g_teamRosters[180] g_teamRosters[189] g_teamRosters[190] g_teamRosters[199]\n"
+                                 "files\n");
     ASSERT_EQ(r.host.exitCode, 0) << r.host.output;
     ASSERT_EQ(r.client.exitCode, 0) << r.client.output;
 
@@ -554,6 +555,10 @@ TEST_F(LanTwoCopies, TheClientFindsTheHostJoinsAndBothFollowTheHostsStartIntoTea
     EXPECT_TRUE(HasLineStarting(r.host, "sprite ui\\teammark.zef slot 1 pos 4 0 36 "));
     EXPECT_TRUE(HasLineStarting(r.host, "sprite gbui\\tk401sel.zef slot -1 pos 0 -4 34 "));
     EXPECT_TRUE(HasLineContaining(r.host, " at 580 150 colour ffffffff"));
+    // Every picture of the LAN menu and the lobbies was there, their extra slots' included.
+    for (const HeadlessRun* run : {&r.host, &r.client})
+        for (const std::string& l : run->lines)
+            EXPECT_FALSE(l.rfind("missing ", 0) == 0 && l.rfind("missing save", 0) != 0) << l;
     // Both in team setup: each its own side as 18 and the other's as 19.
     for (const HeadlessRun* run : {&r.host, &r.client}) {
         EXPECT_EQ(run->Value("g_token"), "3");
