@@ -124,6 +124,16 @@ bool AnyArrowHeld() {
     return g_keyDown[kKeyUp] || g_keyDown[kKeyDown] || g_keyDown[kKeyLeft] || g_keyDown[kKeyRight];
 }
 
+void ResetPeerInput() {
+    g_peerPlayer = 6;
+    g_peerActionRequest = kActMove;
+    g_peerInputMoving = false;
+    g_peerVPressed = g_peerXPressed = g_peerCPressed = g_peerEnterPressed = false;
+    g_peerPassTarget = -1;
+    g_peerSaveKeyArmed = true;
+    g_duel.peerBonus = 0;
+}
+
 void MatchPlayerInput() {
     Footballer* me = Controlled();
     if (!me || !g_ball) return;

@@ -44,6 +44,10 @@ extern bool g_peerInputMoving;
 extern bool g_peerVPressed, g_peerXPressed, g_peerCPressed, g_peerEnterPressed;
 extern int32_t g_peerPassTarget;     // host: the client's pass target, -1 none
 extern bool g_peerSaveKeyArmed;      // host: the peer's Enter was up since it last acted
+// The peer's input as at the start of a LAN half: player 6 standing, no key pressed. Nothing
+// of an earlier half (or of a match on this machine alone, which sets the player to -1) is
+// left to act before the first input message.
+void ResetPeerInput();
 
 // The eight steering directions of the arrow keys.
 constexpr float kAngleUp = 1.5707964f, kAngleDown = 4.712389f, kAngleLeft = 3.1415927f, kAngleRight = 0.0f;

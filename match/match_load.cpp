@@ -301,7 +301,7 @@ void LoadMatch() {
     const bool lan = g_lanHost || g_lanClient;
     if (lan) {
         // Whatever an earlier match left there, the client steers a team-B field player.
-        g_peerPlayer = 6;
+        ResetPeerInput();
         // A peer that never arranged its side: nothing is built, and the match screen that
         // follows leaves for the LAN menu.
         if (!WaitForPeerLineup()) return;

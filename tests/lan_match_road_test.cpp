@@ -359,8 +359,11 @@ TEST(LanMatchRoad, TheClientRunsToTheBallUnderTheCursorAndShootsWithC) {
                                               "until g_snapshotView.ballOwner == 6 max 1000\n"
                                               "lup\n"
                                               "frames 3\n"
-                                              "press 67\n"
-                                              "until g_snapshotView.ballOwner == -1 max 200\n"
+                                              // Held until the shot is seen: the host takes the
+                                              // latest input at each of its own frames.
+                                              "keydown 67\n"
+                                              "until g_snapshotView.ballOwner == -1 max 400\n"
+                                              "keyup 67\n"
                                               "frames 20\n"
                                               "print g_snapshotView.ballPosition\n",
                                           "--seed 7");
