@@ -381,10 +381,22 @@ bool HasLineStarting(const HeadlessRun& r, const std::string& start) {
     return false;
 }
 
+// A single copy's LAN session on a port of this test's own, its discovery on the loopback
+// broadcast (the runner inherits the environment).
+class OwnLanPort {
+public:
+    OwnLanPort() {
+        setenv("VARNELIA_LAN_PORT", std::to_string(FreeLanPort()).c_str(), 1);
+        setenv("VARNELIA_LAN_LOOPBACK_ONLY", "1", 1);
+    }
+    ~OwnLanPort() { unsetenv("VARNELIA_LAN_PORT"); }
+};
+
 // A gold pixel of a lit button (red high, blue low).
 bool Gold(Rgb c) { return c.r > 180 && c.g > 120 && c.b < 120; }
 
 TEST(LanRoad, TheLanMenuShowsEachItemsDescriptionAndOnlyHostAndClientLeadOn) {
+    OwnLanPort port;
     const HeadlessRun r = RunHeadless(std::string(kRoadToLanMenu) +
                                       "mouse 400 262\nframes 60\ndraws\n"
                                       "mouse 400 340\nframes 60\ndraws\n"
@@ -400,13 +412,50 @@ TEST(LanRoad, TheLanMenuShowsEachItemsDescriptionAndOnlyHostAndClientLeadOn) {
     EXPECT_TRUE(r.HasLine("g_token=1"));
 }
 
+// The menu reads the left button as held: a press on Host dragged onto Client starts the
+// host lobby alone, since its first frame started the change.
+TEST(LanRoad, AHeldPressDraggedFromHostOntoClientStartsOnlyTheHostLobby) {
+    OwnLanPort port;
+    const HeadlessRun r = RunHeadless(std::string(kRoadToLanMenu) +
+                                      "mouse 400 262\nldown\nframes 1\nmouse 400 340\nframes 30\nlup\n"
+                                      "until g_token == 401 max 100\nprint g_token g_lanHost g_lanClient\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(r.HasLine("g_token=401"));
+    EXPECT_TRUE(r.HasLine("g_lanHost=1"));
+    EXPECT_TRUE(r.HasLine("g_lanClient=0"));
+}
+
+// With nobody hosting: four rows of dashes, "0 open, 0 joinable", no join button; the
+// refresh button empties the list.
+TEST(LanRoad, AJoinLobbyWithNoHostShowsFourEmptyRowsAndNoneToJoin) {
+    OwnLanPort port;
+    const HeadlessRun r = RunHeadless(std::string(kRoadToLanMenu) +
+                                      "click 400 340\nuntil g_token == 402 max 100\nuntil g_fading == 0 max 100\n"
+                                      "frames 40\ndraws\nclick 700 560\nframes 2\nprint g_hostCount g_token\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (int row = 1; row <= 4; ++row) {
+        const std::string text = "对战局 " + std::to_string(row) + "        局号(ID)= ---------------- ";
+        EXPECT_TRUE(HasLineStarting(r, "text " + Gbk(text.c_str()) + " at 162 " + std::to_string(291 + 52 * row)))
+            << row;
+    }
+    EXPECT_TRUE(HasLineStarting(r, "text " + Gbk("线上已开启0局,侦测到0局可加入...") + " at 288 558 colour ffffffff"));
+    EXPECT_FALSE(HasLineStarting(r, "sprite UI/join.zef"));
+    EXPECT_FALSE(HasLineStarting(r, "sprite UI/cancel.zef"));
+    EXPECT_TRUE(HasLineStarting(r, "sprite UI/reflash.zef slot -1 pos 6 -5 36 "));
+    EXPECT_TRUE(r.HasLine("g_hostCount=0"));
+    EXPECT_TRUE(r.HasLine("g_token=402"));
+}
+
 TEST(LanRoad, AHostAloneSeesNoStartButtonAndTheWaitingTextBlinks) {
+    OwnLanPort port;
     const char* blinkFrames = "frames 1\nprint g_lobbyBlinkAlpha\n";
     std::string script = std::string(kRoadToLanMenu) +
              "click 400 262\nuntil g_token == 401 max 100\nuntil g_fading == 0 max 100\n"
              "until g_lobbyBlinkAlpha == 255 max 40\n";
     for (int i = 0; i < 3; ++i) script += blinkFrames;
     script += "screenshot alone.png\ndraws\nclick 400 481\nframes 40\nprint g_token g_fading g_lanPlayerCount\n";
+    // The own line-up panel: its names only once its fade has reached 1 (20 frames).
+    script += "click 128 481\nframes 10\nprint g_panelAlpha\ndraws\nframes 12\nprint g_panelAlpha\ndraws\n";
     const HeadlessRun r = RunHeadless(script);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::vector<std::string> alphas;
@@ -420,6 +469,19 @@ TEST(LanRoad, AHostAloneSeesNoStartButtonAndTheWaitingTextBlinks) {
     EXPECT_TRUE(r.HasLine("g_token=401")) << "a click on the hidden start does nothing";
     EXPECT_TRUE(r.HasLine("g_fading=0"));
     EXPECT_TRUE(r.HasLine("g_lanPlayerCount=1"));
+    // The first name at (170, 150): not in the frame drawn half faded, then in the whole one.
+    std::vector<size_t> fades;
+    int namesHalf = 0, namesWhole = 0;
+    for (size_t i = 0; i < r.lines.size(); ++i) {
+        if (r.lines[i].rfind("g_panelAlpha=", 0) == 0) fades.push_back(i);
+        if (r.lines[i].find(" at 170 150 colour ffffffff") == std::string::npos || fades.empty()) continue;
+        (fades.size() == 1 ? namesHalf : namesWhole) += 1;
+    }
+    ASSERT_EQ(fades.size(), 2u);
+    EXPECT_EQ(r.lines[fades[0]], "g_panelAlpha=0.6 0");  // the click's two frames and ten more
+    EXPECT_EQ(r.lines[fades[1]], "g_panelAlpha=1 0");
+    EXPECT_EQ(namesHalf, 0);
+    EXPECT_EQ(namesWhole, 1);
     Screenshot shot;
     ASSERT_TRUE(shot.Load("alone.png"));
     EXPECT_EQ(shot.Count(300, 470, 500, 492, Gold), 0) << "no start button";
@@ -464,14 +526,15 @@ TEST_F(LanTwoCopies, TheClientFindsTheHostJoinsAndBothFollowTheHostsStartIntoTea
                                  "screenshot lan_host_lobby.png\ndraws\n"
                                  "click 400 481\nuntil g_token == 3 max 200\nuntil g_fading == 0 max 100\n"
                                  "print g_token g_teamAId g_teamBId g_teamRosters[180] g_teamRosters[189] g_teamRosters[190] g_teamRosters[199]\n"
-                                 "frames 400\n",
+                                 "files\nframes 400\n",
                              std::string(kJoinLobbyReached) +
                                  "until g_hostCount == 1 max 4000\nframes 2\n"
                                  "screenshot lan_join_lobby.png\ndraws\nprint g_hostPlayers g_lanConnected\n"
                                  "click 630 351\nuntil g_lanConnected == 1 max 1000\nframes 3\n"
                                  "print g_lanPlayerCount g_hostPlayers\nscreenshot lan_joined.png\ndraws\n"
                                  "until g_token == 3 max 4000\nuntil g_fading == 0 max 100\n"
-                                 "print g_token g_teamAId g_teamBId g_teamRosters[180] g_teamRosters[189] g_teamRosters[190] g_teamRosters[199]\n");
+                                 "print g_token g_teamAId g_teamBId g_teamRosters[180] g_teamRosters[189] g_teamRosters[190] g_teamRosters[199]\n"
+                                 "files\n");
     ASSERT_EQ(r.host.exitCode, 0) << r.host.output;
     ASSERT_EQ(r.client.exitCode, 0) << r.client.output;
 
@@ -492,6 +555,10 @@ TEST_F(LanTwoCopies, TheClientFindsTheHostJoinsAndBothFollowTheHostsStartIntoTea
     EXPECT_TRUE(HasLineStarting(r.host, "sprite ui\\teammark.zef slot 1 pos 4 0 36 "));
     EXPECT_TRUE(HasLineStarting(r.host, "sprite gbui\\tk401sel.zef slot -1 pos 0 -4 34 "));
     EXPECT_TRUE(HasLineContaining(r.host, " at 580 150 colour ffffffff"));
+    // Every picture of the LAN menu and the lobbies was there, their extra slots' included.
+    for (const HeadlessRun* run : {&r.host, &r.client})
+        for (const std::string& l : run->lines)
+            EXPECT_FALSE(l.rfind("missing ", 0) == 0 && l.rfind("missing save", 0) != 0) << l;
     // Both in team setup: each its own side as 18 and the other's as 19.
     for (const HeadlessRun* run : {&r.host, &r.client}) {
         EXPECT_EQ(run->Value("g_token"), "3");
