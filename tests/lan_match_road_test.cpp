@@ -292,6 +292,7 @@ TEST(LanMatchRoad, AClientKilledMidMatchSendsTheHostToTheLanMenuWithinSecondsSay
     client.Kill();
     ASSERT_TRUE(host.WaitForLine("g_lanPeerLost=1"));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
+    RecordProperty("seconds_to_lan_menu", std::to_string(seconds));
     // Three seconds of silence make the peer gone; the fade to the LAN menu follows.
     EXPECT_LT(seconds, 8.0);
     EXPECT_GT(seconds, 2.0);
