@@ -23,7 +23,8 @@ bool GenerateStoryHub(const AssetContext& ctx);     // the story hub's buttons a
 bool GenerateItemScreen(const AssetContext& ctx);   // the item screen: items, face, boxes, cursor, pages
 bool GenerateDialogueScenes(const AssetContext& ctx);  // the dialogue art, the story script and its portraits' moods
 bool GenerateSaveLoadScreens(const AssetContext& ctx);  // the save and load screens: art, faces, page
-bool GenerateHelpScreens(const AssetContext& ctx);     // options, controls help and help book: art, pages, demo figure
+bool GenerateHelpScreens(const AssetContext& ctx);
+bool GenerateLanScreens(const AssetContext& ctx);      // the LAN menu's items and the two lobbies' buttons, panels and plates     // options, controls help and help book: art, pages, demo figure
 
 // A character's numbered portrait ("dlg/leo/leo3.bmp") drawn as his row of portraits.txt
 // draws him, with the mood of that number.

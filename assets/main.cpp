@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
         {"item screen", GenerateItemScreen},
         {"help screens", GenerateHelpScreens},
         {"save and load screens", GenerateSaveLoadScreens},
+        {"LAN screens", GenerateLanScreens},
     };
     for (const Step& s : steps) {
         if (!s.run(ctx)) {

@@ -40,6 +40,8 @@ float g_debugXyz[3] = {};
 Sprite* g_helpButtonSprite = nullptr;
 int32_t g_prizeByTeam[20] = {};
 uint64_t g_framesRun = 0;
+void (*g_frameStartHook)() = nullptr;
+void (*g_quitHook)() = nullptr;
 
 VN_GLOBALS(Var("g_hwnd", g_hwnd), Var("g_device", g_device), Var("g_fonts", g_fonts),
            Var("g_maxTextureWidth", g_maxTextureWidth), Var("g_maxTextureHeight", g_maxTextureHeight),
@@ -92,7 +94,7 @@ bool RightIsEnterToken(int32_t t) {
 
 // The quit paths: close the LAN session first, then post the quit message.
 void QuitGame() {
-    // The LAN session is closed here once LAN play exists.
+    if (g_quitHook) g_quitHook();
     PostQuitMsg(0);
 }
 
@@ -233,6 +235,7 @@ void RunFrame() {
     // Independent tests: a frame function clears g_frameDue, so at most one runs per call
     // even when it switches g_token to one tested later.
     const bool due = g_frameDue;
+    if (due && g_frameStartHook) g_frameStartHook();
     for (const FrameEntry& e : g_frameFunctions)
         if (g_frameDue && g_token == e.token && e.frame) e.frame();
     if (due) MarkFrameRun();

@@ -50,6 +50,12 @@ struct FrameEntry {
 constexpr int kFrameFunctionCount = 52;
 extern FrameEntry g_frameFunctions[kFrameFunctionCount];
 
+// Set by the game's wiring, either may be empty: run at the start of every due frame before
+// its frame function (the LAN session is read there), and on every quit path of the shell
+// (the window's destruction, developer Escape) before the quit message (the session closes).
+extern void (*g_frameStartHook)();
+extern void (*g_quitHook)();
+
 // Due frames seen by RunFrame so far (the headless runner and the benchmarks count frames with it).
 extern uint64_t g_framesRun;
 

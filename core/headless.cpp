@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/app.h"
@@ -53,6 +55,19 @@ uint32_t g_statStartMs = 0;
 
 // Pixels are made only for the frames a screenshot reads, unless every frame is asked for.
 bool g_rasterAll = false;
+
+// --pace N: the fake clock runs at most N times as fast as real time (0: as fast as frames
+// go), so two copies talking over the network stay within reach of each other.
+int g_pace = 0;
+uint32_t g_paceFakeStart = 0, g_paceRealStart = 0;
+
+void KeepPace() {
+    if (g_pace <= 0 || !FakeClockOn()) return;
+    const uint32_t fakeMs = TimeGetTime() - g_paceFakeStart;
+    const uint32_t realMs = LanClockMs() - g_paceRealStart;
+    const uint32_t dueMs = fakeMs / (uint32_t)g_pace;
+    if (dueMs > realMs) std::this_thread::sleep_for(std::chrono::milliseconds(dueMs - realMs));
+}
 
 void Fail(int code, const Command& c, const std::string& why) {
     std::fprintf(stdout, "script line %d: %s\n", c.line, why.c_str());
@@ -220,6 +235,7 @@ void NoteFrameTiming() {
 // Called by the platform each time the message queue is found empty.
 void ScriptStep() {
     ++g_statIdlePasses;
+    KeepPace();
     if (g_statIdlePasses == 1 && g_device && !g_rasterAll) g_device->SetPixelsOn(false);
     if (g_framesRun) NoteFrameTiming();
     while (!g_finished) {
@@ -257,7 +273,7 @@ void ScriptStep() {
 void Usage() {
     std::fprintf(stderr,
                  "usage: varnelia-headless [--data DIR] [--saves DIR] [--seed N] [--script FILE] "
-                 "[--real-clock] [--raster-all]\n");
+                 "[--real-clock] [--raster-all] [--pace N]\n");
     std::exit(2);
 }
 
@@ -295,6 +311,7 @@ int main(int argc, char** argv) {
             seedGiven = true;
         } else if (a == "--real-clock") realClock = true;
         else if (a == "--raster-all") g_rasterAll = true;
+        else if (a == "--pace" && i + 1 < argc) g_pace = std::max(0, std::atoi(argv[++i]));
         else Usage();
     }
     char cwd[4096];
@@ -322,9 +339,15 @@ int main(int argc, char** argv) {
     }
     SetHeadless(true);
     g_traceOn = true;
-    if (!realClock) UseFakeClock(0);
+    if (!realClock) {
+        UseFakeClock(0);
+        // The LAN session keeps real time: the other copy and the network do.
+        UseRealLanClock(true);
+    }
     if (seedGiven) LockRandomSeed(seed);
     g_statStartMs = TimeGetTime();
+    g_paceFakeStart = TimeGetTime();
+    g_paceRealStart = LanClockMs();
     SetIdleHook(ScriptStep);
     int code = WinMain();
     // Everything that held the device's textures and buffers let them go before it did.

@@ -33,6 +33,16 @@ int TypedBytes(const char* text) {
 
 CodePage LanguageCodePage() { return g_big5FileSet ? CodePage::Big5 : CodePage::Gbk; }
 
+std::string LanguageText(const char* simplifiedUtf8, const char* traditionalUtf8) {
+    const char* utf8 = g_big5FileSet ? traditionalUtf8 : simplifiedUtf8;
+    // Every double-byte character takes at most three UTF-8 bytes, so the encoded text never
+    // needs more room than its UTF-8 form.
+    std::string out(strlen(utf8) + 1, '\0');
+    if (!Utf8ToCodePage(LanguageCodePage(), utf8, out.data(), (int)out.size())) return "";
+    out.resize(strlen(out.c_str()));
+    return out;
+}
+
 void DrawTextArial16(const char* text, int x, int y, uint32_t colour) {
     DrawInBox(g_fonts[kFontArial16], text, (int)strlen(text), x, y, 500, TextAlign::Left, colour);
 }

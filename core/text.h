@@ -1,6 +1,7 @@
 // The text routines of every screen over the five fonts, with the shared typewriter.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/code_page.h"
 
@@ -9,6 +10,10 @@ class Font;
 // The code page of the running language set's texts and files: Big5 for the Traditional
 // set, GBK for the Simplified one.
 CodePage LanguageCodePage();
+
+// A text written into the program, in the running set: its Simplified form in GBK or its
+// Traditional form in Big5, both given as UTF-8. Empty when the form cannot be encoded.
+std::string LanguageText(const char* simplifiedUtf8, const char* traditionalUtf8);
 
 // Bytes a typed text shows; every typed draw adds one until its text is whole.
 // Screens reset it when their text changes.

@@ -28,7 +28,7 @@ struct ScenePair {
     void (*before)();
     void (*after)();
 };
-constexpr int kScenePairCount = 137;
+constexpr int kScenePairCount = 142;
 // The table and its conditions are the game's wiring, defined above every screen.
 extern const ScenePair g_scenePairs[kScenePairCount];
 bool PairConditionHolds(PairCondition c);

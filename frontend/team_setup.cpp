@@ -19,6 +19,7 @@
 #include "data/characters.h"
 #include "data/rosters.h"
 #include "frontend/screen_kit.h"
+#include "lan/lan_match.h"
 #include "lan/lan_state.h"
 #include "match/match_state.h"
 #include "platform/gfx.h"
@@ -562,6 +563,7 @@ void DrawFormationDiagram() {
 }
 
 void FrameTeamSetup() {
+    LeaveIfPeerGone();
     PlayMusicTrack(13, true);
     if (!g_fading) {
         UpdateTeamSetupInput();

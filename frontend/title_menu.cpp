@@ -19,6 +19,7 @@
 #include "frontend/logos.h"
 #include "frontend/screen_kit.h"
 #include "frontend/team_select.h"
+#include "lan/lan_net.h"
 #include "lan/lan_state.h"
 #include "match/match_state.h"
 #include "platform/gfx.h"
@@ -71,7 +72,8 @@ const char* const kOtherPictures[kSpriteExtraSlots] = {"mm11.bmp", "mm22.bmp", "
 const char* TextArtFolder() { return g_big5FileSet ? "ui\\" : "gbui\\"; }
 
 void QuitFromTitle() {
-    // The LAN session is closed here once LAN play exists; it is harmless when none is open.
+    // Harmless when no session is open.
+    LanClose();
     PostQuitMsg(0);
 }
 
@@ -123,6 +125,8 @@ void ClearMatchKinds() {
     g_exhibitionMatch = g_chapterMatch = g_friendlyMatch = 0;
     g_lanHost = g_lanClient = false;
     g_hostLineupReady = g_clientLineupReady = false;
+    // A LAN road left for the title is over: the next LAN menu has nothing to report.
+    g_lanPeerLost = false;
 }
 
 // Two turning emblems behind the menu, lit by their own glow alone.

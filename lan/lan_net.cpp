@@ -1,5 +1,14 @@
-// Placeholder until the session's game side lands: no session, nothing received.
+// The one LAN session of this machine and its hand-over to the game: the player count, the
+// join lobby's host list, connect completion and every received payload, all on the main
+// thread at the start of a frame.
 #include "lan/lan_net.h"
+
+#include "core/app.h"
+#include "core/named_globals.h"
+#include "core/tokens.h"
+#include "core/transition.h"
+#include "lan/lan_lobby.h"
+#include "lan/lan_match.h"
 
 bool g_lanConnected = false;
 int32_t g_lanPlayerCount = 0;
@@ -9,13 +18,154 @@ bool g_joinRequests[kLanHostRows] = {};
 int32_t g_hostCount = 0;
 bool g_lanPeerLost = false;
 
-void LanInit() {}
-void LanClose() {}
-void LanHost() {}
-void LanEnumHosts() {}
-bool LanConnect(const LanHostInfo&) { return false; }
-void ClearHostList() {}
-void PumpLanSession() {}
-void LeaveForLanMenuPeerLost() {}
-bool LanSend(const void*, size_t) { return false; }
-bool LanSendGuaranteed(const void*, size_t) { return false; }
+namespace {
+
+LanSession g_session;
+// A peer has been in this session since it opened (the count reached two).
+bool g_peerWasPresent = false;
+// The change to the LAN menu asked for by LeaveForLanMenuPeerLost, started by the next
+// frame's pump once a scene change can take a new target.
+bool g_lanLeavePending = false;
+
+}  // namespace
+
+VN_GLOBALS(Var("g_lanConnected", g_lanConnected), Var("g_lanPlayerCount", g_lanPlayerCount),
+           Var("g_hostInstances", g_hostInstances), Var("g_hostPlayers", g_hostPlayers),
+           Var("g_joinRequests", g_joinRequests), Var("g_hostCount", g_hostCount),
+           Var("g_lanPeerLost", g_lanPeerLost), Var("g_lanLeavePending", g_lanLeavePending));
+
+void LanInit() {
+    // A session still open from before goes first, as a second peer object would.
+    g_session.Close();
+    g_peerWasPresent = false;
+}
+
+void LanClose() {
+    g_session.Close();
+    g_lanConnected = false;
+    g_peerWasPresent = false;
+}
+
+void LanHost() {
+    // A port already taken leaves the lobby waiting alone, as a host that nobody finds.
+    g_session.Host(LanPort());
+}
+
+void LanEnumHosts() { g_session.StartDiscovery(LanPort()); }
+
+bool LanConnect(const LanHostInfo& host) { return g_session.Connect(host); }
+
+void ClearHostList() {
+    g_hostCount = 0;
+    for (int i = 0; i < kLanHostRows; ++i) {
+        g_hostInstances[i] = 0;
+        g_hostPlayers[i] = 0;
+        g_joinRequests[i] = false;
+    }
+}
+
+void UpdateHostList(const LanHostInfo& host) {
+    if (g_hostCount <= 0) {
+        g_hostInstances[0] = host.instance;
+        g_hostPlayers[0] = host.players;
+        g_hostCount = 1;
+        return;
+    }
+    const int rows = g_hostCount < kLanHostRows ? g_hostCount : kLanHostRows;
+    for (int i = 0; i < rows; ++i) {
+        if (g_hostInstances[i] != host.instance) continue;
+        // A row keeps the count it was first seen with; only a pending join acts here.
+        if (!g_lanConnected && g_joinRequests[i]) {
+            if (LanConnect(host)) {
+                g_session.CancelDiscovery();
+                g_leftClickArmed = 0;
+                g_hostPlayers[i] = 2;
+                g_joinRequests[i] = false;
+            } else {
+                ClearHostList();
+            }
+        }
+        return;
+    }
+    if (g_hostCount < kLanHostRows) {
+        g_hostInstances[g_hostCount] = host.instance;
+        g_hostPlayers[g_hostCount] = host.players;
+        ++g_hostCount;
+    }
+}
+
+void DispatchLanPayload(const uint8_t* payload, size_t size) {
+    switch (g_token) {
+    case kHostLobby: ReceiveLineup(payload, size); break;
+    case kJoinLobby: ReceiveLobbyState(payload, size); break;
+    case kTeamSetup: ReceiveArrangement(payload, size); break;
+    case kLanMatchView:
+    case kGoalScreen: ReceiveMatchSnapshot(payload, size); break;
+    case kMatch: ReceiveInput(payload, size); break;
+    default: break;  // no screen expects anything now
+    }
+}
+
+void HandleLanEvent(const LanEvent& e) {
+    switch (e.type) {
+    case LanEventType::ConnectComplete:
+        if (e.ok) g_lanConnected = true;
+        break;
+    case LanEventType::CreatePlayer:
+        ++g_lanPlayerCount;
+        if (g_lanPlayerCount >= 2) g_peerWasPresent = true;
+        break;
+    case LanEventType::DestroyPlayer:
+        --g_lanPlayerCount;
+        break;
+    case LanEventType::EnumResponse:
+        UpdateHostList(e.host);
+        break;
+    case LanEventType::Receive:
+        DispatchLanPayload(e.payload.data(), e.payload.size());
+        break;
+    }
+}
+
+void PumpLanSession() {
+    if (g_session.IsOpen()) {
+        g_session.Pump(0);
+        LanEvent e;
+        while (g_session.PollEvent(e)) HandleLanEvent(e);
+    }
+    // A peer that left is lost everywhere but in the host lobby, which goes on hosting and
+    // waits for the next one.
+    if (g_peerWasPresent && !g_session.HasPeer() && g_token != kHostLobby) g_lanPeerLost = true;
+    if (g_lanLeavePending) {
+        // A fade-out may change its target; a fade-in has already switched and must end
+        // first, and the switch itself is never redirected from inside its steps. Once in
+        // the LAN menu there is nowhere left to go (a change from it to itself has no steps).
+        if (g_token == kLanMenu) {
+            g_lanLeavePending = false;
+        } else if (!g_fading) {
+            g_nextToken = kLanMenu;
+            g_fading = 1;
+            g_lanLeavePending = false;
+        } else if (g_transitionState == 1) {
+            g_nextToken = kLanMenu;
+            g_lanLeavePending = false;
+        }
+    }
+}
+
+bool LanPeerGone() { return g_lanPeerLost; }
+
+void LeaveForLanMenuPeerLost() {
+    g_lanPeerLost = true;
+    LanClose();
+    // Called every frame until the change has run: asked once, and never from the LAN menu
+    // or on the way into it.
+    if (g_token == kLanMenu || (g_fading && g_nextToken == kLanMenu)) return;
+    g_lanLeavePending = true;
+}
+
+bool LanSend(const void* data, size_t size) { return g_session.Send(data, size); }
+
+bool LanSendGuaranteed(const void* data, size_t size) { return g_session.SendGuaranteed(data, size); }
+
+LanSession& LanSessionForTests() { return g_session; }

@@ -31,15 +31,29 @@ void LanHost();
 void LanEnumHosts();
 bool LanConnect(const LanHostInfo& host);
 void ClearHostList();
+// One host's answer to discovery: a new host becomes the next row (four at most), a known
+// one keeps its row and the count first seen, and a join asked for on its row starts now.
+void UpdateHostList(const LanHostInfo& host);
 
 // Reads the network and hands every event over: player counts, the host list, connect
 // completion, and each received payload to the current Token's receiver.
 void PumpLanSession();
+// A received payload to the receiver the current Token picks (dropped where none expects it).
+void DispatchLanPayload(const uint8_t* payload, size_t size);
+// g_lanPeerLost, as the LAN screens after the lobbies (and the join lobby once joined) check
+// it every frame before they call LeaveForLanMenuPeerLost. The pump sets the flag when the
+// peer leaves or falls silent anywhere but in the host lobby.
+bool LanPeerGone();
 // The peer went away while a LAN screen after the lobbies runs: closes the session and starts
-// the change to the LAN menu with the lost-peer line.
+// the change to the LAN menu with the lost-peer line. Safe to call every frame and from
+// inside a scene change's steps: the change starts at the next frame's pump, once no fade-in
+// is running (a fade-out takes the LAN menu as its new target).
 void LeaveForLanMenuPeerLost();
 
 // To the other player: unguaranteed (a later one replaces a lost one) or guaranteed (resent
 // until it arrives). False with no peer; the game carries on either way.
 bool LanSend(const void* data, size_t size);
 bool LanSendGuaranteed(const void* data, size_t size);
+
+// The session itself, for tests that drive it alongside a peer of their own.
+LanSession& LanSessionForTests();

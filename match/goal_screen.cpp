@@ -15,6 +15,8 @@
 #include "core/text.h"
 #include "core/tokens.h"
 #include "data/rosters.h"
+#include "lan/lan_match.h"
+#include "lan/lan_state.h"
 #include "match/footballer.h"
 #include "match/match_load.h"
 #include "match/match_rules.h"
@@ -119,6 +121,8 @@ void DrawScreenFigure(int32_t footballer) {
 }
 
 void FrameGoal() {
+    LeaveIfPeerGone();
+    ApplyHeldHostToken();
     StopAllMusic();
     if (!g_fading) GoalSceneInput();
     g_cutIn.trigger[0] = g_cutIn.trigger[1] = 0;
@@ -149,6 +153,6 @@ void FrameGoal() {
     DrawTextCentered(name >= 0 && name < kNameCount ? g_names[name] : "", 367, 321, kYellow, g_fonts[kFontArial40]);
     snprintf(text, sizeof text, "%d - %d", (int)g_goals[1], (int)g_goals[0]);
     DrawTextCentered(text, 360, 413, kRed, g_fonts[kFontArial40]);
-    // The LAN host sends its snapshot here once LAN play exists.
+    if (g_lanHost) SendMatchSnapshot();
     FinishFrame(0xFF00FFFF);
 }

@@ -41,6 +41,12 @@ float g_playerX[kMatchPlayers] = {}, g_playerZ[kMatchPlayers] = {};
 int32_t g_keeperTimer[2] = {0, 0};
 int32_t g_emotion[kMatchPlayers] = {}, g_emotionTimer[kMatchPlayers] = {};
 bool g_aiOff = false;
+int32_t g_peerActionRequest = 1;
+float g_peerInputAngle = 0.0f;
+bool g_peerInputMoving = false;
+bool g_peerVPressed = false, g_peerXPressed = false, g_peerCPressed = false, g_peerEnterPressed = false;
+int32_t g_peerPassTarget = -1;
+bool g_peerSaveKeyArmed = true;
 
 VN_GLOBALS(Var("g_peerPlayer", g_peerPlayer),
            Var("g_controlledAction", g_controlledAction), Var("g_inputMoving", g_inputMoving),
@@ -56,7 +62,12 @@ VN_GLOBALS(Var("g_peerPlayer", g_peerPlayer),
            Var("g_actionRunning", g_actionRunning), Var("g_actionActor", g_actionActor),
            Var("g_specialActive", g_specialActive), Var("g_playerX", g_playerX), Var("g_playerZ", g_playerZ),
            Var("g_keeperTimer", g_keeperTimer), Var("g_emotion", g_emotion),
-           Var("g_emotionTimer", g_emotionTimer), Var("g_aiOff", g_aiOff));
+           Var("g_emotionTimer", g_emotionTimer), Var("g_aiOff", g_aiOff),
+           Var("g_peerActionRequest", g_peerActionRequest), Var("g_peerInputAngle", g_peerInputAngle),
+           Var("g_peerInputMoving", g_peerInputMoving), Var("g_peerVPressed", g_peerVPressed),
+           Var("g_peerXPressed", g_peerXPressed), Var("g_peerCPressed", g_peerCPressed),
+           Var("g_peerEnterPressed", g_peerEnterPressed), Var("g_peerPassTarget", g_peerPassTarget),
+           Var("g_peerSaveKeyArmed", g_peerSaveKeyArmed));
 
 namespace {
 
@@ -83,6 +94,13 @@ float DistanceToBall(const Footballer* f) {
     return PlanarDistance(p.x, p.z, b.x, b.z);
 }
 
+void SetAllMp(int32_t mp) {
+    for (Footballer* f : g_footballers)
+        if (f) f->mp = mp;
+}
+
+}  // namespace
+
 // Only these eight combinations steer; any other leaves the input as it was.
 bool ArrowAngle(float* angle) {
     const bool up = g_keyDown[kKeyUp], down = g_keyDown[kKeyDown];
@@ -106,12 +124,15 @@ bool AnyArrowHeld() {
     return g_keyDown[kKeyUp] || g_keyDown[kKeyDown] || g_keyDown[kKeyLeft] || g_keyDown[kKeyRight];
 }
 
-void SetAllMp(int32_t mp) {
-    for (Footballer* f : g_footballers)
-        if (f) f->mp = mp;
+void ResetPeerInput() {
+    g_peerPlayer = 6;
+    g_peerActionRequest = kActMove;
+    g_peerInputMoving = false;
+    g_peerVPressed = g_peerXPressed = g_peerCPressed = g_peerEnterPressed = false;
+    g_peerPassTarget = -1;
+    g_peerSaveKeyArmed = true;
+    g_duel.peerBonus = 0;
 }
-
-}  // namespace
 
 void MatchPlayerInput() {
     Footballer* me = Controlled();
@@ -310,7 +331,15 @@ void ApplyControlledActions() {
             }
             f->Act(g_controlledAction, g_inputMoving, g_inputAngle, g_kickPower, g_kickAngle, g_ball);
         } else if (i == g_peerPlayer) {
-            // The LAN peer's player follows the peer's input once LAN play exists.
+            if (g_dodgePending[i]) {
+                g_dodgePending[i] = false;
+                g_peerActionRequest = kActDodge;
+            }
+            if (g_fallFlag[i]) {
+                g_fallFlag[i] = false;
+                g_peerActionRequest = kActDown;
+            }
+            f->Act(g_peerActionRequest, g_peerInputMoving, g_peerInputAngle, 1.0f, 0.0f, g_ball);
         } else {
             if (g_fallFlag[i]) {
                 g_fallFlag[i] = false;

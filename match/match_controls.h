@@ -36,10 +36,28 @@ extern int32_t g_keeperTimer[2];    // frames to the next decision of keeper 5 a
 extern int32_t g_emotion[kMatchPlayers], g_emotionTimer[kMatchPlayers];
 extern bool g_aiOff;                // developer switch that stops the AI
 
+// The LAN peer's input: on the host as the last input message left it, on the client as
+// its own controls set it for the next message.
+extern int32_t g_peerActionRequest;  // 1 move, 3 slide, 4 dodge, 5 fall
+extern float g_peerInputAngle;
+extern bool g_peerInputMoving;
+extern bool g_peerVPressed, g_peerXPressed, g_peerCPressed, g_peerEnterPressed;
+extern int32_t g_peerPassTarget;     // host: the client's pass target, -1 none
+extern bool g_peerSaveKeyArmed;      // host: the peer's Enter was up since it last acted
+// The peer's input as at the start of a LAN half: player 6 standing, no key pressed. Nothing
+// of an earlier half (or of a match on this machine alone, which sets the player to -1) is
+// left to act before the first input message.
+void ResetPeerInput();
+
 // The eight steering directions of the arrow keys.
 constexpr float kAngleUp = 1.5707964f, kAngleDown = 4.712389f, kAngleLeft = 3.1415927f, kAngleRight = 0.0f;
 constexpr float kAngleUpRight = 0.7853982f, kAngleUpLeft = 2.3561945f;
 constexpr float kAngleDownLeft = 3.926991f, kAngleDownRight = 5.4977875f;
+
+// The steering direction of the arrows held: only the eight combinations of one arrow or two
+// neighbouring ones steer; false for any other (the input stays as it was).
+bool ArrowAngle(float* angle);
+bool AnyArrowHeld();
 
 void MatchPlayerInput();
 // The pass charge of the frame: +0.1 a frame up to 1, ended by the second X press, the cap

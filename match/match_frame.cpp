@@ -14,6 +14,7 @@
 #include "core/transition.h"
 #include "frontend/screen_kit.h"
 #include "frontend/title_menu.h"
+#include "lan/lan_match.h"
 #include "lan/lan_state.h"
 #include "match/ball.h"
 #include "match/footballer.h"
@@ -84,6 +85,7 @@ bool MatchOnThePitch() {
 
 void FrameMatch() {
     Device* d = g_device;
+    LeaveIfPeerGone();
     // Without a match built (its load failed or never ran) the frame only finishes any
     // scene change, so the game can still leave.
     if (!MatchOnThePitch()) {
@@ -98,10 +100,13 @@ void FrameMatch() {
     if (!g_lanHost) g_peerPlayer = -1;
     g_hostLineupReady = false;
     g_clientLineupReady = false;
-    // The LAN peer's input joins the local input once it exists.
     if (!F()) {
-        if (!K()) MatchPlayerInput();
-        else if (D()) DuelInput();
+        if (!K()) {
+            MatchPlayerInput();
+            if (g_lanHost) ApplyRemoteInput();
+        } else if (D()) {
+            DuelInput();
+        }
     }
 
     if (!S()) {
@@ -190,7 +195,7 @@ void FrameMatch() {
     ApplyPassiveSkills();
     if (!F() && !g_goalScored && !K() && !D()) FillMpGauges();
     if (!g_lanHost && !g_lanClient && !S()) DrawMatchHelpButton();
-    // (The LAN host sends its snapshot here once LAN play exists.)
+    if (g_lanHost) SendMatchSnapshot();
     if (F()) UpdateSceneTransition();
     DrawDebugOverlay(kOverlayYellow);
     if (!S()) {

@@ -170,16 +170,19 @@ void DrawControlArrow(int32_t player) {
     Lights(true);
 }
 
-void DrawEmotions() {
+void DrawEmotionIcon(int32_t i) {
     Sprite* icon = Ui(kUiEmotion);
+    if (!icon || i < 0 || i >= kFootballerCount || g_emotion[i] < 0 || g_emotion[i] > 5) return;
+    icon->SetPosition(g_playerX[i], 50.0f, g_playerZ[i]);
+    icon->DrawBlendedFrame(g_device, false, g_emotion[i]);
+}
+
+void DrawEmotions() {
     for (int32_t i = 0; i < kFootballerCount; ++i) {
         if (g_emotion[i] < 0 || g_emotion[i] > 5) continue;
         if (g_emotionTimer[i] > 0) {
             g_emotionTimer[i] -= 1;
-            if (icon && Drawn()) {
-                icon->SetPosition(g_playerX[i], 50.0f, g_playerZ[i]);
-                icon->DrawBlendedFrame(g_device, false, g_emotion[i]);
-            }
+            if (Drawn()) DrawEmotionIcon(i);
         } else {
             g_emotionTimer[i] = 100;
             g_emotion[i] = 6;  // none
@@ -289,6 +292,12 @@ void DrawMatchHud() {
         bar->SetPosition(-14.6f + s, 89.8f, -27.0f);
         bar->DrawBlended(d, false);
     }
+    DrawMinimapPanel();
+    DrawMinimap();
+}
+
+void DrawMinimapPanel() {
+    Device* d = g_device;
     SetSpriteStatesAlphaModulate();
     if (Sprite* map = Ui(kUiMinimap)) {
         // Team A's half, then the same picture turned over for team B's.
@@ -301,21 +310,26 @@ void DrawMatchHud() {
         map->DrawBlendedKeepTexture(d, false);
     }
     SetSpriteStatesColorModulate();
-    DrawMinimap();
 }
 
-void DrawMinimap() {
+void DrawMinimap() { DrawMinimapDots(g_controlled, false); }
+
+void DrawMinimapDots(int32_t own, bool ownSideIsB) {
     Sprite* dot = Ui(kUiMapMarker);
     if (!dot) return;
     Device* d = g_device;
     // The pitch's length runs across the map, its width up and down.
     auto place = [&](Vec3 p, float depth) { dot->SetPosition(3.0f * p.z / 1000.0f, 86.5f + 1.5f * p.x / 500.0f + 7.0f, depth); };
+    // This machine's side in one colour with its player marked; the other side's colour is
+    // bound by its first dot and kept by the rest.
+    const int32_t firstOther = ownSideIsB ? 0 : kKeeperA + 1;
     for (int32_t i = 0; i < kFootballerCount; ++i) {
         const Footballer* f = P(i);
         if (!f) continue;
         place(f->GetPosition(), -11.0f);
-        if (i <= kKeeperA) dot->DrawBlendedFrame(d, false, i == g_controlled ? 2 : 0);
-        else if (i == kKeeperA + 1) dot->DrawBlendedFrame(d, false, 1);
+        const bool ownSide = ownSideIsB ? i > kKeeperA : i <= kKeeperA;
+        if (ownSide) dot->DrawBlendedFrame(d, false, i == own ? 2 : 0);
+        else if (i == firstOther) dot->DrawBlendedFrame(d, false, 1);
         else dot->DrawBlendedKeepTexture(d, false);
     }
     if (g_ball) {
@@ -342,8 +356,10 @@ void DrawDuelPrompt() {
     prompt->DrawBlendedFrame(g_device, false, g_duelPromptFrame / 5);
 }
 
-void DrawControlledPlayerHud() {
-    const Footballer* me = P(g_controlled);
+void DrawControlledPlayerHud() { DrawPlayerHud(g_controlled); }
+
+void DrawPlayerHud(int32_t player) {
+    const Footballer* me = P(player);
     if (!me) return;
     char buf[kNameBytes + 1];
     if (me->nameIndex >= 0 && me->nameIndex < kNameCount)
@@ -359,7 +375,7 @@ void DrawControlledPlayerHud() {
         g_hudBlinkCounter = 0;
         g_hudBlink = !g_hudBlink;
     }
-    const CharacterRecord* r = CharacterOf(g_controlled);
+    const CharacterRecord* r = CharacterOf(player);
     if (me->mp == kFullMp && r && r->normalSkill >= 0 && r->normalSkill < kNoNormalSkill)
         ShadowedArial(Row(g_normalSkillNames[r->normalSkill], buf), 185, 530, g_hudBlink ? kRed : kYellow, true);
 }

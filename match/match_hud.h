@@ -18,6 +18,8 @@ void SetHudCamera();
 void DrawShadows();
 void DrawControlArrow(int32_t player);
 void DrawEmotions();
+// Player i's emotion icon over his cached position, when he shows one (0 to 5).
+void DrawEmotionIcon(int32_t i);
 void DrawPassTarget(int32_t passer);
 // The shot's ring (and a special shot's smoke) for 19 calls, then the effect ends.
 void DrawActionEffect();
@@ -25,9 +27,16 @@ void DrawMatchHud();
 // The small face's x on the pass gauge: -8 beside the passer to -4 at his kick range.
 void PassGaugePosition(int32_t from, int32_t to, float* x);
 void DrawMinimap();
+// The map of the pitch at half alpha, both halves.
+void DrawMinimapPanel();
+// A dot for each footballer and the ball: this machine's side (team B with ownSideIsB) in
+// its own colour with player `own` marked, the other side in the second colour.
+void DrawMinimapDots(int32_t own, bool ownSideIsB);
 void DrawKeeperRestartPrompt();
 void DrawDuelPrompt();
 void DrawControlledPlayerHud();
+// The name, hit and magic points and the lit skill's name of one footballer.
+void DrawPlayerHud(int32_t player);
 void AnimateTeamACutIn();
 void AnimateTeamBCutIn();
 void DrawDebugStats();

@@ -15,10 +15,13 @@
 #include "data/characters.h"
 #include "data/rosters.h"
 #include "frontend/logos.h"
+#include "lan/lan_match.h"
+#include "lan/lan_net.h"
 #include "lan/lan_state.h"
 #include "match/ball.h"
 #include "match/footballer.h"
 #include "match/formation.h"
+#include "match/match_controls.h"
 #include "match/match_hud.h"
 #include "match/match_state.h"
 #include "platform/gfx.h"
@@ -163,8 +166,17 @@ void LoadPicture(const PictureRow& row) {
     *row.sprite = s;
 }
 
+// A slow load must not look like a machine gone silent to the LAN peer (three seconds): the
+// session is read between the load's steps.
+void KeepLanSessionAlive() {
+    if (g_lanHost || g_lanClient) PumpLanSession();
+}
+
 void LoadPictures(int first, int end) {
-    for (int i = first; i < end; ++i) LoadPicture(kPictures[i]);
+    for (int i = first; i < end; ++i) {
+        LoadPicture(kPictures[i]);
+        KeepLanSessionAlive();
+    }
 }
 
 void IdleCutIns() {
@@ -201,6 +213,7 @@ void LoadCutInPictures() {
         char file[32];
         snprintf(file, sizeof file, "ui\\ss%d.dds", (int)c + 1);
         if (g_device) g_cutInPictures[i] = g_device->CreateTextureFromFile(file, 0, kCutInKey);
+        KeepLanSessionAlive();
     }
 }
 
@@ -290,11 +303,19 @@ void DrawLoadingFrame(int percent) {
     g_device->EndScene();
     g_device->Present();
     if (g_loadingFrameShown) g_loadingFrameShown(percent);
+    KeepLanSessionAlive();
 }
 
 void LoadMatch() {
-    // The LAN client shows the host's side as team A. (The wait for the peer's line-up
-    // comes with LAN play.)
+    const bool lan = g_lanHost || g_lanClient;
+    if (lan) {
+        // Whatever an earlier match left there, the client steers a team-B field player.
+        ResetPeerInput();
+        // A peer that never arranged its side: nothing is built, and the match screen that
+        // follows leaves for the LAN menu.
+        if (!WaitForPeerLineup()) return;
+    }
+    // The LAN client shows the host's side as team A.
     if (g_lanClient) {
         for (int i = 0; i < kRosterSize; ++i) {
             const int32_t a = g_lineupA[i];
@@ -321,7 +342,8 @@ void LoadMatch() {
     AssignFormation(g_formationB, false);
     PlaceFormation();
     DrawLoadingFrame(100);
-    // (The wait for the peer's loading comes with LAN play.)
+    // A peer lost here leaves the built match to the LAN menu's change to free.
+    if (lan) WaitForPeerLoaded();
     LoadMatchTexts();
 }
 

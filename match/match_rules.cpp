@@ -190,13 +190,26 @@ void StoreHpMpToRecords() {
     StoreGaugesToRecords(hp, mp);
 }
 
-void UpdateMatchClock() {
+void DrawClockBar() {
     if (Sprite* panel = g_matchEffectSprites[kFxTitleBar]) {
-        // Drawn on undrawn frames too, where it shows nothing.
         SetMatchHudCamera();
         panel->SetPosition(0.0f, 111.0f, -20.0f);
         panel->DrawBlended(g_device, false);
     }
+}
+
+void DrawClockTexts() {
+    char text[64];
+    snprintf(text, sizeof text, "%d:%d", (int)g_clock[2], (int)g_clock[1]);
+    DrawTextCentered(text, 322, 16, kWhite, g_fonts[kFontArial40]);
+    DrawTextLeft(g_clock[2] < kHalfTimeMinute ? "1st" : "2nd", 194, 15, kBlue, g_fonts[kFontArial40]);
+    snprintf(text, sizeof text, "%d - %d", (int)g_goals[1], (int)g_goals[0]);
+    DrawTextCentered(text, 149, 17, kWhite, g_fonts[kFontArial40]);
+}
+
+void UpdateMatchClock() {
+    // The bar is drawn on undrawn frames too, where it shows nothing.
+    DrawClockBar();
     if (!g_duel.active && !g_duel.frozen) {
         if (g_clock[0] >= kFramesPerGameSecond - 1) {
             g_clock[0] = 0;
@@ -209,14 +222,7 @@ void UpdateMatchClock() {
             g_clock[2] += 1;
         }
     }
-    if (Drawn()) {
-        char text[64];
-        snprintf(text, sizeof text, "%d:%d", (int)g_clock[2], (int)g_clock[1]);
-        DrawTextCentered(text, 322, 16, kWhite, g_fonts[kFontArial40]);
-        DrawTextLeft(g_clock[2] < kHalfTimeMinute ? "1st" : "2nd", 194, 15, kBlue, g_fonts[kFontArial40]);
-        snprintf(text, sizeof text, "%d - %d", (int)g_goals[1], (int)g_goals[0]);
-        DrawTextCentered(text, 149, 17, kWhite, g_fonts[kFontArial40]);
-    }
+    if (Drawn()) DrawClockTexts();
 
     if (g_firstHalf && !g_halfFlags[0] && g_clock[2] >= kHalfTimeMinute) {
         g_halfFlags[0] = true;

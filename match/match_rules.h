@@ -20,6 +20,9 @@ void GoalSceneInput();
 void ResetKickOff();
 // Runs the clock (standing still in a duel), draws its panel, decides half and full time.
 void UpdateMatchClock();
+// The clock's bar and its texts: minutes and seconds, the half, the score.
+void DrawClockBar();
+void DrawClockTexts();
 // The half-time store of the twelve footballers' hit and magic points into their records.
 void StoreHpMpToRecords();
 void DrawMatchBillboard();

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "core/tokens.h"
 #include "frontend/screen_kit.h"
+#include "lan/lan_match.h"
 #include "match/match_hud.h"
 #include "platform/gfx.h"
 
@@ -26,6 +27,7 @@ void PauseInput() {
 }
 
 void FramePause() {
+    LeaveIfPeerGone();
     if (!g_fading) PauseInput();
     Device* d = g_device;
     d->Clear(0xFF3C6EFF, 1.0f, 0);

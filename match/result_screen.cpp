@@ -13,6 +13,7 @@
 #include "data/profile.h"
 #include "data/rosters.h"
 #include "frontend/screen_kit.h"
+#include "lan/lan_match.h"
 #include "lan/lan_state.h"
 #include "match/goal_screen.h"
 #include "match/match_load.h"
@@ -66,6 +67,7 @@ void HandleResultScreenKeys() {
 }
 
 void FrameMatchResult() {
+    LeaveIfPeerGone();
     StopAllMusic();
     PlayExclusiveLoop(kCrowdLoop);
     if (!g_fading) HandleResultScreenKeys();

@@ -89,6 +89,16 @@ void FormatDuelText(const char* row, int rowBytes, int32_t value, char* out, int
     std::snprintf(out, (size_t)outBytes, "%s", result.c_str());
 }
 
+void DrawDuelGauges(int32_t save, int32_t shot, int32_t bonus) {
+    DrawRow(2, bonus + kSaveBase, 495, 265);
+    DrawRow(0, shot, 495, 295);
+    DrawRow(1, save, 495, 325);
+    if (shot > save) {
+        DrawTextCentered(kDanger, 165, 301, kBlack, g_fonts[1]);
+        DrawTextCentered(kDanger, 164, 300, kRed, g_fonts[1]);
+    }
+}
+
 void StartShotDuel() {
     const Vec3 b = g_ball->GetPosition();
     for (int32_t k : {kKeeperA, kKeeperB}) {
@@ -254,7 +264,11 @@ void KeeperDistributeByKey() {
         if (g_keyDown[kKeyV]) Distribute(kKeeperA, kDistributionTargetsA[0], 0.0f);
         if (g_keyDown[kKeyC]) Distribute(kKeeperA, kDistributionTargetsA[1], 0.0f);
     }
-    // Keeper 11 on the peer's V and C arrives with the LAN match.
+    // Keeper 11 is the LAN peer's on a host.
+    if (owner == kKeeperB && g_lanHost) {
+        if (g_peerVPressed) Distribute(kKeeperB, kDistributionTargetsB[0], 0.0f);
+        if (g_peerCPressed) Distribute(kKeeperB, kDistributionTargetsB[1], 0.0f);
+    }
 }
 
 void CpuKeeperDistribute() {

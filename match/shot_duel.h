@@ -16,6 +16,9 @@ constexpr int32_t kDuelFrames = 120;
 constexpr float kDuelReach = 30.0f;
 constexpr int32_t kCaughtWithoutCost = 65535;  // the save of a ball no shot drove
 
+// The duel's three numbers as the host shows them: the keeper's factor (the bonus + 80),
+// the shot, the save, and the warning when the shot is the stronger.
+void DrawDuelGauges(int32_t save, int32_t shot, int32_t bonus);
 void StartShotDuel();
 void RunShotDuel();
 void DuelInput();

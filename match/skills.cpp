@@ -247,9 +247,24 @@ void DuelEnterArmsSave() {
     }
 }
 
+void PeerEnterArmsSave() {
+    if (!g_peerEnterPressed) {
+        g_peerSaveKeyArmed = true;
+        return;
+    }
+    if (g_peerSaveKeyArmed && CanArmSpecialSave(kKeeperB)) {
+        g_peerSaveKeyArmed = false;
+        ArmSpecialSave(kKeeperB);
+    }
+}
+
 void DecideCpuSpecialSave() {
     // On a LAN host keeper 11 is the peer's, armed by his Enter.
-    if (g_lanHost || !g_ball || !CanArmSpecialSave(kKeeperB)) return;
+    if (g_lanHost) {
+        PeerEnterArmsSave();
+        return;
+    }
+    if (!g_ball || !CanArmSpecialSave(kKeeperB)) return;
     const Footballer* k = P(kKeeperB);
     int64_t save = (int64_t)k->catchingValue;
     // A keeper of stamina 0 (a damaged record) has no full hit points to divide by: he
@@ -286,17 +301,24 @@ void DrawSpecialReadySign() {
 }
 
 void DrawSkillAuras() {
-    Lights(false);
-    Sprite* aura = g_matchEffectSprites[kFxNormalSkill];
-    if (aura) aura->SetEmissive(1.0f, 1.0f, 1.0f);
-    bool bound = false;
     for (int32_t i = 0; i < kFootballerCount; ++i) {
         g_skillReady[i] = false;
         const Footballer* f = P(i);
         const CharacterRecord* r = CharacterOf(i);
         if (!f || !r || f->mp != kFullMp || r->normalSkill == kNoNormalSkill) continue;
         g_skillReady[i] = true;
-        if (!aura || !Drawn()) continue;
+    }
+    DrawReadySkillAuras();
+}
+
+void DrawReadySkillAuras() {
+    Lights(false);
+    Sprite* aura = g_matchEffectSprites[kFxNormalSkill];
+    if (aura) aura->SetEmissive(1.0f, 1.0f, 1.0f);
+    bool bound = false;
+    for (int32_t i = 0; i < kFootballerCount; ++i) {
+        const Footballer* f = P(i);
+        if (!f || !g_skillReady[i] || !aura || !Drawn()) continue;
         const Vec3 at = f->GetPosition();
         aura->SetPosition(at.x, at.y, at.z);
         for (float turn : {0.0f, 2.1f, 4.2f}) {

@@ -47,11 +47,15 @@ void ActivateSpecialShot(int32_t shooter);
 bool CanArmSpecialSave(int32_t keeper);
 void ArmSpecialSave(int32_t keeper);
 void DuelEnterArmsSave();
+// Keeper 11 on a LAN host: the peer's Enter arms the save once per press.
+void PeerEnterArmsSave();
 void DecideCpuSpecialSave();
 void ApplyKeeperSkill();
 
 void DrawSpecialReadySign();
 void DrawSkillAuras();
+// The three rings around every footballer whose g_skillReady is set.
+void DrawReadySkillAuras();
 void DrawSpecialShotBanner();
 void DrawSpecialSaveBanner();
 void DrawSpecialSaveEffect(int32_t keeper);

@@ -17,6 +17,7 @@ uint64_t MonotonicNs() {
 const uint64_t startNs = MonotonicNs();
 
 std::atomic<bool> fakeOn{false};
+std::atomic<bool> realLanClock{false};
 std::atomic<uint32_t> fakeMs{0};
 bool fakeLocalOn = false;
 LocalTime fakeLocal{};
@@ -50,6 +51,15 @@ void UseFakeClock(uint32_t startMs) {
 void AdvanceFakeClock(uint32_t ms) { fakeMs += ms; }
 
 bool FakeClockOn() { return fakeOn; }
+
+uint32_t LanClockMs() {
+    if (realLanClock) return (uint32_t)((MonotonicNs() - startNs) / 1000000u);
+    return TimeGetTime();
+}
+
+void UseRealLanClock(bool on) { realLanClock = on; }
+
+bool RealLanClockOn() { return realLanClock; }
 
 LocalTime GetLocalTimeNow() {
     if (fakeLocalOn) return fakeLocal;

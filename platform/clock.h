@@ -13,6 +13,14 @@ void UseFakeClock(uint32_t startMs);
 void AdvanceFakeClock(uint32_t ms);
 bool FakeClockOn();
 
+// The clock of the LAN session's timers (discovery, join retries, keepalive, the peer's
+// silence, the match load's waits). It reads TimeGetTime unless UseRealLanClock is on: two
+// scripted copies talk over a real network in real time while each game's own clock stays
+// fake, so their timers must not run ahead of the other copy with the fake clock.
+uint32_t LanClockMs();
+void UseRealLanClock(bool on);
+bool RealLanClockOn();
+
 struct LocalTime {
     int year, month, dayOfWeek, day, hour, minute, second, milliseconds;
 };

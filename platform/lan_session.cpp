@@ -108,8 +108,11 @@ long UdpSocket::Receive(LanAddress& from, uint8_t* buf, size_t capacity, int wai
 
 std::vector<uint32_t> LanBroadcastAddresses() {
     std::vector<uint32_t> out;
+    // Copies tested side by side on one machine keep their discovery off the real network.
+    const char* loopbackOnly = std::getenv("VARNELIA_LAN_LOOPBACK_ONLY");
+    const bool everyInterface = loopbackOnly == nullptr || std::strcmp(loopbackOnly, "1") != 0;
     ifaddrs* list = nullptr;
-    if (getifaddrs(&list) == 0) {
+    if (everyInterface && getifaddrs(&list) == 0) {
         for (ifaddrs* i = list; i != nullptr; i = i->ifa_next) {
             if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
             if (!(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_BROADCAST) || i->ifa_broadaddr == nullptr)
@@ -192,7 +195,7 @@ uint32_t NewInstanceId() {
     // A network identity, not game randomness: two copies started alike must still differ.
     std::random_device rd;
     uint32_t id = 0;
-    while (id == 0) id = rd() ^ (TimeGetTime() * 2654435761u) ^ ((uint32_t)getpid() << 16);
+    while (id == 0) id = rd() ^ (LanClockMs() * 2654435761u) ^ ((uint32_t)getpid() << 16);
     return id;
 }
 
@@ -233,7 +236,7 @@ void LanSession::CancelDiscovery() { discovering_ = false; }
 
 void LanSession::SendDiscovery() {
     for (uint32_t ip : LanBroadcastAddresses()) SendRaw({ip, discoveryPort_}, LanKind::DiscoverRequest, 0);
-    nextDiscoveryAt_ = TimeGetTime() + kDiscoveryInterval;
+    nextDiscoveryAt_ = LanClockMs() + kDiscoveryInterval;
 }
 
 bool LanSession::Connect(const LanHostInfo& host) {
@@ -244,7 +247,7 @@ bool LanSession::Connect(const LanHostInfo& host) {
     joining_ = true;
     joinTarget_ = host.address;
     instance_ = host.instance;
-    joinStartedAt_ = TimeGetTime();
+    joinStartedAt_ = LanClockMs();
     SendRaw(joinTarget_, LanKind::JoinRequest, 0);
     nextJoinAt_ = joinStartedAt_ + kJoinRetryInterval;
     return true;
@@ -276,7 +279,7 @@ bool LanSession::SendGuaranteed(const void* data, size_t size) {
 void LanSession::AddPeer(const LanAddress& peer) {
     peerJoined_ = true;
     peer_ = peer;
-    const uint32_t now = TimeGetTime();
+    const uint32_t now = LanClockMs();
     lastHeardAt_ = now;
     nextKeepaliveAt_ = now + kKeepaliveInterval;
     sendSequence_ = 0;
@@ -364,7 +367,7 @@ void LanSession::HandleDatagram(const LanAddress& from, const uint8_t* data, siz
     }
     // Everything else belongs to the joined session and comes from the peer only.
     if (!peerJoined_ || !(from == peer_) || d.session != instance_) return;
-    lastHeardAt_ = TimeGetTime();
+    lastHeardAt_ = LanClockMs();
     HandlePeerDatagram(d);
 }
 
@@ -431,7 +434,7 @@ void LanSession::Pump(int waitMs) {
         if ((size_t)n <= sizeof buf) HandleDatagram(from, buf, (size_t)n);
     }
 
-    const uint32_t now = TimeGetTime();
+    const uint32_t now = LanClockMs();
     if (discovering_ && Ahead(now, nextDiscoveryAt_) >= 0) SendDiscovery();
     if (joining_) {
         if (Ahead(now, joinStartedAt_) >= (int32_t)kJoinTimeout) {

@@ -51,7 +51,8 @@ private:
 };
 
 // Every interface's IPv4 broadcast address, then the loopback broadcast (127.255.255.255),
-// so copies on one machine find each other as well as copies across the network.
+// so copies on one machine find each other as well as copies across the network. With
+// VARNELIA_LAN_LOOPBACK_ONLY=1 only the loopback broadcast (tests on one machine).
 std::vector<uint32_t> LanBroadcastAddresses();
 
 // The wire form. Every datagram opens with a 16-byte little-endian header:
@@ -118,7 +119,7 @@ struct LanEvent {
 
 class LanSession {
 public:
-    // Timings on the platform clock, in milliseconds.
+    // Timings on the LAN clock (LanClockMs), in milliseconds.
     static constexpr uint32_t kDiscoveryInterval = 500;
     static constexpr uint32_t kJoinRetryInterval = 250;
     static constexpr uint32_t kJoinTimeout = 5000;

@@ -260,6 +260,9 @@ std::vector<ExpectedPair> ExpectedPairs() {
         {kOptions, kHelpParameters}, {kLanMenu, kHostLobby},       {kLanMenu, kJoinLobby},
         {kHostLobby, kLanMenu},      {kJoinLobby, kLanMenu},       {kTeamSetup, kLanMenu},
         {kTeamSetup, kControlsHelp}, {kPause, kControlsHelp},
+        // A LAN match's peer gone: every match screen leaves for the LAN menu (137 to 141).
+        {kMatch, kLanMenu},          {kLanMatchView, kLanMenu},    {kGoalScreen, kLanMenu},
+        {kResultScreen, kLanMenu},   {kPause, kLanMenu},
     };
     p.insert(p.end(), last.begin(), last.end());  // 126 to 136
     return p;
@@ -267,8 +270,8 @@ std::vector<ExpectedPair> ExpectedPairs() {
 
 TEST(ScenePairTable, HoldsEveryPairInItsOrderWithItsFlag) {
     const std::vector<ExpectedPair> want = ExpectedPairs();
-    ASSERT_EQ(want.size(), 137u) << "the expected table itself";
-    ASSERT_EQ(kScenePairCount, 137);
+    ASSERT_EQ(want.size(), 142u) << "the expected table itself";
+    ASSERT_EQ(kScenePairCount, 142);
     for (int i = 0; i < kScenePairCount; ++i) {
         EXPECT_EQ(g_scenePairs[i].from, want[i].from) << "entry " << i;
         EXPECT_EQ(g_scenePairs[i].to, want[i].to) << "entry " << i;

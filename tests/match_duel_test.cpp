@@ -463,6 +463,26 @@ TEST_F(MatchKeeperPhase, TheComputersKeeperKicksOutOnceTeamBIsHome) {
     EXPECT_GT(toTen, 0);
 }
 
+// On a LAN host keeper 11 is the peer's: he waits for its V (to player 7) or C (to player
+// 10) as keeper 5 waits for the local human's.
+TEST_F(MatchKeeperPhase, OnALanHostKeeperElevenKicksOutOnThePeersVOrC) {
+    for (bool v : {true, false}) {
+        SCOPED_TRACE(v ? "V" : "C");
+        Catch(kKeeperB);
+        g_lanHost = true;  // after the catch's fresh start
+        g_peerVPressed = g_peerCPressed = false;
+        for (int frame = 0; frame < 300; ++frame) PhaseFrame();
+        EXPECT_TRUE(g_duel.frozen) << "without the peer's key the phase never ends";
+        (v ? g_peerVPressed : g_peerCPressed) = true;
+        PhaseFrame();
+        g_peerVPressed = g_peerCPressed = false;
+        EXPECT_FALSE(g_duel.frozen);
+        ASSERT_TRUE(F(kKeeperB)->IsKicking());
+        ExpectSameDirection(F(kKeeperB)->kickDirection, DirectionTo(kKeeperB, v ? 7 : 10));
+    }
+    g_lanHost = false;
+}
+
 TEST_F(MatchKeeperPhase, NoKeyDistributesABallThatNoKeeperHolds) {
     Catch(kKeeperA);
     Give(-1);

@@ -23,6 +23,7 @@
 #include "match/footballer.h"
 #include "match/formation.h"
 #include "match/match_hud.h"
+#include "match/match_controls.h"
 #include "match/match_load.h"
 #include "match/match_state.h"
 #include "platform/trace.h"
@@ -128,6 +129,7 @@ protected:
         g_soundBank = savedBank_;
         g_traceOn = savedTrace_;
         g_lanClient = false;
+        g_hostLineupReady = g_hostLoadReady = false;
         BuildCharacterTable();
     }
 
@@ -407,6 +409,8 @@ TEST_F(MatchLoad, TheNextLoadKeepsTheBallBoardsAndNetsAndRebuildsTheRestFromTheR
 
 TEST_F(MatchLoad, TheLanClientTradesLineUpsAndGoalMarksButNotMapMarkers) {
     g_lanClient = true;
+    g_hostLineupReady = g_hostLoadReady = true;  // the host's arrangements are in
+    g_peerPlayer = -1;                            // as a match on this machine alone leaves it
     g_teamAId = kLanPeerTeam;  // as the change into -10 sets them
     g_teamBId = kLanOwnTeam;
     int32_t a[kRosterSize], b[kRosterSize];
@@ -416,6 +420,7 @@ TEST_F(MatchLoad, TheLanClientTradesLineUpsAndGoalMarksButNotMapMarkers) {
     EXPECT_TRUE(std::equal(a, a + kRosterSize, g_lineupB));
     EXPECT_TRUE(std::equal(b, b + kRosterSize, g_lineupA));
     EXPECT_EQ(g_footballers[0]->nameIndex, g_characters[b[0]].nameIndex);  // the host's side
+    EXPECT_EQ(g_peerPlayer, 6);
     const std::vector<std::string> missing = TraceTakeMissingFiles();
     EXPECT_EQ(Matching(missing, "ui/team"),
               (std::vector<std::string>{Missing("ui/team3.dds"), Missing("ui/team10.dds")}));

@@ -415,6 +415,35 @@ TEST_F(MatchSpecialSave, TheComputersKeeperSavesSpeciallyAgainstAShotAboveNineTe
     EXPECT_FALSE(g_specialSave.armed);
 }
 
+// On a LAN host keeper 11 is the peer's: its Enter arms his save, once per press, and the
+// computer's rule never does.
+TEST_F(MatchSpecialSave, OnALanHostThePeersEnterArmsKeeperElevensSaveOncePerPress) {
+    g_lanHost = true;
+    g_duel.keeper = kKeeperB;
+    Rec(kKeeperB).keeperSkill = 1;
+    F(kKeeperB)->mp = 10000;
+    g_ball->impact = 1000;  // would arm the computer's keeper
+    g_specialSave = {};
+    g_peerSaveKeyArmed = true;
+    g_peerEnterPressed = false;
+    DecideCpuSpecialSave();
+    EXPECT_FALSE(g_specialSave.armed) << "no Enter";
+    g_peerEnterPressed = true;
+    DecideCpuSpecialSave();
+    EXPECT_TRUE(g_specialSave.armed);
+    EXPECT_EQ(g_cutInShowsKeeper[1], 1);
+    g_specialSave = {};
+    DecideCpuSpecialSave();
+    EXPECT_FALSE(g_specialSave.armed) << "Enter held on";
+    g_peerEnterPressed = false;
+    DecideCpuSpecialSave();
+    g_peerEnterPressed = true;
+    DecideCpuSpecialSave();
+    EXPECT_TRUE(g_specialSave.armed) << "pressed again";
+    g_lanHost = false;
+    g_peerEnterPressed = false;
+}
+
 TEST_F(MatchSpecialSave, TheArmedSkillTakesItsReductionAndCostsOnlyAtAFullGauge) {
     const struct {
         int16_t skill;

@@ -1,6 +1,7 @@
 // Helpers for the scripted end-to-end tests.
 #include "tests/runner_util.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
+
+#include "platform/lan_session.h"
 
 const char kRoadToTeamSelect[] =
     "until g_token == 1 max 1200\n"
@@ -18,6 +22,34 @@ const char kRoadToTeamSelect[] =
     "until g_token == 2 max 100\n"
     "until g_fading == 0 max 100\n"
     "frames 1\n";  // the title's press is released to this screen's latch
+
+const char kRoadToLanMenu[] =
+    "until g_token == 1 max 1200\n"
+    "until g_titleIntro == 0 max 300\n"
+    "until g_fading == 0 max 100\n"
+    "click 400 354\n"  // the LAN item
+    "until g_token == 400 max 100\n"
+    "until g_fading == 0 max 100\n";
+
+const char kLanHostRoadToTeamSetup[] =
+    "click 400 262\n"  // Host
+    "until g_token == 401 max 100\n"
+    "until g_fading == 0 max 100\n"
+    "until g_lanPlayerCount == 2 max 4000\n"
+    "frames 2\n"
+    "click 400 481\n"  // start
+    "until g_token == 3 max 200\n"
+    "until g_fading == 0 max 100\n";
+
+const char kLanClientRoadToTeamSetup[] =
+    "click 400 340\n"  // Client
+    "until g_token == 402 max 100\n"
+    "until g_fading == 0 max 100\n"
+    "until g_hostCount == 1 max 4000\n"
+    "click 630 351\n"  // join on row 0
+    "until g_lanConnected == 1 max 1000\n"
+    "until g_token == 3 max 4000\n"
+    "until g_fading == 0 max 100\n";
 
 std::string HeadlessRun::Value(const std::string& name) const {
     std::string found;
@@ -44,7 +76,9 @@ CommandRun RunCommand(const std::string& cmd) {
     return run;
 }
 
-HeadlessRun RunHeadless(const std::string& script, const std::string& extraArgs) {
+namespace {
+
+HeadlessRun RunHeadlessIn(const std::string& env, const std::string& script, const std::string& extraArgs) {
     char path[] = "/tmp/vn-script-XXXXXX";
     int fd = mkstemp(path);
     HeadlessRun run;
@@ -54,7 +88,7 @@ HeadlessRun RunHeadless(const std::string& script, const std::string& extraArgs)
         f << script;
     }
     close(fd);
-    std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + VN_HEADLESS_BIN +
+    std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + env + VN_HEADLESS_BIN +
                       " --script " + path + " " + extraArgs + " 2>&1";
     const CommandRun c = RunCommand(cmd);
     run.exitCode = c.exitCode;
@@ -64,6 +98,108 @@ HeadlessRun RunHeadless(const std::string& script, const std::string& extraArgs)
     std::string line;
     while (std::getline(ss, line)) run.lines.push_back(line);
     return run;
+}
+
+}  // namespace
+
+HeadlessRun RunHeadless(const std::string& script, const std::string& extraArgs) {
+    return RunHeadlessIn("", script, extraArgs);
+}
+
+uint16_t FreeLanPort() {
+    UdpSocket s;
+    return s.Open(0) ? s.BoundPort() : kLanDefaultPort;
+}
+
+TwoCopyRun RunTwoHeadless(const std::string& hostScript, const std::string& clientScript,
+                          const std::string& extraArgs) {
+    return RunTwoHeadlessEach(hostScript, extraArgs, clientScript, extraArgs);
+}
+
+TwoCopyRun RunTwoHeadlessEach(const std::string& hostScript, const std::string& hostArgs,
+                              const std::string& clientScript, const std::string& clientArgs) {
+    const uint16_t port = FreeLanPort();
+    return RunTwoHeadlessOnPorts(hostScript, hostArgs, clientScript, clientArgs, port, port);
+}
+
+TwoCopyRun RunTwoHeadlessOnPorts(const std::string& hostScript, const std::string& hostArgs,
+                                 const std::string& clientScript, const std::string& clientArgs,
+                                 uint16_t hostPort, uint16_t clientPort) {
+    auto env = [](uint16_t port) {
+        return "VARNELIA_LAN_PORT=" + std::to_string(port) + " VARNELIA_LAN_LOOPBACK_ONLY=1 ";
+    };
+    const std::string pace = "--pace " + std::to_string(kTwoCopyPace) + " ";
+    TwoCopyRun run;
+    std::thread host([&] { run.host = RunHeadlessIn(env(hostPort), hostScript, pace + hostArgs); });
+    run.client = RunHeadlessIn(env(clientPort), clientScript, pace + clientArgs);
+    host.join();
+    return run;
+}
+
+BackgroundHeadless::BackgroundHeadless(const std::string& script, uint16_t port, const std::string& extraArgs) {
+    char path[] = "/tmp/vn-script-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) return;
+    close(fd);
+    script_ = path;
+    {
+        std::ofstream f(path);
+        f << script;
+    }
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return;
+    const std::string portText = std::to_string(port);
+    const std::string pace = std::to_string(kTwoCopyPace);
+    std::vector<std::string> words = {VN_HEADLESS_BIN, "--script", script_, "--pace", pace};
+    std::istringstream extra(extraArgs);
+    for (std::string w; extra >> w;) words.push_back(w);
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(pipeFds[1], 1);
+        dup2(pipeFds[1], 2);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("VARNELIA_LAN_PORT", portText.c_str(), 1);
+        setenv("VARNELIA_LAN_LOOPBACK_ONLY", "1", 1);
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    out_ = pipeFds[0];
+}
+
+BackgroundHeadless::~BackgroundHeadless() {
+    Kill();
+    if (out_ >= 0) close(out_);
+    if (!script_.empty()) unlink(script_.c_str());
+}
+
+bool BackgroundHeadless::WaitForLine(const std::string& line) {
+    if (out_ < 0) return false;
+    char buf[4096];
+    for (;;) {
+        size_t at;
+        while ((at = pending_.find('\n')) != std::string::npos) {
+            const std::string got = pending_.substr(0, at);
+            pending_.erase(0, at + 1);
+            if (got == line) return true;
+        }
+        const ssize_t n = read(out_, buf, sizeof buf);
+        if (n <= 0) return false;
+        pending_.append(buf, (size_t)n);
+    }
+}
+
+void BackgroundHeadless::Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
 }
 
 std::string CopyDataSet() {

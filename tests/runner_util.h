@@ -29,6 +29,51 @@ extern const char kRoadToTeamSelect[];
 // extraArgs are passed on (e.g. "--seed 7" or "--data DIR").
 HeadlessRun RunHeadless(const std::string& script, const std::string& extraArgs = "");
 
+// Two copies of the game on one machine, as two players on two machines of one network: each
+// runs its own script with a scratch save folder of its own, both on a UDP port of this run's
+// own (VARNELIA_LAN_PORT, so tests run side by side) with discovery kept on the loopback
+// broadcast, and with the fake clock paced (--pace kTwoCopyPace) so a frame count in one
+// script means about the same real time in the other. extraArgs go to both copies;
+// RunTwoHeadlessEach gives each copy its own (a --saves folder of its own, for instance).
+constexpr int kTwoCopyPace = 10;
+struct TwoCopyRun {
+    HeadlessRun host, client;
+};
+TwoCopyRun RunTwoHeadless(const std::string& hostScript, const std::string& clientScript,
+                          const std::string& extraArgs = "");
+TwoCopyRun RunTwoHeadlessEach(const std::string& hostScript, const std::string& hostArgs,
+                              const std::string& clientScript, const std::string& clientArgs);
+// The same with each copy on a port of its own (a relay between them listens on the client's).
+TwoCopyRun RunTwoHeadlessOnPorts(const std::string& hostScript, const std::string& hostArgs,
+                                 const std::string& clientScript, const std::string& clientArgs,
+                                 uint16_t hostPort, uint16_t clientPort);
+// One copy started in the background on a port, its output read line by line as it comes,
+// and killed without warning on request (a machine that dies mid-match).
+class BackgroundHeadless {
+public:
+    BackgroundHeadless(const std::string& script, uint16_t port, const std::string& extraArgs = "");
+    ~BackgroundHeadless();
+    // Reads output until a line equal to `line` has come (true) or the copy has ended.
+    bool WaitForLine(const std::string& line);
+    void Kill();
+
+private:
+    int pid_ = -1;
+    int out_ = -1;
+    std::string script_;
+    std::string pending_;
+};
+// A UDP port no socket holds right now.
+uint16_t FreeLanPort();
+
+// Script fragments of the LAN road as a player goes: from start-up through the title's LAN
+// item into the LAN menu (open input); and from there, for each copy, into team setup with
+// open input (the host waits for the client's join and starts, the client joins the first
+// host listed and follows the host's start).
+extern const char kRoadToLanMenu[];
+extern const char kLanHostRoadToTeamSetup[];
+extern const char kLanClientRoadToTeamSetup[];
+
 // A screenshot the runner wrote: a PNG of stored deflate blocks with unfiltered RGB rows.
 struct Screenshot {
     int width = 0, height = 0;

@@ -9,6 +9,9 @@
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
 #include "frontend/title_menu.h"
+#include "lan/lan_client_view.h"
+#include "lan/lan_lobby.h"
+#include "lan/lan_menu.h"
 #include "match/goal_screen.h"
 #include "match/match_frame.h"
 #include "match/pause_screen.h"
@@ -38,7 +41,7 @@ FrameEntry g_frameFunctions[kFrameFunctionCount] = {
     {kGoalScreen, FrameGoal},
     {kResultScreen, FrameMatchResult},
     {kMatch, FrameMatch},
-    {kLanMatchView, nullptr},
+    {kLanMatchView, FrameLanClientMatch},
     {kChapterCard, FrameChapterCard},
     {kStoryHub, FrameStoryHub},
     {kPlayerCreation, FramePlayerCreation},
@@ -78,8 +81,8 @@ FrameEntry g_frameFunctions[kFrameFunctionCount] = {
     {kHelpKeeperSkills, FrameKeeperSkillHelp},
     {kSaveScreen, FrameSaveScreen},
     {kLoadScreen, FrameLoadScreen},
-    {kLanMenu, nullptr},
-    {kHostLobby, nullptr},
-    {kJoinLobby, nullptr},
+    {kLanMenu, FrameLanMenu},
+    {kHostLobby, FrameHostLobby},
+    {kJoinLobby, FrameJoinLobby},
     {kEnding, FrameEnding},
 };

@@ -21,6 +21,10 @@
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
 #include "frontend/title_menu.h"
+#include "lan/lan_lobby.h"
+#include "lan/lan_match.h"
+#include "lan/lan_menu.h"
+#include "lan/lan_net.h"
 #include "lan/lan_state.h"
 #include "match/footballer.h"
 #include "match/match_load.h"
@@ -64,9 +68,10 @@ void Post(int32_t scene) {
     EnterScene(scene);
 }
 
-// Into team setup from a LAN lobby: the own line-up is side 18.
+// Into team setup from a LAN lobby: the own line-up is side 18, the peer's side 19.
 void LanRosters() {
     std::copy(g_lanOwnLineup, g_lanOwnLineup + kRosterSize, g_teamRosters[kLanOwnTeam]);
+    std::copy(g_lanPeerLineup, g_lanPeerLineup + kRosterSize, g_teamRosters[kLanPeerTeam]);
     g_teamAId = kLanOwnTeam;
     g_teamBId = kLanPeerTeam;
 }
@@ -138,6 +143,13 @@ int32_t PrizeOfTeam(int32_t teamId) {
 // The local side is team A, whose goals are g_goals[1].
 void MatchJingleAndPrize() { PlayJingleAndSetPrize(g_goals[1], g_goals[0], PrizeOfTeam(g_teamBId)); }
 
+// A LAN match whose peer went away: the session is closed and the match freed.
+void MatchToLanMenu() {
+    LanClose();
+    UnloadMatchAssets();
+    LoadLanMenu();
+}
+
 // The LAN client's team A is the host's side.
 void ClientJingleAndPrize() { PlayJingleAndSetPrize(g_goals[0], g_goals[1], PrizeOfTeam(g_teamAId)); }
 
@@ -183,7 +195,7 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     //         from               to                   condition  before the Token switch                                         after it
     /*   0 */ {kLogos,             kAny,                  kNone,     [] { LoadTitleMenu(); },                                        [] { g_titleIntro = 1; }},
     /*   1 */ {kTitleMenu,         kLoadScreen,           kNone,     [] { UnloadTitleMenu(); LoadLoadScreen(); ScanSaveSlots(); }, nullptr},
-    /*   2 */ {kTitleMenu,         kLanMenu,              kNone,     [] { UnloadTitleMenu(); },                                      nullptr},
+    /*   2 */ {kTitleMenu,         kLanMenu,              kNone,     [] { UnloadTitleMenu(); LoadLanMenu(); },                       nullptr},
     /*   3 */ {kResultScreen,      kStoryHub,             kFriendly, [] { UnloadMatchAssets(); LoadStoryHub(); },                                    nullptr},
     /*   4 */ {kEnding,            kTitleMenu,            kNone,     [] { ReleaseEndingPicture(); LoadTitleMenu(); },                                        nullptr},
     /*   5 */ {kPlayerCreation,    kChapterCard,          kNone,     [] { UnloadPlayerCreation(); StopSounds(); PlaySound(15); LoadNameTable(); BuildCharacterTable(); LoadChapterCard(1); }, nullptr},
@@ -197,7 +209,7 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  13 */ {Dlg(8, kAfter),     kChapterCard,          kNone,     [] { Card(9); },                                                nullptr},
     /*  14 */ {kTitleMenu,         kPlayerCreation,       kNone,     [] { UnloadTitleMenu(); LoadPlayerCreation(); },                                      nullptr},
     /*  15 */ {kPlayerCreation,    kTitleMenu,            kNone,     [] { UnloadPlayerCreation(); Title(); },                                                nullptr},
-    /*  16 */ {kLanMenu,           kTitleMenu,            kNone,     [] { Title(); },                                                nullptr},
+    /*  16 */ {kLanMenu,           kTitleMenu,            kNone,     [] { LanClose(); UnloadLanMenu(); Title(); },                   nullptr},
     /*  17 */ {kTeamSelect,        kTitleMenu,            kNone,     [] { UnloadTeamSelect(); Title(); },                            nullptr},
     /*  18 */ {kTitleMenu,         kTeamSelect,           kNone,     [] { UnloadTitleMenu(); LoadTeamSelect(); SetAvailableTeams(); }, nullptr},
     /*  19 */ {Dlg(1, kHalf),      kTeamSetup,            kNone,     [] { LoadTeamSetup(); },                                        nullptr},
@@ -209,8 +221,8 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  25 */ {Dlg(7, kHalf),      kTeamSetup,            kNone,     [] { LoadTeamSetup(); },                                        nullptr},
     /*  26 */ {Dlg(8, kHalf),      kTeamSetup,            kNone,     [] { LoadTeamSetup(); },                                        nullptr},
     /*  27 */ {Dlg(9, kHalf),      kTeamSetup,            kNone,     [] { LoadTeamSetup(); },                                        nullptr},
-    /*  28 */ {kHostLobby,         kTeamSetup,            kNone,     [] { LanRosters(); LoadTeamSetup(); },                          nullptr},
-    /*  29 */ {kJoinLobby,         kTeamSetup,            kNone,     [] { LanRosters(); LoadTeamSetup(); },                          nullptr},
+    /*  28 */ {kHostLobby,         kTeamSetup,            kNone,     [] { UnloadHostLobby(); LanRosters(); LoadTeamSetup(); },       nullptr},
+    /*  29 */ {kJoinLobby,         kTeamSetup,            kNone,     [] { UnloadJoinLobby(); LanRosters(); LoadTeamSetup(); },       nullptr},
     /*  30 */ {kTeamSelect,        kTeamSetup,            kNone,     [] { BuildTeamRosters(); BuildCharacterTable(); UnloadTeamSelect(); LoadTeamSetup(); }, nullptr},
     /*  31 */ {kStoryHub,          kTeamSetup,            kNone,     [] { UnloadStoryHub(); BuildCharacterTable(); LoadTeamSetup(); },                 nullptr},
     /*  32 */ {kTeamSetup,         kTeamSelect,           kNone,     [] { UnloadTeamSetup(); SetAvailableTeams(); LoadTeamSelect(); }, nullptr},
@@ -218,7 +230,7 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  34 */ {kTeamSetup,         kStoryHub,             kNone,     [] { UnloadTeamSetup(); LoadStoryHub(); },                                      nullptr},
     /*  35 */ {kTeamSelect,        kStoryHub,             kNone,     [] { UnloadTeamSelect(); LoadStoryHub(); },                                     nullptr},
     /*  36 */ {kMatch,             kTitleMenu,            kNone,     [] { UnloadMatchAssets(); Title(); },                           nullptr},
-    /*  37 */ {kResultScreen,      kTitleMenu,            kNone,     [] { UnloadMatchAssets(); Title(); },                           nullptr},
+    /*  37 */ {kResultScreen,      kTitleMenu,            kNone,     [] { UnloadMatchAssets(); Title(); if (InLanMatch()) LanClose(); }, nullptr},
     /*  38 */ {kMatch,             kTeamSetup,            kNone,     nullptr,                                                        [] { UnloadMatchAssets(); LoadTeamSetup(); ClearLineupReady(); }},
     /*  39 */ {kMatch,             Dlg(1, kHalf),         kNone,     [] { UnloadMatchAssets(); EnterScene(Dlg(1, kHalf)); },          nullptr},
     /*  40 */ {kMatch,             Dlg(2, kHalf),         kNone,     [] { UnloadMatchAssets(); EnterScene(Dlg(2, kHalf)); },          nullptr},
@@ -311,12 +323,17 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /* 127 */ {kTeamSelect,        kControlsHelp,         kNone,     [] { g_helpReturnToken = kTeamSelect; LoadControlsHelp(); },    nullptr},
     /* 128 */ {kOptions,           kControlsHelp,         kNone,     [] { g_helpReturnToken = kOptions; UnloadOptions(); LoadControlsHelp(); }, nullptr},
     /* 129 */ {kOptions,           kHelpParameters,       kNone,     [] { ResetBookFades(); UnloadOptions(); LoadHelpBook(); },      [] { g_helpReturnToken = kOptions; }},
-    /* 130 */ {kLanMenu,           kHostLobby,            kNone,     nullptr,                                                        nullptr},
-    /* 131 */ {kLanMenu,           kJoinLobby,            kNone,     nullptr,                                                        nullptr},
-    /* 132 */ {kHostLobby,         kLanMenu,              kNone,     nullptr,                                                        nullptr},
-    /* 133 */ {kJoinLobby,         kLanMenu,              kNone,     nullptr,                                                        nullptr},
-    /* 134 */ {kTeamSetup,         kLanMenu,              kNone,     [] { UnloadTeamSetup(); },                                      nullptr},
+    /* 130 */ {kLanMenu,           kHostLobby,            kNone,     [] { UnloadLanMenu(); LoadHostLobby(); },                       nullptr},
+    /* 131 */ {kLanMenu,           kJoinLobby,            kNone,     [] { UnloadLanMenu(); LoadJoinLobby(); },                       nullptr},
+    /* 132 */ {kHostLobby,         kLanMenu,              kNone,     [] { LanClose(); UnloadHostLobby(); LoadLanMenu(); },           nullptr},
+    /* 133 */ {kJoinLobby,         kLanMenu,              kNone,     [] { LanClose(); UnloadJoinLobby(); LoadLanMenu(); },           nullptr},
+    /* 134 */ {kTeamSetup,         kLanMenu,              kNone,     [] { LanClose(); UnloadTeamSetup(); LoadLanMenu(); },           nullptr},
     /* 135 */ {kTeamSetup,         kControlsHelp,         kNone,     [] { g_helpReturnToken = kTeamSetup; LoadControlsHelp(); },     nullptr},
     /* 136 */ {kPause,             kControlsHelp,         kNone,     [] { g_helpReturnToken = kPause; LoadControlsHelp(); },         nullptr},
+    /* 137 */ {kMatch,             kLanMenu,              kNone,     [] { MatchToLanMenu(); },                                       nullptr},
+    /* 138 */ {kLanMatchView,      kLanMenu,              kNone,     [] { MatchToLanMenu(); },                                       nullptr},
+    /* 139 */ {kGoalScreen,        kLanMenu,              kNone,     [] { MatchToLanMenu(); },                                       nullptr},
+    /* 140 */ {kResultScreen,      kLanMenu,              kNone,     [] { MatchToLanMenu(); },                                       nullptr},
+    /* 141 */ {kPause,             kLanMenu,              kNone,     [] { MatchToLanMenu(); },                                       nullptr},
 };
 // clang-format on

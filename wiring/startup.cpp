@@ -19,6 +19,8 @@
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
 #include "frontend/title_menu.h"
+#include "lan/lan_lobby.h"
+#include "lan/lan_net.h"
 #include "match/formation.h"
 #include "match/match_load.h"
 #include "platform/clock.h"
@@ -56,6 +58,11 @@ int32_t InitGame() {
     LoadStartupPages();
 
     LoadHelpButton();
+
+    // The LAN session is read at the start of every frame, on this thread, and closed on
+    // every way out of the game.
+    g_frameStartHook = PumpLanSession;
+    g_quitHook = LanClose;
     return 0;
 }
 
@@ -74,6 +81,7 @@ void (*const kArtReleases[])() = {
     ReleaseEndingPicture,
     ReleaseTeamSetupArt,
     UnloadTeamSelect,
+    ReleaseLobbyArt,
     ReleaseMenuArt,
     ReleaseSideStrips,
     ReleaseIntroArt,
@@ -85,6 +93,8 @@ void (*const kArtReleases[])() = {
 void ShutdownGame() {
     // The art, then the fonts, then the device: a sprite or a cached text releases its
     // textures through the device.
+    // The peer is told at once rather than finding out three seconds later.
+    LanClose();
     for (void (*release)() : kArtReleases) release();
     ReleaseGraphics();
     ReleaseSoundBank();

@@ -1,0 +1,394 @@
+// A LAN match as two players on two machines play it: two copies of the game on one machine
+// over loopback, from team setup through both waits, the match and its goal, half time and
+// full time to both result screens; the same through a relay that loses, doubles and
+// reorders datagrams; a client killed mid-match; and the client's match view as seen.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/lan_session.h"
+#include "tests/runner_util.h"
+
+namespace {
+
+// Team setup's start button.
+const std::string kStart = "click 300 35\n";
+
+// The host: into the match with the AI stopped (a developer's switch, so that only the two
+// humans move), the client's steering seen on its player, a goal of its own (the gauges
+// filled, its player dribbles to the far goal and shoots), half time, the second half, full
+// time, and out through the result screen.
+std::string HostScript() {
+    return std::string(kRoadToLanMenu) + kLanHostRoadToTeamSetup +
+           "frames 5\n" + kStart +
+           "until g_token == 10 max 8000\n"
+           "until g_fading == 0 max 100\n"
+           "developer on\n"
+           "press 112\n"  // F1: the AI stands still, the ball waits at the centre
+           "until g_peerInputMoving == 1 max 8000\n"
+           "print g_peerPlayer g_footballers[6].position g_footballers[7].position g_footballers[8].position "
+           "g_footballers[9].position g_footballers[10].position\n"
+           "frames 60\n"
+           "print g_peerPlayer g_footballers[6].position g_footballers[7].position g_footballers[8].position "
+           "g_footballers[9].position g_footballers[10].position\n"
+           "keydown 39\n"
+           "frames 26\n"
+           "keyup 39\n"
+           "keydown 40\n"
+           "until g_ball.owner == 0 max 300\n"
+           "keyup 40\n"
+           "keydown 99\n"  // keypad 3: full gauges
+           "frames 2\n"
+           "keyup 99\n"
+           "keydown 39\n"
+           "frames 380\n"
+           "press 13\n"  // the special shot
+           "keyup 39\n"
+           "until g_token == 12 max 600\n"
+           "frames 60\n"
+           "press 13\n"  // back to the match
+           "until g_token == 10 max 300\n"
+           "until g_fading == 0 max 100\n"
+           "press 113\n"  // F2: the half's last minute
+           "until g_token == 3 max 2000\n"
+           "until g_fading == 0 max 100\n"
+           "frames 5\n" + kStart +
+           "until g_token == 10 max 8000\n"
+           "until g_fading == 0 max 100\n"
+           "press 113\n"
+           "until g_token == 13 max 2000\n"
+           "until g_fading == 0 max 100\n"
+           "print g_goals\n"
+           "frames 60\n"
+           "press 13\n"
+           "until g_token == 1 max 300\n"
+           "print g_token\n";
+}
+
+// The client: into its match view, Up held for a while, then following the host through the
+// goal screen, half time (its own start), full time, and left on the result screen until the
+// host has gone. Its limits on waiting for the host are generous: a slow host (a sanitizer
+// build on a busy machine) runs far fewer frames than the client meanwhile.
+std::string ClientScript() {
+    return std::string(kRoadToLanMenu) + kLanClientRoadToTeamSetup +
+           "frames 20\n" + kStart +
+           "until g_token == -10 max 8000\n"
+           "until g_fading == 0 max 100\n"
+           // Timed by the host's clock as the snapshots bring it, whatever the two speeds.
+           "until g_clock[1] == 2 max 8000\n"
+           "print g_peerPlayer g_clock g_snapshotView.x\n"
+           "keydown 38\n"
+           "until g_clock[1] == 9 max 8000\n"
+           "keyup 38\n"
+           "print g_clock g_snapshotView.x\n"
+           "until g_token == 12 max 20000\n"
+           "print g_goals g_snapshotView.x\n"
+           "until g_token == -10 max 8000\n"
+           "until g_token == 3 max 20000\n"
+           "print g_halfFlags\n"
+           "until g_fading == 0 max 100\n"
+           "frames 20\n" + kStart +
+           "until g_token == -10 max 8000\n"
+           "until g_token == 13 max 20000\n"
+           "until g_fading == 0 max 100\n"
+           "print g_goals\n"
+           "until g_token == 400 max 8000\n"
+           "print g_lanPeerLost\n";
+}
+
+std::vector<float> Floats(const std::string& text) {
+    std::istringstream s(text);
+    std::vector<float> v;
+    for (float f; s >> f;) v.push_back(f);
+    return v;
+}
+
+// Every value the run printed for a name, in order.
+std::vector<std::string> Values(const HeadlessRun& run, const std::string& name) {
+    std::vector<std::string> found;
+    for (const std::string& l : run.lines)
+        if (l.rfind(name + "=", 0) == 0) found.push_back(l.substr(name.size() + 1));
+    return found;
+}
+
+// The run's last lines that are not the trace of files and sounds.
+std::string Tail(const HeadlessRun& run) {
+    std::vector<std::string> kept;
+    for (const std::string& l : run.lines) {
+        static const char* const kTrace[] = {"missing ", "play ", "stop", "track", "load ", "trackstop"};
+        bool trace = false;
+        for (const char* t : kTrace) trace |= l.rfind(t, 0) == 0;
+        if (!trace) kept.push_back(l);
+    }
+    std::string t;
+    const size_t from = kept.size() > 30 ? kept.size() - 30 : 0;
+    for (size_t i = from; i < kept.size(); ++i) t += kept[i] + "\n";
+    return t;
+}
+
+// What both copies must have shown of one whole LAN match.
+void ExpectWholeMatch(const TwoCopyRun& run) {
+    // Either side's failure is read best beside what the other was doing.
+    EXPECT_EQ(run.host.exitCode, 0) << "host:\n" << Tail(run.host) << "client:\n" << Tail(run.client);
+    EXPECT_EQ(run.client.exitCode, 0) << "client:\n" << Tail(run.client) << "host:\n" << Tail(run.host);
+    if (run.host.exitCode != 0 || run.client.exitCode != 0) return;
+
+    // The client's Up moved its player on the host (Up runs along +x), and nobody else of
+    // team B stood in for him.
+    const std::vector<std::string> peer = Values(run.host, "g_peerPlayer");
+    ASSERT_EQ(peer.size(), 2u);
+    EXPECT_EQ(peer[0], peer[1]);
+    const std::string name = "g_footballers[" + peer[0] + "].position";
+    const std::vector<std::string> at = Values(run.host, name);
+    ASSERT_EQ(at.size(), 2u) << Tail(run.host);
+    const std::vector<float> before = Floats(at[0]), after = Floats(at[1]);
+    ASSERT_EQ(before.size(), 3u);
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_GT(after[0] - before[0], 30.0f) << at[0] << " -> " << at[1];
+    EXPECT_LT(std::abs(after[2] - before[2]), 20.0f);
+
+    // The host's snapshots moved the client's clock, and its view of its own player: by the
+    // goal he stands where its Up took him on the host.
+    const std::vector<std::string> clocks = Values(run.client, "g_clock");
+    ASSERT_EQ(clocks.size(), 2u);
+    EXPECT_NE(clocks[0], clocks[1]);
+    const std::vector<std::string> views = Values(run.client, "g_snapshotView.x");
+    ASSERT_EQ(views.size(), 3u);
+    const int p = std::atoi(peer[0].c_str());
+    ASSERT_TRUE(p >= 6 && p <= 10) << peer[0];
+    EXPECT_GT(Floats(views[2])[(size_t)p] - Floats(views[0])[(size_t)p], 30.0f) << views[0] << " -> " << views[2];
+
+    // The goal reached the client's goal screen, half time its team setup, full time its
+    // result screen, with the host's score.
+    const std::vector<std::string> clientGoals = Values(run.client, "g_goals");
+    ASSERT_EQ(clientGoals.size(), 2u);
+    EXPECT_EQ(clientGoals[0], "0 1");  // team B's first, then team A's
+    EXPECT_EQ(Values(run.client, "g_halfFlags"), std::vector<std::string>{"1 0"});
+    const std::vector<std::string> hostGoals = Values(run.host, "g_goals");
+    ASSERT_EQ(hostGoals.size(), 1u);
+    EXPECT_EQ(hostGoals[0], "0 1");
+    EXPECT_EQ(clientGoals[1], hostGoals[0]);
+
+    // The host left its result screen for the title; the client, still on its own, was told
+    // the other player had gone.
+    EXPECT_EQ(Values(run.host, "g_token").back(), "1");
+    EXPECT_EQ(Values(run.client, "g_lanPeerLost"), std::vector<std::string>{"1"});
+}
+
+// Between the client and the host: drops a fifth of the datagrams, sends one in ten twice
+// and holds one in ten back behind the next, each way, until told to stop.
+class LossyRelay {
+public:
+    LossyRelay(uint16_t clientPort, uint16_t hostPort) : hostPort_(hostPort) {
+        front_.Open(clientPort);
+        back_.Open(0);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~LossyRelay() {
+        stop_ = true;
+        thread_.join();
+    }
+    bool Ready() const { return front_.IsOpen() && back_.IsOpen(); }
+    int Dropped() const { return dropped_; }
+
+private:
+    struct Held {
+        bool any = false;
+        LanAddress to;
+        std::vector<uint8_t> data;
+    };
+
+    void Forward(UdpSocket& out, const LanAddress& to, const uint8_t* data, size_t size, Held& held) {
+        const int roll = (int)(random_() % 100);
+        if (roll < 20) {
+            ++dropped_;
+            return;
+        }
+        if (roll < 30 && !held.any) {
+            held = {true, to, std::vector<uint8_t>(data, data + size)};
+            return;
+        }
+        out.SendTo(to, data, size);
+        if (roll < 40) out.SendTo(to, data, size);
+        if (held.any) {
+            out.SendTo(held.to, held.data.data(), held.data.size());
+            held.any = false;
+        }
+    }
+
+    void Run() {
+        uint8_t buf[kLanMaxDatagram + 16];
+        LanAddress client;
+        bool clientKnown = false;
+        const LanAddress host{kLanLoopbackIp, hostPort_};
+        Held towardHost, towardClient;
+        // Bounded: the run ends with the test, or after two minutes whatever happens.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (!stop_ && std::chrono::steady_clock::now() < end) {
+            LanAddress from;
+            long n = front_.Receive(from, buf, sizeof buf, 1);
+            if (n > 0 && (size_t)n <= sizeof buf) {
+                client = from;
+                clientKnown = true;
+                Forward(back_, host, buf, (size_t)n, towardHost);
+            }
+            n = back_.Receive(from, buf, sizeof buf, 1);
+            if (n > 0 && (size_t)n <= sizeof buf && clientKnown) Forward(front_, client, buf, (size_t)n, towardClient);
+        }
+    }
+
+    UdpSocket front_, back_;
+    uint16_t hostPort_;
+    std::mt19937 random_{20261219};
+    std::atomic<bool> stop_{false};
+    std::atomic<int> dropped_{0};
+    std::thread thread_;
+};
+
+}  // namespace
+
+TEST(LanMatchRoad, AWholeMatchFromTeamSetupToBothResultScreens) {
+    ExpectWholeMatch(RunTwoHeadless(HostScript(), ClientScript(), "--seed 7"));
+}
+
+TEST(LanMatchRoad, AWholeMatchThroughARelayThatLosesDoublesAndReordersDatagrams) {
+    const uint16_t hostPort = FreeLanPort();
+    uint16_t clientPort = FreeLanPort();
+    while (clientPort == hostPort) clientPort = FreeLanPort();
+    LossyRelay relay(clientPort, hostPort);
+    ASSERT_TRUE(relay.Ready());
+    ExpectWholeMatch(RunTwoHeadlessOnPorts(HostScript(), "--seed 7", ClientScript(), "--seed 7", hostPort, clientPort));
+    EXPECT_GT(relay.Dropped(), 100);
+}
+
+TEST(LanMatchRoad, AClientKilledMidMatchSendsTheHostToTheLanMenuWithinSecondsSayingSo) {
+    const uint16_t port = FreeLanPort();
+    BackgroundHeadless host(std::string(kRoadToLanMenu) + kLanHostRoadToTeamSetup + "frames 5\n" + kStart +
+                                "until g_token == 10 max 4000\n"
+                                "until g_fading == 0 max 100\n"
+                                "print g_token\n"
+                                "until g_token == 400 max 8000\n"
+                                "until g_fading == 0 max 100\n"
+                                "print g_lanPeerLost\n",
+                            port);
+    BackgroundHeadless client(std::string(kRoadToLanMenu) + kLanClientRoadToTeamSetup + "frames 20\n" + kStart +
+                                  "until g_token == -10 max 4000\n"
+                                  "until g_fading == 0 max 100\n"
+                                  "print g_token\n"
+                                  "frames 100000\n",
+                              port);
+    ASSERT_TRUE(client.WaitForLine("g_token=-10"));
+    ASSERT_TRUE(host.WaitForLine("g_token=10"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto killed = std::chrono::steady_clock::now();
+    client.Kill();
+    ASSERT_TRUE(host.WaitForLine("g_lanPeerLost=1"));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
+    RecordProperty("seconds_to_lan_menu", std::to_string(seconds));
+    // Three seconds of silence make the peer gone; the fade to the LAN menu follows.
+    EXPECT_LT(seconds, 8.0);
+    EXPECT_GT(seconds, 2.0);
+}
+
+TEST(LanMatchRoad, TheClientsMatchViewShowsTheClockTheScoreItsPlayersGaugesAndTheMap) {
+    const std::string shot = std::string(::testing::TempDir()) + "lan_client_view_" + std::to_string(getpid()) + ".png";
+    const TwoCopyRun run = RunTwoHeadless(std::string(kRoadToLanMenu) + kLanHostRoadToTeamSetup + "frames 5\n" +
+                                              kStart + "until g_token == 10 max 4000\nuntil g_lanPeerLost == 1 max 8000\n",
+                                          std::string(kRoadToLanMenu) + kLanClientRoadToTeamSetup + "frames 20\n" +
+                                              kStart +
+                                              "until g_token == -10 max 4000\n"
+                                              "until g_fading == 0 max 100\n"
+                                              "frames 60\n"
+                                              "screenshot " + shot + "\n",
+                                          "--seed 7");
+    ASSERT_EQ(run.client.exitCode, 0) << Tail(run.client);
+    Screenshot s;
+    ASSERT_TRUE(s.Load(shot));
+    auto near = [](Rgb want, int tolerance) {
+        return [=](Rgb c) {
+            return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+                   std::abs(c.b - want.b) <= tolerance;
+        };
+    };
+    // The clock bar: "1st" in blue, the score and the time in white.
+    EXPECT_GT(s.Count(185, 10, 260, 60, near({0, 0, 255}, 60)), 40);
+    EXPECT_GT(s.Count(330, 10, 470, 60, near({255, 255, 255}, 30)), 60);
+    EXPECT_GT(s.Count(500, 10, 630, 60, near({255, 255, 255}, 30)), 60);
+    // Its player's hit points (per cent, light blue) and magic points (red while filling).
+    EXPECT_GT(s.Count(100, 515, 160, 540, near({60, 206, 255}, 50)), 10);
+    EXPECT_GT(s.Count(100, 535, 160, 560, near({255, 80, 97}, 50)), 10);
+    // The map of the pitch with the footballers' dots, not the grass.
+    EXPECT_GT(s.Count(295, 465, 505, 570, near({255, 255, 255}, 40)), 60);
+    std::remove(shot.c_str());
+}
+
+TEST(LanMatchRoad, AHostWhosePeerNeverStartsGivesUpAfterTenSecondsAndBothAreBackInTheLanMenu) {
+    const TwoCopyRun run = RunTwoHeadless(std::string(kRoadToLanMenu) + kLanHostRoadToTeamSetup + "frames 5\n" +
+                                              kStart +
+                                              "until g_token == 400 max 8000\n"
+                                              "until g_fading == 0 max 100\n"
+                                              "print g_lanPeerLost g_footballers[0].position\n",
+                                          std::string(kRoadToLanMenu) + kLanClientRoadToTeamSetup +
+                                              "until g_token == 400 max 8000\n"
+                                              "until g_fading == 0 max 100\n"
+                                              "print g_lanPeerLost\n");
+    EXPECT_EQ(run.host.exitCode, 0) << Tail(run.host);
+    EXPECT_EQ(run.client.exitCode, 0) << Tail(run.client);
+    EXPECT_EQ(Values(run.host, "g_lanPeerLost"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Values(run.client, "g_lanPeerLost"), std::vector<std::string>{"1"});
+    // The load stopped at its first wait: no match was built (or left behind).
+    EXPECT_EQ(Values(run.host, "g_footballers[0].position"), std::vector<std::string>{"none"});
+}
+
+TEST(LanMatchRoad, TheClientRunsToTheBallUnderTheCursorAndShootsWithC) {
+    // The AI stopped on the host: the ball waits at the centre, which the client's camera
+    // shows in the middle of the screen; the left button held there runs its player to it.
+    const TwoCopyRun run = RunTwoHeadless(std::string(kRoadToLanMenu) + kLanHostRoadToTeamSetup + "frames 5\n" +
+                                              kStart +
+                                              "until g_token == 10 max 4000\n"
+                                              "until g_fading == 0 max 100\n"
+                                              "developer on\n"
+                                              "press 112\n"
+                                              "until g_ball.owner == 6 max 3000\n"
+                                              "until g_ball.owner == -1 max 400\n"
+                                              "print g_ball.lastKicker g_ball.position\n"
+                                              "frames 20\n"
+                                              "print g_ball.position\n"
+                                              "until g_lanPeerLost == 1 max 3000\n",
+                                          std::string(kRoadToLanMenu) + kLanClientRoadToTeamSetup + "frames 20\n" +
+                                              kStart +
+                                              "until g_token == -10 max 4000\n"
+                                              "until g_fading == 0 max 100\n"
+                                              "frames 10\n"
+                                              "mouse 400 300\n"
+                                              "ldown\n"
+                                              "until g_snapshotView.ballOwner == 6 max 1000\n"
+                                              "lup\n"
+                                              "frames 3\n"
+                                              // Held until the shot is seen: the host takes the
+                                              // latest input at each of its own frames.
+                                              "keydown 67\n"
+                                              "until g_snapshotView.ballOwner == -1 max 400\n"
+                                              "keyup 67\n"
+                                              "frames 20\n"
+                                              "print g_snapshotView.ballPosition\n",
+                                          "--seed 7");
+    ASSERT_EQ(run.host.exitCode, 0) << Tail(run.host);
+    ASSERT_EQ(run.client.exitCode, 0) << Tail(run.client);
+    EXPECT_EQ(run.host.Value("g_ball.lastKicker"), "6");
+    const std::vector<std::string> ball = Values(run.host, "g_ball.position");
+    ASSERT_EQ(ball.size(), 2u);
+    // Shot at team A's goal, at the far end of -z.
+    EXPECT_LT(Floats(ball[1])[2], Floats(ball[0])[2] - 50.0f) << ball[0] << " -> " << ball[1];
+    const std::vector<float> seen = Floats(run.client.Value("g_snapshotView.ballPosition"));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_LT(seen[2], -50.0f);
+}
