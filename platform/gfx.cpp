@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kW = Device::kWidth;
 constexpr int kH = Device::kHeight;
+// The offscreen framebuffer's formats.
+constexpr GLenum kColorFormat = GL_RGBA8, kDepthFormat = GL_DEPTH_COMPONENT16;
 // A presented frame waits for the next frame's start to be shown, unless none was shown for
 // this long (almost two frames).
 constexpr uint32_t kShowAtOnceAfterMs = 40;
@@ -123,6 +125,21 @@ struct ShownFrame {
     std::vector<Record::Lights> lights;
 };
 
+// The picture of a frame's first commands alone (its clear and the layers that stay still),
+// over the whole screen, in buffers of the framebuffer's own formats. A frame that begins
+// with the same commands starts each part it redraws from a copy of it, which the rasteriser
+// makes at the cost of a memory copy, and draws only the commands after them: the layers
+// under whatever moves are not shaded again every frame.
+struct PrefixPicture {
+    GLuint fbo = 0, color = 0, depth = 0;
+    bool failed = false;      // the buffers cannot be made: frames are drawn as before
+    bool valid = false;       // the buffers hold what `commands` draw
+    std::vector<Command> commands;
+    std::vector<Record::Lights> lights;
+    size_t lastSame = 0;      // the frame before: how many of its first commands were unchanged
+    int copies = 0;           // parts started from it so far (for tests)
+};
+
 struct Device::State {
     unsigned contextSerial = 0;
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
@@ -153,6 +170,7 @@ struct Device::State {
     int pageUsedHeight = 0;
     Record record;
     ShownFrame shown;
+    PrefixPicture prefix;
     // While a frame is redrawn in parts, the part's scissor (GL's pixels, y up).
     bool clipOn = false;
     int clip[4] = {0, 0, 0, 0};
@@ -1036,10 +1054,10 @@ void DropCommands(Device::State& s, size_t n) {
     FreeDeferred(s);
 }
 
-// Draws the first n recorded commands into the framebuffer (the context is the device's).
-void DrawCommands(Device::State& s, size_t n) {
+// Draws recorded commands from..n-1 into the framebuffer (the context is the device's).
+void DrawCommands(Device::State& s, size_t from, size_t n) {
     Record& r = s.record;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = from; i < n; ++i) {
         const Command& c = r.commands[i];
         switch (c.kind) {
         case Command::Clear: ClearNow(s, c.a, c.depth); break;
@@ -1063,7 +1081,7 @@ void DrawRecorded(Device* d, size_t n) {
     Device::State& s = *d->state;
     n = std::min(n, s.record.commands.size());
     if (n == 0) return;
-    if (Use(d)) DrawCommands(s, n);
+    if (Use(d)) DrawCommands(s, 0, n);
     // The framebuffer no longer holds just the last frame drawn in full.
     s.shown.valid = false;
     DropCommands(s, n);
@@ -1142,8 +1160,10 @@ Box Union(const Box& a, const Box& b) {
 
 // The parts of the screen where the first n commands draw something else than the frame
 // on show; false when the whole frame must be drawn. An empty list: nothing changed.
-bool ChangedParts(const ShownFrame& shown, const Record& r, size_t n, std::vector<Box>* parts) {
+// *same is how many of the first commands are unchanged.
+bool ChangedParts(const ShownFrame& shown, const Record& r, size_t n, std::vector<Box>* parts, size_t* same) {
     parts->clear();
+    *same = 0;
     // Frames that start from a clear depend on nothing drawn before them.
     if (!shown.valid || shown.commands.size() != n || n == 0) return false;
     if (shown.commands[0].kind != Command::Clear || r.commands[0].kind != Command::Clear) return false;
@@ -1163,10 +1183,15 @@ bool ChangedParts(const ShownFrame& shown, const Record& r, size_t n, std::vecto
         }
         parts->push_back(b);
     };
+    bool allSame = true;
     for (size_t i = 0; i < n; ++i) {
         const Command& was = shown.commands[i];
         const Command& now = r.commands[i];
-        if (SameCommand(was, shown.lights, now, r.lights)) continue;
+        if (SameCommand(was, shown.lights, now, r.lights)) {
+            *same += allSame;
+            continue;
+        }
+        allSame = false;
         add({was.box[0], was.box[1], was.box[2], was.box[3]});
         add({now.box[0], now.box[1], now.box[2], now.box[3]});
     }
@@ -1174,6 +1199,96 @@ bool ChangedParts(const ShownFrame& shown, const Record& r, size_t n, std::vecto
     int64_t area = 0;
     for (const Box& b : *parts) area += b.Area();
     return parts->size() <= 8 && area * 10 < kScreen.Area() * 6;
+}
+
+// ---- The picture of a frame's unchanged first commands -------------------------------------
+
+void BindTarget(const Device::State& s) { g_gl.bindFramebuffer(GL_FRAMEBUFFER, s.fbo); }
+
+void FreePrefixBuffers(PrefixPicture& p, bool glAlive) {
+    if (glAlive && p.fbo) {
+        g_gl.deleteFramebuffers(1, &p.fbo);
+        g_gl.deleteRenderbuffers(1, &p.color);
+        g_gl.deleteRenderbuffers(1, &p.depth);
+    }
+    p.fbo = p.color = p.depth = 0;
+    p.valid = false;
+    p.commands.clear();
+    p.lights.clear();
+}
+
+// Buffers with the formats of the device's own framebuffer, so what a copy brings back is
+// exactly what drawing there would have left, and the copy is a plain memory copy. Not for
+// a window's back buffer: a window keeps its rows the other way up and its colour as sRGB,
+// so the rasteriser would convert every copy, at more than the layers cost to draw.
+bool MakePrefixBuffers(Device::State& s) {
+    PrefixPicture& p = s.prefix;
+    if (p.fbo) return true;
+    if (p.failed || s.direct) return false;
+    p.failed = true;  // until the buffers are made
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    g_gl.genRenderbuffers(1, &p.color);
+    g_gl.bindRenderbuffer(GL_RENDERBUFFER, p.color);
+    g_gl.renderbufferStorage(GL_RENDERBUFFER, kColorFormat, kW, kH);
+    g_gl.genRenderbuffers(1, &p.depth);
+    g_gl.bindRenderbuffer(GL_RENDERBUFFER, p.depth);
+    g_gl.renderbufferStorage(GL_RENDERBUFFER, kDepthFormat, kW, kH);
+    g_gl.genFramebuffers(1, &p.fbo);
+    g_gl.bindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+    g_gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, p.color);
+    g_gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, p.depth);
+    const bool complete = g_gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    BindTarget(s);
+    if (!complete || glGetError() != GL_NO_ERROR) {
+        FreePrefixBuffers(p, true);
+        return false;
+    }
+    p.failed = false;
+    return true;
+}
+
+// Whether the picture holds what the frame's first commands draw.
+bool PrefixMatches(const PrefixPicture& p, const Record& r, size_t same) {
+    if (!p.valid || p.commands.empty() || p.commands.size() > same) return false;
+    for (size_t i = 0; i < p.commands.size(); ++i)
+        if (!SameCommand(p.commands[i], p.lights, r.commands[i], r.lights)) return false;
+    return true;
+}
+
+// How many of the frame's first commands the changed parts can start from the picture of
+// (0: none), given that the first `same` are as in the frame on show. The picture is made
+// anew, whole, once the same count of first commands has stayed unchanged for two frames in
+// a row and it holds fewer of them.
+size_t PrefixToStartFrom(Device::State& s, size_t same) {
+    PrefixPicture& p = s.prefix;
+    const Record& r = s.record;
+    const bool stable = same == p.lastSame;
+    p.lastSame = same;
+    const bool matches = PrefixMatches(p, r, same);
+    if (matches && (p.commands.size() == same || !stable)) return p.commands.size();
+    if (!stable || same == 0 || !MakePrefixBuffers(s)) return matches ? p.commands.size() : 0;
+    g_gl.bindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+    s.clipOn = false;
+    DrawCommands(s, 0, same);
+    BindTarget(s);
+    p.commands.assign(r.commands.begin(), r.commands.begin() + (ptrdiff_t)same);
+    p.lights = r.lights;
+    p.valid = true;
+    return same;
+}
+
+// Puts the picture's pixels (colour and depth) back in one part of the framebuffer.
+void CopyFromPrefix(Device::State& s, const Box& b) {
+    // A copy obeys the scissor, and the rasteriser copies memory only without one.
+    ApplyScissor(s.gl, false, 0, 0, 0, 0);
+    g_gl.bindFramebuffer(GL_READ_FRAMEBUFFER, s.prefix.fbo);
+    g_gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, s.fbo);
+    const int y0 = kH - b.bottom, y1 = kH - b.top;
+    g_gl.blitFramebuffer(b.left, y0, b.right, y1, b.left, y0, b.right, y1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                         GL_NEAREST);
+    BindTarget(s);
+    ++s.prefix.copies;
 }
 
 // Draws the frame just presented (the first `presented` commands): only the parts where it
@@ -1193,16 +1308,20 @@ void DrawPresentedFrame(Device* d) {
         memcpy(r.commands[i].box, &b, sizeof r.commands[i].box);
     }
     std::vector<Box> parts;
-    if (!s.shortcuts || !ChangedParts(s.shown, r, n, &parts)) {
-        DrawCommands(s, n);
-    } else {
+    size_t same = 0;
+    if (!s.shortcuts || !ChangedParts(s.shown, r, n, &parts, &same)) {
+        DrawCommands(s, 0, n);
+        s.prefix.lastSame = same;
+    } else if (!parts.empty()) {
+        const size_t from = PrefixToStartFrom(s, same);
         for (const Box& b : parts) {
+            if (from > 0) CopyFromPrefix(s, b);
             s.clipOn = true;
             s.clip[0] = b.left;
             s.clip[1] = kH - b.bottom;
             s.clip[2] = b.right - b.left;
             s.clip[3] = b.bottom - b.top;
-            DrawCommands(s, n);
+            DrawCommands(s, from, n);
         }
         s.clipOn = false;
     }
@@ -1635,6 +1754,8 @@ void Device::SetPixelShortcuts(bool on) { state->shortcuts = on; }
 
 int Device::SceneDepth() const { return state->sceneDepth; }
 
+int Device::PartsStartedFromPrefix() const { return state->prefix.copies; }
+
 namespace {
 
 // A renderer that draws on the CPU into a back buffer of its own and copies it out on swap.
@@ -1653,10 +1774,10 @@ bool DrawDirectly() {
 bool MakeOffscreenBuffer(Device::State* s) {
     g_gl.genRenderbuffers(1, &s->colorBuffer);
     g_gl.bindRenderbuffer(GL_RENDERBUFFER, s->colorBuffer);
-    g_gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kW, kH);
+    g_gl.renderbufferStorage(GL_RENDERBUFFER, kColorFormat, kW, kH);
     g_gl.genRenderbuffers(1, &s->depthBuffer);
     g_gl.bindRenderbuffer(GL_RENDERBUFFER, s->depthBuffer);
-    g_gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kW, kH);
+    g_gl.renderbufferStorage(GL_RENDERBUFFER, kDepthFormat, kW, kH);
     g_gl.genFramebuffers(1, &s->fbo);
     g_gl.bindFramebuffer(GL_FRAMEBUFFER, s->fbo);
     g_gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s->colorBuffer);
@@ -1741,6 +1862,7 @@ void ReleaseDevice(Device* device) {
             g_gl.deleteRenderbuffers(1, &s->colorBuffer);
             g_gl.deleteRenderbuffers(1, &s->depthBuffer);
         }
+        FreePrefixBuffers(s->prefix, alive);
     }
     if (currentDevice == device) currentDevice = nullptr;
     delete s;
