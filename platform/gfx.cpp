@@ -1,6 +1,7 @@
 // The graphics device over OpenGL's fixed-function pipeline: the game draws into an
-// 800 by 600 offscreen framebuffer, which Present scales into the window (or, on a software
-// rasteriser showing it one to one, straight into the window's back buffer). Setters only keep
+// 800 by 600 offscreen framebuffer, which a show scales into the window (or, on a software
+// rasteriser showing it one to one, copies only its changed parts into the window's back
+// buffer, which keeps the rest). Setters only keep
 // the device's states; a draw hands GL whatever differs from what GL already has. With
 // pixels off, clears, draws and presents are recorded instead and drawn only when a read of
 // the frame needs them.
@@ -113,6 +114,14 @@ struct Record {
     std::vector<Deferred> deferred;
 };
 
+// Pixel rectangles, y down.
+struct Box {
+    int left, top, right, bottom;
+    int64_t Area() const { return (int64_t)(right - left) * (bottom - top); }
+};
+
+constexpr Box kScreen = {0, 0, kW, kH};
+
 // A frame's undrawn commands are drawn anyway once this many pile up without a clear.
 constexpr size_t kMaxRecordedCommands = 20000;
 
@@ -143,11 +152,16 @@ struct PrefixPicture {
 struct Device::State {
     unsigned contextSerial = 0;
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
-    // Drawing straight into the window's back buffer (fbo 0): only where the window shows
-    // the picture one to one and the driver is a software rasteriser, whose swap copies the
-    // back buffer out and keeps it, so a frame redrawn in parts still finds the last one
-    // there. Saves copying every frame from an offscreen buffer, a full-screen draw of its own.
-    bool direct = false;
+    // The window's back buffer keeps what was last shown in it (a software rasteriser's swap
+    // copies it out and keeps it) and shows the picture one to one: a show copies into it
+    // only the parts of the picture drawn since the last show. (Drawing straight into that
+    // back buffer would save the copy, but the rasteriser draws there at a higher cost a
+    // pixel, and copies into it convert, so the kept picture of a frame's still layers could
+    // not be brought back into it at the cost of a memory copy.)
+    bool backBufferKept = false;
+    std::vector<Box> unshown;  // drawn since the last show
+    bool unshownAll = true;    // or all of it
+    int shownSize[2] = {0, 0};  // the drawable's size at the last show
     bool frameQueued = false;  // presented, to be shown when the next frame begins
     bool everShown = false;
     uint32_t lastShownMs = 0;
@@ -187,7 +201,6 @@ std::vector<Device*> liveDevices;
 // it knew of the context's states and binds its own framebuffer.
 const Device* currentDevice = nullptr;
 void ApplyFixedStates(Device::State& s);
-void LeaveDirectDrawing(Device::State& s);
 
 bool Use(const Device* d) {
     Device::State& s = *d->state;
@@ -472,14 +485,6 @@ void ApplyFixedStates(Device::State& s) {
     s.gl = GlCache{};
     s.gl.known = true;
 }
-
-// Pixel rectangles, y down.
-struct Box {
-    int left, top, right, bottom;
-    int64_t Area() const { return (int64_t)(right - left) * (bottom - top); }
-};
-
-constexpr Box kScreen = {0, 0, kW, kH};
 
 // An object point through the combined matrix to the screen (pixels, y down; pixel centres
 // at k + 0.5). Returns the clip w: the point is in front of the eye only when it is above 0,
@@ -1084,6 +1089,7 @@ void DrawRecorded(Device* d, size_t n) {
     if (Use(d)) DrawCommands(s, 0, n);
     // The framebuffer no longer holds just the last frame drawn in full.
     s.shown.valid = false;
+    s.unshownAll = true;
     DropCommands(s, n);
 }
 
@@ -1217,14 +1223,12 @@ void FreePrefixBuffers(PrefixPicture& p, bool glAlive) {
     p.lights.clear();
 }
 
-// Buffers with the formats of the device's own framebuffer, so what a copy brings back is
-// exactly what drawing there would have left, and the copy is a plain memory copy. Not for
-// a window's back buffer: a window keeps its rows the other way up and its colour as sRGB,
-// so the rasteriser would convert every copy, at more than the layers cost to draw.
+// Buffers with the formats of the device's framebuffer, so what a copy brings back is
+// exactly what drawing there would have left, and the copy is a plain memory copy.
 bool MakePrefixBuffers(Device::State& s) {
     PrefixPicture& p = s.prefix;
     if (p.fbo) return true;
-    if (p.failed || s.direct) return false;
+    if (p.failed) return false;
     p.failed = true;  // until the buffers are made
     for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
     }
@@ -1312,7 +1316,16 @@ void DrawPresentedFrame(Device* d) {
     if (!s.shortcuts || !ChangedParts(s.shown, r, n, &parts, &same)) {
         DrawCommands(s, 0, n);
         s.prefix.lastSame = same;
+        s.unshownAll = true;
     } else if (!parts.empty()) {
+        if (s.backBufferKept && !s.unshownAll) {
+            s.unshown.insert(s.unshown.end(), parts.begin(), parts.end());
+            // Many parts: the whole picture is copied at the next show.
+            if (s.unshown.size() > 16) {
+                s.unshown.clear();
+                s.unshownAll = true;
+            }
+        }
         const size_t from = PrefixToStartFrom(s, same);
         for (const Box& b : parts) {
             if (from > 0) CopyFromPrefix(s, b);
@@ -1454,18 +1467,28 @@ void Device::ShowQueuedFrame() {
     SDL_Window* w = GameSdlWindow();
     int dw = kW, dh = kH;
     SDL_GL_GetDrawableSize(w, &dw, &dh);
-    if (s.direct) {
-        SDL_GL_SwapWindow(w);
-        // A window that no longer shows the picture one to one needs it scaled from the
-        // offscreen buffer from the next frame on.
-        if (dw != kW || dh != kH) LeaveDirectDrawing(s);
-        return;
-    }
     int lx, ly, lw, lh;
     LetterboxRect(dw, dh, &lx, &ly, &lw, &lh);
     ApplyScissor(s.gl, false, 0, 0, 0, 0);
     g_gl.bindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
     g_gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // One to one into a back buffer that kept the last show (of the same size): only what
+    // was drawn since.
+    const bool sameSize = dw == s.shownSize[0] && dh == s.shownSize[1];
+    s.shownSize[0] = dw;
+    s.shownSize[1] = dh;
+    const bool partly = s.backBufferKept && dw == kW && dh == kH && sameSize && !s.unshownAll;
+    s.unshownAll = false;
+    if (partly) {
+        for (const Box& b : s.unshown)
+            g_gl.blitFramebuffer(b.left, kH - b.bottom, b.right, kH - b.top, b.left, kH - b.bottom, b.right, kH - b.top,
+                                 GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        s.unshown.clear();
+        SDL_GL_SwapWindow(w);
+        g_gl.bindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+        return;
+    }
+    s.unshown.clear();
     // Bars only where the picture leaves some.
     if (lw != dw || lh != dh) {
         glClearColor(0, 0, 0, 1);
@@ -1764,7 +1787,7 @@ bool SoftwareRasteriser() {
     return r && (strstr(r, "llvmpipe") || strstr(r, "softpipe") || strstr(r, "Software Rasterizer"));
 }
 
-bool DrawDirectly() {
+bool BackBufferKeptOneToOne() {
     if (IsHeadless() || !GameSdlWindow() || !SoftwareRasteriser()) return false;
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(GameSdlWindow(), &dw, &dh);
@@ -1796,12 +1819,6 @@ bool MakeOffscreenBuffer(Device::State* s) {
     return complete;
 }
 
-void LeaveDirectDrawing(Device::State& s) {
-    if (!MakeOffscreenBuffer(&s)) return;  // stays direct: a picture in a corner beats none
-    s.direct = false;
-    s.shown.valid = false;  // the next frame is drawn whole into the new buffer
-}
-
 }  // namespace
 
 Device* CreateDevice() {
@@ -1813,8 +1830,8 @@ Device* CreateDevice() {
     }
     Device::State* s = new Device::State;
     s->contextSerial = serial;
-    s->direct = DrawDirectly();
-    if (!s->direct && !MakeOffscreenBuffer(s)) {
+    s->backBufferKept = BackBufferKeptOneToOne();
+    if (!MakeOffscreenBuffer(s)) {
         delete s;
         return nullptr;
     }
