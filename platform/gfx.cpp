@@ -153,12 +153,16 @@ struct Device::State {
     unsigned contextSerial = 0;
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
     // The window's back buffer keeps what was last shown in it (a software rasteriser's swap
-    // copies it out and keeps it) and shows the picture one to one: a show copies into it
-    // only the parts of the picture drawn since the last show. (Drawing straight into that
-    // back buffer would save the copy, but the rasteriser draws there at a higher cost a
-    // pixel, and copies into it convert, so the kept picture of a frame's still layers could
-    // not be brought back into it at the cost of a memory copy.)
+    // copies it out and keeps it) and shows the picture one to one. Frames drawn whole are
+    // then drawn straight into it (`direct`): that saves copying the whole picture every
+    // frame. Frames redrawn in parts are drawn into the offscreen buffer, each part started
+    // from the kept picture of the still layers (which cannot be copied back into the
+    // window's buffer as memory: it keeps its rows the other way up, its colour as sRGB),
+    // and a show copies only the parts drawn since into the window's buffer. Each way is
+    // taken once the frames have been drawn that way for a while (a switch redraws one whole).
     bool backBufferKept = false;
+    bool direct = false;
+    int wholeRun = 0, partsRun = 0;  // the last frames drawn whole, or in parts, in a row
     std::vector<Box> unshown;  // drawn since the last show
     bool unshownAll = true;    // or all of it
     int shownSize[2] = {0, 0};  // the drawable's size at the last show
@@ -459,7 +463,7 @@ void ApplyScissor(GlCache& g, bool on, int x, int y, int w, int h) {
 
 // The parts of the pipeline the device never changes, set whenever it takes the context.
 void ApplyFixedStates(Device::State& s) {
-    g_gl.bindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+    g_gl.bindFramebuffer(GL_FRAMEBUFFER, s.direct ? 0 : s.fbo);
     glViewport(0, 0, kW, kH);
     glDepthRange(0.0, 1.0);
     glDepthFunc(GL_LEQUAL);
@@ -1209,7 +1213,8 @@ bool ChangedParts(const ShownFrame& shown, const Record& r, size_t n, std::vecto
 
 // ---- The picture of a frame's unchanged first commands -------------------------------------
 
-void BindTarget(const Device::State& s) { g_gl.bindFramebuffer(GL_FRAMEBUFFER, s.fbo); }
+GLuint TargetFbo(const Device::State& s) { return s.direct ? 0 : s.fbo; }
+void BindTarget(const Device::State& s) { g_gl.bindFramebuffer(GL_FRAMEBUFFER, TargetFbo(s)); }
 
 void FreePrefixBuffers(PrefixPicture& p, bool glAlive) {
     if (glAlive && p.fbo) {
@@ -1228,7 +1233,7 @@ void FreePrefixBuffers(PrefixPicture& p, bool glAlive) {
 bool MakePrefixBuffers(Device::State& s) {
     PrefixPicture& p = s.prefix;
     if (p.fbo) return true;
-    if (p.failed) return false;
+    if (p.failed || s.direct) return false;
     p.failed = true;  // until the buffers are made
     for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
     }
@@ -1287,7 +1292,7 @@ void CopyFromPrefix(Device::State& s, const Box& b) {
     // A copy obeys the scissor, and the rasteriser copies memory only without one.
     ApplyScissor(s.gl, false, 0, 0, 0, 0);
     g_gl.bindFramebuffer(GL_READ_FRAMEBUFFER, s.prefix.fbo);
-    g_gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, s.fbo);
+    g_gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, TargetFbo(s));
     const int y0 = kH - b.bottom, y1 = kH - b.top;
     g_gl.blitFramebuffer(b.left, y0, b.right, y1, b.left, y0, b.right, y1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
                          GL_NEAREST);
@@ -1311,14 +1316,28 @@ void DrawPresentedFrame(Device* d) {
         Box b = BoxOf(r.commands[i]);
         memcpy(r.commands[i].box, &b, sizeof r.commands[i].box);
     }
+    // Into the window's buffer or the offscreen one, by how the last frames were drawn.
+    constexpr int kFramesBeforeSwitching = 8;
+    if (s.backBufferKept && (s.direct ? s.partsRun : s.wholeRun) >= kFramesBeforeSwitching) {
+        s.direct = !s.direct;
+        s.wholeRun = s.partsRun = 0;
+        s.shown.valid = false;  // the new buffer does not hold the frame on show
+        s.unshownAll = true;
+        s.unshown.clear();
+        BindTarget(s);
+    }
     std::vector<Box> parts;
     size_t same = 0;
     if (!s.shortcuts || !ChangedParts(s.shown, r, n, &parts, &same)) {
         DrawCommands(s, 0, n);
         s.prefix.lastSame = same;
         s.unshownAll = true;
+        ++s.wholeRun;
+        s.partsRun = 0;
     } else if (!parts.empty()) {
-        if (s.backBufferKept && !s.unshownAll) {
+        ++s.partsRun;
+        s.wholeRun = 0;
+        if (s.backBufferKept && !s.direct && !s.unshownAll) {
             s.unshown.insert(s.unshown.end(), parts.begin(), parts.end());
             // Many parts: the whole picture is copied at the next show.
             if (s.unshown.size() > 16) {
@@ -1467,6 +1486,20 @@ void Device::ShowQueuedFrame() {
     SDL_Window* w = GameSdlWindow();
     int dw = kW, dh = kH;
     SDL_GL_GetDrawableSize(w, &dw, &dh);
+    if (s.direct) {
+        SDL_GL_SwapWindow(w);
+        s.shownSize[0] = dw;
+        s.shownSize[1] = dh;
+        // A window that no longer shows the picture one to one needs it scaled from the
+        // offscreen buffer from the next frame on.
+        if (dw != kW || dh != kH) {
+            s.backBufferKept = s.direct = false;
+            s.shown.valid = false;
+            s.unshownAll = true;
+            BindTarget(s);
+        }
+        return;
+    }
     int lx, ly, lw, lh;
     LetterboxRect(dw, dh, &lx, &ly, &lw, &lh);
     ApplyScissor(s.gl, false, 0, 0, 0, 0);
@@ -1831,6 +1864,7 @@ Device* CreateDevice() {
     Device::State* s = new Device::State;
     s->contextSerial = serial;
     s->backBufferKept = BackBufferKeptOneToOne();
+    s->direct = s->backBufferKept;
     if (!MakeOffscreenBuffer(s)) {
         delete s;
         return nullptr;
