@@ -1,6 +1,7 @@
 // The graphics device over OpenGL's fixed-function pipeline: the game draws into an
-// 800 by 600 offscreen framebuffer, which Present scales into the window (or, on a software
-// rasteriser showing it one to one, straight into the window's back buffer). Setters only keep
+// 800 by 600 offscreen framebuffer, which a show scales into the window (or, on a software
+// rasteriser showing it one to one, copies only its changed parts into the window's back
+// buffer, which keeps the rest). Setters only keep
 // the device's states; a draw hands GL whatever differs from what GL already has. With
 // pixels off, clears, draws and presents are recorded instead and drawn only when a read of
 // the frame needs them.
@@ -25,6 +26,8 @@ namespace {
 
 constexpr int kW = Device::kWidth;
 constexpr int kH = Device::kHeight;
+// The offscreen framebuffer's formats.
+constexpr GLenum kColorFormat = GL_RGBA8, kDepthFormat = GL_DEPTH_COMPONENT16;
 // A presented frame waits for the next frame's start to be shown, unless none was shown for
 // this long (almost two frames).
 constexpr uint32_t kShowAtOnceAfterMs = 40;
@@ -111,6 +114,14 @@ struct Record {
     std::vector<Deferred> deferred;
 };
 
+// Pixel rectangles, y down.
+struct Box {
+    int left, top, right, bottom;
+    int64_t Area() const { return (int64_t)(right - left) * (bottom - top); }
+};
+
+constexpr Box kScreen = {0, 0, kW, kH};
+
 // A frame's undrawn commands are drawn anyway once this many pile up without a clear.
 constexpr size_t kMaxRecordedCommands = 20000;
 
@@ -123,14 +134,38 @@ struct ShownFrame {
     std::vector<Record::Lights> lights;
 };
 
+// The picture of a frame's first commands alone (its clear and the layers that stay still),
+// over the whole screen, in buffers of the framebuffer's own formats. A frame that begins
+// with the same commands starts each part it redraws from a copy of it, which the rasteriser
+// makes at the cost of a memory copy, and draws only the commands after them: the layers
+// under whatever moves are not shaded again every frame.
+struct PrefixPicture {
+    GLuint fbo = 0, color = 0, depth = 0;
+    bool failed = false;      // the buffers cannot be made: frames are drawn as before
+    bool valid = false;       // the buffers hold what `commands` draw
+    std::vector<Command> commands;
+    std::vector<Record::Lights> lights;
+    size_t lastSame = 0;      // the frame before: how many of its first commands were unchanged
+    int copies = 0;           // parts started from it so far (for tests)
+};
+
 struct Device::State {
     unsigned contextSerial = 0;
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
-    // Drawing straight into the window's back buffer (fbo 0): only where the window shows
-    // the picture one to one and the driver is a software rasteriser, whose swap copies the
-    // back buffer out and keeps it, so a frame redrawn in parts still finds the last one
-    // there. Saves copying every frame from an offscreen buffer, a full-screen draw of its own.
+    // The window's back buffer keeps what was last shown in it (a software rasteriser's swap
+    // copies it out and keeps it) and shows the picture one to one. Frames drawn whole are
+    // then drawn straight into it (`direct`): that saves copying the whole picture every
+    // frame. Frames redrawn in parts are drawn into the offscreen buffer, each part started
+    // from the kept picture of the still layers (which cannot be copied back into the
+    // window's buffer as memory: it keeps its rows the other way up, its colour as sRGB),
+    // and a show copies only the parts drawn since into the window's buffer. Each way is
+    // taken once the frames have been drawn that way for a while (a switch redraws one whole).
+    bool backBufferKept = false;
     bool direct = false;
+    int wholeRun = 0, partsRun = 0;  // the last frames drawn whole, or in parts, in a row
+    std::vector<Box> unshown;  // drawn since the last show
+    bool unshownAll = true;    // or all of it
+    int shownSize[2] = {0, 0};  // the drawable's size at the last show
     bool frameQueued = false;  // presented, to be shown when the next frame begins
     bool everShown = false;
     uint32_t lastShownMs = 0;
@@ -153,6 +188,7 @@ struct Device::State {
     int pageUsedHeight = 0;
     Record record;
     ShownFrame shown;
+    PrefixPicture prefix;
     // While a frame is redrawn in parts, the part's scissor (GL's pixels, y up).
     bool clipOn = false;
     int clip[4] = {0, 0, 0, 0};
@@ -169,7 +205,6 @@ std::vector<Device*> liveDevices;
 // it knew of the context's states and binds its own framebuffer.
 const Device* currentDevice = nullptr;
 void ApplyFixedStates(Device::State& s);
-void LeaveDirectDrawing(Device::State& s);
 
 bool Use(const Device* d) {
     Device::State& s = *d->state;
@@ -428,7 +463,7 @@ void ApplyScissor(GlCache& g, bool on, int x, int y, int w, int h) {
 
 // The parts of the pipeline the device never changes, set whenever it takes the context.
 void ApplyFixedStates(Device::State& s) {
-    g_gl.bindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+    g_gl.bindFramebuffer(GL_FRAMEBUFFER, s.direct ? 0 : s.fbo);
     glViewport(0, 0, kW, kH);
     glDepthRange(0.0, 1.0);
     glDepthFunc(GL_LEQUAL);
@@ -454,14 +489,6 @@ void ApplyFixedStates(Device::State& s) {
     s.gl = GlCache{};
     s.gl.known = true;
 }
-
-// Pixel rectangles, y down.
-struct Box {
-    int left, top, right, bottom;
-    int64_t Area() const { return (int64_t)(right - left) * (bottom - top); }
-};
-
-constexpr Box kScreen = {0, 0, kW, kH};
 
 // An object point through the combined matrix to the screen (pixels, y down; pixel centres
 // at k + 0.5). Returns the clip w: the point is in front of the eye only when it is above 0,
@@ -1036,10 +1063,10 @@ void DropCommands(Device::State& s, size_t n) {
     FreeDeferred(s);
 }
 
-// Draws the first n recorded commands into the framebuffer (the context is the device's).
-void DrawCommands(Device::State& s, size_t n) {
+// Draws recorded commands from..n-1 into the framebuffer (the context is the device's).
+void DrawCommands(Device::State& s, size_t from, size_t n) {
     Record& r = s.record;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = from; i < n; ++i) {
         const Command& c = r.commands[i];
         switch (c.kind) {
         case Command::Clear: ClearNow(s, c.a, c.depth); break;
@@ -1063,9 +1090,10 @@ void DrawRecorded(Device* d, size_t n) {
     Device::State& s = *d->state;
     n = std::min(n, s.record.commands.size());
     if (n == 0) return;
-    if (Use(d)) DrawCommands(s, n);
+    if (Use(d)) DrawCommands(s, 0, n);
     // The framebuffer no longer holds just the last frame drawn in full.
     s.shown.valid = false;
+    s.unshownAll = true;
     DropCommands(s, n);
 }
 
@@ -1142,8 +1170,10 @@ Box Union(const Box& a, const Box& b) {
 
 // The parts of the screen where the first n commands draw something else than the frame
 // on show; false when the whole frame must be drawn. An empty list: nothing changed.
-bool ChangedParts(const ShownFrame& shown, const Record& r, size_t n, std::vector<Box>* parts) {
+// *same is how many of the first commands are unchanged.
+bool ChangedParts(const ShownFrame& shown, const Record& r, size_t n, std::vector<Box>* parts, size_t* same) {
     parts->clear();
+    *same = 0;
     // Frames that start from a clear depend on nothing drawn before them.
     if (!shown.valid || shown.commands.size() != n || n == 0) return false;
     if (shown.commands[0].kind != Command::Clear || r.commands[0].kind != Command::Clear) return false;
@@ -1163,10 +1193,15 @@ bool ChangedParts(const ShownFrame& shown, const Record& r, size_t n, std::vecto
         }
         parts->push_back(b);
     };
+    bool allSame = true;
     for (size_t i = 0; i < n; ++i) {
         const Command& was = shown.commands[i];
         const Command& now = r.commands[i];
-        if (SameCommand(was, shown.lights, now, r.lights)) continue;
+        if (SameCommand(was, shown.lights, now, r.lights)) {
+            *same += allSame;
+            continue;
+        }
+        allSame = false;
         add({was.box[0], was.box[1], was.box[2], was.box[3]});
         add({now.box[0], now.box[1], now.box[2], now.box[3]});
     }
@@ -1174,6 +1209,95 @@ bool ChangedParts(const ShownFrame& shown, const Record& r, size_t n, std::vecto
     int64_t area = 0;
     for (const Box& b : *parts) area += b.Area();
     return parts->size() <= 8 && area * 10 < kScreen.Area() * 6;
+}
+
+// ---- The picture of a frame's unchanged first commands -------------------------------------
+
+GLuint TargetFbo(const Device::State& s) { return s.direct ? 0 : s.fbo; }
+void BindTarget(const Device::State& s) { g_gl.bindFramebuffer(GL_FRAMEBUFFER, TargetFbo(s)); }
+
+void FreePrefixBuffers(PrefixPicture& p, bool glAlive) {
+    if (glAlive && p.fbo) {
+        g_gl.deleteFramebuffers(1, &p.fbo);
+        g_gl.deleteRenderbuffers(1, &p.color);
+        g_gl.deleteRenderbuffers(1, &p.depth);
+    }
+    p.fbo = p.color = p.depth = 0;
+    p.valid = false;
+    p.commands.clear();
+    p.lights.clear();
+}
+
+// Buffers with the formats of the device's framebuffer, so what a copy brings back is
+// exactly what drawing there would have left, and the copy is a plain memory copy.
+bool MakePrefixBuffers(Device::State& s) {
+    PrefixPicture& p = s.prefix;
+    if (p.fbo) return true;
+    if (p.failed || s.direct) return false;
+    p.failed = true;  // until the buffers are made
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    g_gl.genRenderbuffers(1, &p.color);
+    g_gl.bindRenderbuffer(GL_RENDERBUFFER, p.color);
+    g_gl.renderbufferStorage(GL_RENDERBUFFER, kColorFormat, kW, kH);
+    g_gl.genRenderbuffers(1, &p.depth);
+    g_gl.bindRenderbuffer(GL_RENDERBUFFER, p.depth);
+    g_gl.renderbufferStorage(GL_RENDERBUFFER, kDepthFormat, kW, kH);
+    g_gl.genFramebuffers(1, &p.fbo);
+    g_gl.bindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+    g_gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, p.color);
+    g_gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, p.depth);
+    const bool complete = g_gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    BindTarget(s);
+    if (!complete || glGetError() != GL_NO_ERROR) {
+        FreePrefixBuffers(p, true);
+        return false;
+    }
+    p.failed = false;
+    return true;
+}
+
+// Whether the picture holds what the frame's first commands draw.
+bool PrefixMatches(const PrefixPicture& p, const Record& r, size_t same) {
+    if (!p.valid || p.commands.empty() || p.commands.size() > same) return false;
+    for (size_t i = 0; i < p.commands.size(); ++i)
+        if (!SameCommand(p.commands[i], p.lights, r.commands[i], r.lights)) return false;
+    return true;
+}
+
+// How many of the frame's first commands the changed parts can start from the picture of
+// (0: none), given that the first `same` are as in the frame on show. The picture is made
+// anew, whole, once the same count of first commands has stayed unchanged for two frames in
+// a row and it holds fewer of them.
+size_t PrefixToStartFrom(Device::State& s, size_t same) {
+    PrefixPicture& p = s.prefix;
+    const Record& r = s.record;
+    const bool stable = same == p.lastSame;
+    p.lastSame = same;
+    const bool matches = PrefixMatches(p, r, same);
+    if (matches && (p.commands.size() == same || !stable)) return p.commands.size();
+    if (!stable || same == 0 || !MakePrefixBuffers(s)) return matches ? p.commands.size() : 0;
+    g_gl.bindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+    s.clipOn = false;
+    DrawCommands(s, 0, same);
+    BindTarget(s);
+    p.commands.assign(r.commands.begin(), r.commands.begin() + (ptrdiff_t)same);
+    p.lights = r.lights;
+    p.valid = true;
+    return same;
+}
+
+// Puts the picture's pixels (colour and depth) back in one part of the framebuffer.
+void CopyFromPrefix(Device::State& s, const Box& b) {
+    // A copy obeys the scissor, and the rasteriser copies memory only without one.
+    ApplyScissor(s.gl, false, 0, 0, 0, 0);
+    g_gl.bindFramebuffer(GL_READ_FRAMEBUFFER, s.prefix.fbo);
+    g_gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, TargetFbo(s));
+    const int y0 = kH - b.bottom, y1 = kH - b.top;
+    g_gl.blitFramebuffer(b.left, y0, b.right, y1, b.left, y0, b.right, y1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                         GL_NEAREST);
+    BindTarget(s);
+    ++s.prefix.copies;
 }
 
 // Draws the frame just presented (the first `presented` commands): only the parts where it
@@ -1192,17 +1316,44 @@ void DrawPresentedFrame(Device* d) {
         Box b = BoxOf(r.commands[i]);
         memcpy(r.commands[i].box, &b, sizeof r.commands[i].box);
     }
+    // Into the window's buffer or the offscreen one, by how the last frames were drawn.
+    constexpr int kFramesBeforeSwitching = 8;
+    if (s.backBufferKept && (s.direct ? s.partsRun : s.wholeRun) >= kFramesBeforeSwitching) {
+        s.direct = !s.direct;
+        s.wholeRun = s.partsRun = 0;
+        s.shown.valid = false;  // the new buffer does not hold the frame on show
+        s.unshownAll = true;
+        s.unshown.clear();
+        BindTarget(s);
+    }
     std::vector<Box> parts;
-    if (!s.shortcuts || !ChangedParts(s.shown, r, n, &parts)) {
-        DrawCommands(s, n);
-    } else {
+    size_t same = 0;
+    if (!s.shortcuts || !ChangedParts(s.shown, r, n, &parts, &same)) {
+        DrawCommands(s, 0, n);
+        s.prefix.lastSame = same;
+        s.unshownAll = true;
+        ++s.wholeRun;
+        s.partsRun = 0;
+    } else if (!parts.empty()) {
+        ++s.partsRun;
+        s.wholeRun = 0;
+        if (s.backBufferKept && !s.direct && !s.unshownAll) {
+            s.unshown.insert(s.unshown.end(), parts.begin(), parts.end());
+            // Many parts: the whole picture is copied at the next show.
+            if (s.unshown.size() > 16) {
+                s.unshown.clear();
+                s.unshownAll = true;
+            }
+        }
+        const size_t from = PrefixToStartFrom(s, same);
         for (const Box& b : parts) {
+            if (from > 0) CopyFromPrefix(s, b);
             s.clipOn = true;
             s.clip[0] = b.left;
             s.clip[1] = kH - b.bottom;
             s.clip[2] = b.right - b.left;
             s.clip[3] = b.bottom - b.top;
-            DrawCommands(s, n);
+            DrawCommands(s, from, n);
         }
         s.clipOn = false;
     }
@@ -1337,9 +1488,16 @@ void Device::ShowQueuedFrame() {
     SDL_GL_GetDrawableSize(w, &dw, &dh);
     if (s.direct) {
         SDL_GL_SwapWindow(w);
+        s.shownSize[0] = dw;
+        s.shownSize[1] = dh;
         // A window that no longer shows the picture one to one needs it scaled from the
         // offscreen buffer from the next frame on.
-        if (dw != kW || dh != kH) LeaveDirectDrawing(s);
+        if (dw != kW || dh != kH) {
+            s.backBufferKept = s.direct = false;
+            s.shown.valid = false;
+            s.unshownAll = true;
+            BindTarget(s);
+        }
         return;
     }
     int lx, ly, lw, lh;
@@ -1347,6 +1505,23 @@ void Device::ShowQueuedFrame() {
     ApplyScissor(s.gl, false, 0, 0, 0, 0);
     g_gl.bindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
     g_gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    // One to one into a back buffer that kept the last show (of the same size): only what
+    // was drawn since.
+    const bool sameSize = dw == s.shownSize[0] && dh == s.shownSize[1];
+    s.shownSize[0] = dw;
+    s.shownSize[1] = dh;
+    const bool partly = s.backBufferKept && dw == kW && dh == kH && sameSize && !s.unshownAll;
+    s.unshownAll = false;
+    if (partly) {
+        for (const Box& b : s.unshown)
+            g_gl.blitFramebuffer(b.left, kH - b.bottom, b.right, kH - b.top, b.left, kH - b.bottom, b.right, kH - b.top,
+                                 GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        s.unshown.clear();
+        SDL_GL_SwapWindow(w);
+        g_gl.bindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+        return;
+    }
+    s.unshown.clear();
     // Bars only where the picture leaves some.
     if (lw != dw || lh != dh) {
         glClearColor(0, 0, 0, 1);
@@ -1635,6 +1810,8 @@ void Device::SetPixelShortcuts(bool on) { state->shortcuts = on; }
 
 int Device::SceneDepth() const { return state->sceneDepth; }
 
+int Device::PartsStartedFromPrefix() const { return state->prefix.copies; }
+
 namespace {
 
 // A renderer that draws on the CPU into a back buffer of its own and copies it out on swap.
@@ -1643,7 +1820,7 @@ bool SoftwareRasteriser() {
     return r && (strstr(r, "llvmpipe") || strstr(r, "softpipe") || strstr(r, "Software Rasterizer"));
 }
 
-bool DrawDirectly() {
+bool BackBufferKeptOneToOne() {
     if (IsHeadless() || !GameSdlWindow() || !SoftwareRasteriser()) return false;
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(GameSdlWindow(), &dw, &dh);
@@ -1653,10 +1830,10 @@ bool DrawDirectly() {
 bool MakeOffscreenBuffer(Device::State* s) {
     g_gl.genRenderbuffers(1, &s->colorBuffer);
     g_gl.bindRenderbuffer(GL_RENDERBUFFER, s->colorBuffer);
-    g_gl.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kW, kH);
+    g_gl.renderbufferStorage(GL_RENDERBUFFER, kColorFormat, kW, kH);
     g_gl.genRenderbuffers(1, &s->depthBuffer);
     g_gl.bindRenderbuffer(GL_RENDERBUFFER, s->depthBuffer);
-    g_gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kW, kH);
+    g_gl.renderbufferStorage(GL_RENDERBUFFER, kDepthFormat, kW, kH);
     g_gl.genFramebuffers(1, &s->fbo);
     g_gl.bindFramebuffer(GL_FRAMEBUFFER, s->fbo);
     g_gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s->colorBuffer);
@@ -1675,12 +1852,6 @@ bool MakeOffscreenBuffer(Device::State* s) {
     return complete;
 }
 
-void LeaveDirectDrawing(Device::State& s) {
-    if (!MakeOffscreenBuffer(&s)) return;  // stays direct: a picture in a corner beats none
-    s.direct = false;
-    s.shown.valid = false;  // the next frame is drawn whole into the new buffer
-}
-
 }  // namespace
 
 Device* CreateDevice() {
@@ -1692,8 +1863,9 @@ Device* CreateDevice() {
     }
     Device::State* s = new Device::State;
     s->contextSerial = serial;
-    s->direct = DrawDirectly();
-    if (!s->direct && !MakeOffscreenBuffer(s)) {
+    s->backBufferKept = BackBufferKeptOneToOne();
+    s->direct = s->backBufferKept;
+    if (!MakeOffscreenBuffer(s)) {
         delete s;
         return nullptr;
     }
@@ -1741,6 +1913,7 @@ void ReleaseDevice(Device* device) {
             g_gl.deleteRenderbuffers(1, &s->colorBuffer);
             g_gl.deleteRenderbuffers(1, &s->depthBuffer);
         }
+        FreePrefixBuffers(s->prefix, alive);
     }
     if (currentDevice == device) currentDevice = nullptr;
     delete s;

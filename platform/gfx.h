@@ -139,6 +139,9 @@ public:
 
     // Scene nesting depth (BeginScene minus EndScene), for tests.
     int SceneDepth() const;
+    // How many redrawn parts of frames began from a copy of the picture of their frame's
+    // unchanged first commands instead of drawing those again, for tests.
+    int PartsStartedFromPrefix() const;
 
     struct State;
     State* state = nullptr;
