@@ -137,23 +137,7 @@ void UpdateLanClientInput() {
 }
 
 void UpdateClientDuelInput() {
-    const bool down = g_keyDown[kKeyDown] != 0, left = g_leftButton != 0;
-    if (down && !left) {
-        if (g_keyArmed[kArmDown]) {
-            g_duel.peerBonus += 1;
-            g_keyArmed[kArmDown] = 0;
-        }
-    } else {
-        g_keyArmed[kArmDown] = 1;
-    }
-    if (left && !down) {
-        if (g_leftClickArmed) {
-            g_duel.peerBonus += 2;
-            g_leftClickArmed = 0;
-        }
-    } else {
-        g_leftClickArmed = 1;
-    }
+    g_duel.peerBonus += DuelHammerStep();
     PressedWhileHeld(kKeyEnter, kArmEnter, &g_peerEnterPressed);
 }
 

@@ -208,12 +208,13 @@ void KeeperCatch() {
     if (g_duelSave != kCaughtWithoutCost) P(g_duel.keeper)->LoseHp(kCatch.hpCost);
 }
 
-void DuelInput() {
+int32_t DuelHammerStep() {
     // Hammering Down or the left button raises the save; holding both adds nothing.
     const bool down = g_keyDown[kKeyDown] != 0, left = g_leftButton != 0;
+    int32_t added = 0;
     if (down && !left) {
         if (g_keyArmed[kArmDown]) {
-            g_duel.bonus += 1;
+            added += 1;
             g_keyArmed[kArmDown] = 0;
         }
     } else {
@@ -221,12 +222,17 @@ void DuelInput() {
     }
     if (left && !down) {
         if (g_leftClickArmed) {
-            g_duel.bonus += 2;
+            added += 2;
             g_leftClickArmed = 0;
         }
     } else {
         g_leftClickArmed = 1;
     }
+    return added;
+}
+
+void DuelInput() {
+    g_duel.bonus += DuelHammerStep();
     NudgeDebugCamera(1.0f);
     DuelEnterArmsSave();
 }

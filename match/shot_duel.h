@@ -21,6 +21,9 @@ constexpr int32_t kCaughtWithoutCost = 65535;  // the save of a ball no shot dro
 void DrawDuelGauges(int32_t save, int32_t shot, int32_t bonus);
 void StartShotDuel();
 void RunShotDuel();
+// One frame of the keeper's button mashing: 1 for a Down press while the left button is up,
+// 2 for a left click while Down is up, 0 otherwise (the presses latched until released).
+int32_t DuelHammerStep();
 void DuelInput();
 void RunKeeperRestart();
 void KeeperCatch();

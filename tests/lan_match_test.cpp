@@ -19,6 +19,7 @@
 #include "platform/font.h"
 #include "platform/random.h"
 #include "tests/fuzz/lan_receivers_harness.h"
+#include "tests/lan_message_bytes.h"
 #include "tests/match_test_pitch.h"
 
 namespace {
@@ -27,26 +28,6 @@ constexpr float kPi = 3.14159265f;
 using lan_receivers::FeedAndCheck;
 using lan_receivers::kScreens;
 
-std::vector<uint8_t> Bytes(const ArrangementMessage& m) {
-    std::vector<uint8_t> b(kArrangementMessageBytes);
-    EncodeArrangementMessage(m, b.data());
-    return b;
-}
-std::vector<uint8_t> Bytes(const SnapshotMessage& m) {
-    std::vector<uint8_t> b(kSnapshotMessageBytes);
-    EncodeSnapshotMessage(m, b.data());
-    return b;
-}
-std::vector<uint8_t> Bytes(const InputMessage& m) {
-    std::vector<uint8_t> b(kInputMessageBytes);
-    EncodeInputMessage(m, b.data());
-    return b;
-}
-std::vector<uint8_t> Bytes(const LineupMessage& m) {
-    std::vector<uint8_t> b(kLineupMessageBytes);
-    EncodeLineupMessage(m, b.data());
-    return b;
-}
 
 ArrangementMessage Arrangement(int32_t first, int phase, bool lineupReady, bool loadReady) {
     ArrangementMessage m{};

@@ -13,6 +13,7 @@
 
 #include "lan/lan_messages.h"
 #include "platform/lan_session.h"
+#include "tests/lan_message_bytes.h"
 
 namespace {
 
@@ -117,31 +118,6 @@ struct Kind {
     std::function<bool(const uint8_t*, size_t, std::vector<uint8_t>&)> accept;
 };
 
-std::vector<uint8_t> Bytes(const LineupMessage& m) {
-    std::vector<uint8_t> b(kLineupMessageBytes);
-    EncodeLineupMessage(m, b.data());
-    return b;
-}
-std::vector<uint8_t> Bytes(const LobbyStateMessage& m) {
-    std::vector<uint8_t> b(kLobbyStateMessageBytes);
-    EncodeLobbyStateMessage(m, b.data());
-    return b;
-}
-std::vector<uint8_t> Bytes(const ArrangementMessage& m) {
-    std::vector<uint8_t> b(kArrangementMessageBytes);
-    EncodeArrangementMessage(m, b.data());
-    return b;
-}
-std::vector<uint8_t> Bytes(const SnapshotMessage& m) {
-    std::vector<uint8_t> b(kSnapshotMessageBytes);
-    EncodeSnapshotMessage(m, b.data());
-    return b;
-}
-std::vector<uint8_t> Bytes(const InputMessage& m) {
-    std::vector<uint8_t> b(kInputMessageBytes);
-    EncodeInputMessage(m, b.data());
-    return b;
-}
 
 std::vector<Kind> Kinds() {
     return {
