@@ -165,7 +165,9 @@ TEST(GameWindow, UnderAWindowManagerItGoesFullScreenAndScalesThePicture) {
         std::ofstream sh(dir + "/run.sh");
         sh << "openbox >/dev/null 2>&1 & wm=$!\n"
            << "sleep 1\n"
-           << "timeout 60 '" VN_GAME_BIN "' --saves '" << dir << "/saves' & pid=$!\n"
+           << "timeout 90 '" VN_GAME_BIN "' --saves '" << dir << "/saves' & pid=$!\n"
+           // On a loaded machine the window can take seconds to show: the shots start with it.
+           << "for k in $(seq 60); do xwininfo -name Varnelia >/dev/null 2>&1 && break; sleep 0.5; done\n"
            << "for k in 1 2 3 4 5 6 7 8 9 10 11 12; do sleep 0.5; xwd -root -silent > '" << dir
            << "/shot'$k.xwd; done\n"
            << "xwininfo -root -tree > '" << dir << "/tree'\n"
