@@ -646,7 +646,7 @@ bool ContentBox(const QuadMap& q, Box* box) {
     // its corners' images.
     float l = 1e9f, tp = 1e9f, r = -1e9f, bt = -1e9f;
     for (const auto& [tx, ty] : t.contentHull) {
-        float sx, sy;
+        float sx = 0.0f, sy = 0.0f;  // written whenever the projection succeeds (-O3 cannot tell)
         if (!ProjectTexel(q, tx, ty, &sx, &sy)) return false;
         l = std::min(l, sx);
         r = std::max(r, sx);
@@ -775,7 +775,7 @@ bool QuadScreenBox(const DrawState& d, Box* box) {
     const Matrix m = MatrixMultiply(MatrixMultiply(d.world, d.view), d.projection);
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (const Vertex& p : d.stream->copy) {
-        float sx, sy;
+        float sx = 0.0f, sy = 0.0f;  // as above
         if (!(ToScreen(m, p.x, p.y, p.z, &sx, &sy) > 1e-6f)) return false;  // behind the eye: clipping decides
         x0 = std::min(x0, sx);
         x1 = std::max(x1, sx);

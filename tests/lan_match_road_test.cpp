@@ -325,8 +325,11 @@ TEST(LanMatchRoad, TheClientsMatchViewShowsTheClockTheScoreItsPlayersGaugesAndTh
     // Its player's hit points (per cent, light blue) and magic points (red while filling).
     EXPECT_GT(s.Count(100, 515, 160, 540, near({60, 206, 255}, 50)), 10);
     EXPECT_GT(s.Count(100, 535, 160, 560, near({255, 80, 97}, 50)), 10);
-    // The map of the pitch with the footballers' dots, not the grass.
-    EXPECT_GT(s.Count(295, 465, 505, 570, near({255, 255, 255}, 40)), 60);
+    // The map of the pitch: its own lines, half see-through over the grass (so whatever of the
+    // stadium lies behind it is no part of the check), and both teams' dots, which are solid.
+    EXPECT_GT(s.Count(295, 465, 505, 570, near({143, 190, 153}, 30)), 300);
+    EXPECT_GT(s.Count(295, 465, 505, 570, near({138, 92, 216}, 40)), 40);  // team A
+    EXPECT_GT(s.Count(295, 465, 505, 570, near({24, 160, 168}, 40)), 40);  // team B
     std::remove(shot.c_str());
 }
 
