@@ -1,4 +1,4 @@
-// The files the game needs before its first screen: the settings file, the names files, the start-up pages, the help button, the fade mask, the loading
+// The files the game needs before its first screen: the settings file, a new player's profile, the names files, the start-up pages, the help button, the fade mask, the loading
 // background and the four pictures of the start-up logos.
 #include <algorithm>
 #include <cmath>
@@ -21,6 +21,18 @@ bool WriteSetupIni(const AssetContext& ctx) {
     // Three pairs of a word and a number: windowed, developer mode, language set. The game
     // forces all three to 0 after reading them, so these are the values it runs with anyway.
     return WriteFileText(ctx, "ini/setup.ini", "windowed 0\ndeveloper 0\nbig5 0\n");
+}
+
+// The profile a new player's save folder starts from: the values the game starts with, and
+// a LAN side that is a whole team with its keeper in the sixth place.
+bool WriteDefaultProfile(const AssetContext& ctx) {
+    const int values[28] = {0, 0, 0, 0, 0, 0, 0, 0, 0,  // the hero's stats
+                            0, 0, 0, 0,                 // special shot, skill, keeper skill, position
+                            9999, 0, 0, 1, 1,           // score, item row and column, chapter, difficulty
+                            72, 79, 71, 76, 74, 70, 73, 75, 77, 78};
+    std::string text;
+    for (int v : values) text += std::to_string(v) + " ";
+    return WriteFileText(ctx, "ini/profile.sav", text);
 }
 
 bool WriteNamesFiles(const AssetContext& ctx) {
@@ -209,7 +221,7 @@ bool WriteLogos(const AssetContext& ctx) {
 
 bool GenerateStartupFiles(const AssetContext& ctx) {
     if (!LoadPalette(ctx)) return false;
-    if (!WriteSetupIni(ctx)) return false;
+    if (!WriteSetupIni(ctx) || !WriteDefaultProfile(ctx)) return false;
     if (!WriteNamesFiles(ctx)) return false;
     for (const char* page : {"story", "onlinehelp", "sskill", "nskill", "gkskill"})
         if (!WritePage(ctx, page)) return false;

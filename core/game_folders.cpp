@@ -70,6 +70,10 @@ bool EnterGameFolders(const GameFolders& asked, std::string (*defaultSaves)(), c
     if (!CreateSaveFolders(&why))
         std::fprintf(stderr, "%s: cannot make the save folder (%s); games will not be saved\n", program,
                      why.c_str());
+    else
+        // A new player starts from the data set's profile, whose LAN side is a whole team (no
+        // screen edits that line-up); a profile of the player's own is never touched.
+        CopyGameFileIfMissing(data + "/ini/profile.sav", "save/ini/par.sav");
 
     if (chdir(data.c_str()) != 0) {
         std::fprintf(stderr, "%s: cannot enter the data set %s\n", program, data.c_str());

@@ -343,6 +343,30 @@ bool CreateSaveFolders(std::string* why) {
     return true;
 }
 
+bool CopyGameFileIfMissing(const std::string& from, const char* to) {
+    if (GameFileExists(to)) return true;
+    std::string bytes;
+    FILE* f = std::fopen(from.c_str(), "rb");
+    if (!f) return false;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    const bool readOk = !std::ferror(f);
+    std::fclose(f);
+    if (!readOk) return false;
+    const std::string target = ResolveGamePath(to);
+    const std::string asideName = std::string(to) + ".seed";
+    const std::string aside = ResolveGamePath(asideName.c_str());
+    if (!WriteGameFileDurably(asideName.c_str(), bytes)) {
+        unlink(aside.c_str());
+        return false;
+    }
+    // link() never replaces: a file written meanwhile by another copy of the game stays.
+    const bool linked = link(aside.c_str(), target.c_str()) == 0 || errno == EEXIST;
+    unlink(aside.c_str());
+    if (linked) SyncGameFolder(to);
+    return linked && GameFileExists(to);
+}
+
 std::string ExecutableFolder() {
     char buf[4096];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);

@@ -41,6 +41,10 @@ const std::string& SaveFolder();
 std::string DefaultSaveFolder();
 // Makes the save folder's "save/ini" (and the folders above it); false with *why on failure.
 bool CreateSaveFolders(std::string* why);
+// Copies the file at `from` to the game file `to` when `to` does not exist yet, in one step
+// (written aside, flushed, then linked into place, so a half-written copy is never seen and
+// a file that appeared meanwhile is kept). True when `to` exists afterwards.
+bool CopyGameFileIfMissing(const std::string& from, const char* to);
 // The folder of the running executable (empty when it cannot be told).
 std::string ExecutableFolder();
 // A data set: a folder holding the game's start-up folders.

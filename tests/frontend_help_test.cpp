@@ -3,6 +3,7 @@
 // demo's keys, the book's tabs and back button, what each screen shows, and a topic page
 // whose row count is negative.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -48,7 +49,10 @@ bool Has(const Lines& lines, const std::string& line) {
     return false;
 }
 
-std::string Shot(const std::string& name) { return (fs::temp_directory_path() / ("vn_help_" + name + ".png")).string(); }
+// Named by process, so suites run side by side (two clones at once) never share a picture.
+std::string Shot(const std::string& name) {
+    return (fs::temp_directory_path() / ("vn_help_" + name + "_" + std::to_string(getpid()) + ".png")).string();
+}
 
 TEST(HelpRoads, EveryHelpButtonLeadsToTheControlsHelpAndItsRightButtonBackWhereItCameFrom) {
     struct Road {

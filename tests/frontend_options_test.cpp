@@ -4,6 +4,7 @@
 // help does not save, leaving for the title does, and a save that fails keeps the game and
 // the old profile and says so on the title.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -153,7 +154,12 @@ TEST(OptionsRun, OnlyClicksThatChangeSomethingSoundAndTheChoiceLivesForTheRunOnl
     const Lines back = Block(r, 4);
     EXPECT_TRUE(Has(back, "g_optionChoice=1"));
     EXPECT_TRUE(Has(back, "g_optionDifficulty=2"));
-    EXPECT_FALSE(fs::exists(saves.Ini() / "par.sav")) << "the help road does not save the profile";
+    // A new save folder starts from the data set's profile; the help road never writes it.
+    std::ifstream seeded(saves.Ini() / "par.sav"), shipped(std::string(VN_DATA_DIR) + "/ini/profile.sav");
+    std::stringstream seededText, shippedText;
+    seededText << seeded.rdbuf();
+    shippedText << shipped.rdbuf();
+    EXPECT_EQ(seededText.str(), shippedText.str()) << "the help road does not save the profile";
 
     // A new start: the choice is A again; the difficulty was never saved.
     HeadlessRun next = RunHeadless(kToOptions + "print g_optionChoice g_optionDifficulty\nquit\n", saves.Arg());
@@ -210,13 +216,15 @@ TEST(OptionsRun, AFailedSaveKeepsTheGameAndTheOldProfileAndTheTitleSaysSoForAWhi
 }
 
 TEST(OptionsRun, TheScreenShowsTheChosenBadgeAndChoiceBrightAndTheOthersDimmed) {
+    // Named by process, so suites run side by side never share the picture.
+    const std::string shot =
+        (fs::temp_directory_path() / ("vn_options_shot_" + std::to_string(getpid()) + ".png")).string();
     HeadlessRun r = RunHeadless(kToOptions + ClickBadge(2) + "mouse 420 530\nframes 1\nclick 420 530\nframes 1\n"
-                                                              "screenshot " + (fs::temp_directory_path() / "vn_options_shot.png").string() +
-                                                              "\nquit\n");
+                                                              "screenshot " + shot + "\nquit\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     Screenshot s;
-    ASSERT_TRUE(s.Load((fs::temp_directory_path() / "vn_options_shot.png").string()));
-    fs::remove(fs::temp_directory_path() / "vn_options_shot.png");
+    ASSERT_TRUE(s.Load(shot));
+    fs::remove(shot);
     // A vivid colour: a chosen badge at full alpha; the dimmed ones keep none.
     auto vivid = [&](int cx) {
         return s.Count(cx - 35, 88, cx + 35, 160, [](Rgb p) {

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -253,10 +255,36 @@ private:
     std::thread thread_;
 };
 
+// The whole-match scripts steer by frame counts measured on sides of ten heroes (character
+// 0, the line-up a profile held before a new save folder started from the data set's): each
+// copy gets a save folder whose profile fields that side.
+class HeroSides {
+public:
+    HeroSides() : host_(Make("host")), client_(Make("client")) {}
+    ~HeroSides() {
+        std::filesystem::remove_all(host_);
+        std::filesystem::remove_all(client_);
+    }
+    std::string Host() const { return "--seed 7 --saves " + host_; }
+    std::string Client() const { return "--seed 7 --saves " + client_; }
+
+private:
+    static std::string Make(const std::string& who) {
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() / ("vn-hero-side-" + who + "-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir / "save" / "ini");
+        std::ofstream(dir / "save" / "ini" / "par.sav")
+            << "0 0 0 0 0 0 0 0 0 0 0 0 0 9999 0 0 1 1 0 0 0 0 0 0 0 0 0 0 ";
+        return dir.string();
+    }
+    std::string host_, client_;
+};
+
 }  // namespace
 
 TEST(LanMatchRoad, AWholeMatchFromTeamSetupToBothResultScreens) {
-    ExpectWholeMatch(RunTwoHeadless(HostScript(), ClientScript(), "--seed 7"));
+    const HeroSides sides;
+    ExpectWholeMatch(RunTwoHeadlessEach(HostScript(), sides.Host(), ClientScript(), sides.Client()));
 }
 
 TEST(LanMatchRoad, AWholeMatchThroughARelayThatLosesDoublesAndReordersDatagrams) {
@@ -265,7 +293,8 @@ TEST(LanMatchRoad, AWholeMatchThroughARelayThatLosesDoublesAndReordersDatagrams)
     while (clientPort == hostPort) clientPort = FreeLanPort();
     LossyRelay relay(clientPort, hostPort);
     ASSERT_TRUE(relay.Ready());
-    ExpectWholeMatch(RunTwoHeadlessOnPorts(HostScript(), "--seed 7", ClientScript(), "--seed 7", hostPort, clientPort));
+    const HeroSides sides;
+    ExpectWholeMatch(RunTwoHeadlessOnPorts(HostScript(), sides.Host(), ClientScript(), sides.Client(), hostPort, clientPort));
     EXPECT_GT(relay.Dropped(), 100);
 }
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "data/profile.h"
@@ -117,6 +119,32 @@ TEST(StartUp, SavesLiveInTheSaveFolderAndAreThereAfterARestart) {
     for (const char* f : {"save/par.sav", "save/ini/par.sav"})
         EXPECT_FALSE(fs::exists(std::string(VN_DATA_DIR) + "/" + f)) << f;
     fs::remove_all(saves);
+}
+
+// A new player's save folder starts from the data set's profile, whose LAN side is a whole
+// team with its keeper sixth; a profile of the player's own is kept byte for byte.
+TEST(StartUp, ANewSaveFolderStartsFromTheDataSetsProfileAndAnOwnProfileIsKept) {
+    const std::string fresh = ScratchFolder("vn-start-fresh-");
+    HeadlessRun r = RunHeadless("print g_lanOwnLineup g_storyScore g_optionDifficulty\n", "--saves " + fresh);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.Value("g_lanOwnLineup"), "72 79 71 76 74 70 73 75 77 78");
+    EXPECT_EQ(r.Value("g_storyScore"), "9999") << "the rest as a game without a profile starts";
+    EXPECT_EQ(r.Value("g_optionDifficulty"), "1");
+    EXPECT_TRUE(fs::is_regular_file(fresh + "/save/ini/par.sav"));
+    EXPECT_FALSE(fs::exists(fresh + "/save/ini/par.sav.seed"));
+
+    const std::string own = ScratchFolder("vn-start-own-");
+    fs::create_directories(own + "/save/ini");
+    const std::string mine = "1 2 3 4 5 6 7 8 9 0 0 0 0 1200 4 4 3 2 20 21 22 23 24 25 26 27 28 29 ";
+    std::ofstream(own + "/save/ini/par.sav") << mine;
+    r = RunHeadless("print g_lanOwnLineup g_optionDifficulty\n", "--saves " + own);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.Value("g_lanOwnLineup"), "20 21 22 23 24 25 26 27 28 29");
+    EXPECT_EQ(r.Value("g_optionDifficulty"), "2");
+    std::ifstream kept(own + "/save/ini/par.sav");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()), mine);
+    fs::remove_all(fresh);
+    fs::remove_all(own);
 }
 
 }  // namespace
