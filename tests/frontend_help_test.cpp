@@ -30,25 +30,6 @@ const std::string kTitleToKickOff =
     "mouse 480 420\nframes 1\nclick 480 420\nclick 580 520\nuntil g_token == 3 max 100\n" + kSettle +
     "click 300 35\nuntil g_token == 10 max 100\nuntil g_fading == 0 max 100\n";
 
-Lines Block(const HeadlessRun& r, int k) {
-    Lines out;
-    int seen = -1;
-    for (const std::string& l : r.lines) {
-        if (l.rfind("g_framesRun=", 0) == 0) {
-            ++seen;
-            continue;
-        }
-        if (seen == k) out.push_back(l);
-    }
-    return out;
-}
-
-bool Has(const Lines& lines, const std::string& line) {
-    for (const std::string& l : lines)
-        if (l == line) return true;
-    return false;
-}
-
 // Named by process, so suites run side by side (two clones at once) never share a picture.
 std::string Shot(const std::string& name) {
     return (fs::temp_directory_path() / ("vn_help_" + name + "_" + std::to_string(getpid()) + ".png")).string();

@@ -61,26 +61,6 @@ private:
     fs::path dir_;
 };
 
-// The lines printed after the k-th "mark=" line (a print of g_framesRun), up to the next one.
-Lines Block(const HeadlessRun& r, int k) {
-    Lines out;
-    int seen = -1;
-    for (const std::string& l : r.lines) {
-        if (l.rfind("g_framesRun=", 0) == 0) {
-            ++seen;
-            continue;
-        }
-        if (seen == k) out.push_back(l);
-    }
-    return out;
-}
-
-bool Has(const Lines& lines, const std::string& line) {
-    for (const std::string& l : lines)
-        if (l == line) return true;
-    return false;
-}
-
 int ValueOf(const HeadlessRun& r, const std::string& name) { return std::stoi(r.Value(name)); }
 
 std::string ClickBadge(int d) { return "click " + std::to_string(kBadgeX[d]) + " 120\n"; }

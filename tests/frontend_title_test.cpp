@@ -561,29 +561,11 @@ TEST_F(TitleFrame, EveryItemPictureCoversItsHoverBandInBothSets) {
 
 // ---- Runs of the game ----------------------------------------------------------------------
 
-// The lines printed after the k-th "g_framesRun=" line, up to the next one.
-Lines Block(const HeadlessRun& r, int k) {
-    Lines out;
-    int block = -1;
-    for (const std::string& l : r.lines) {
-        if (l.rfind("g_framesRun=", 0) == 0) {
-            ++block;
-            continue;
-        }
-        if (block == k) out.push_back(l);
-    }
-    return out;
-}
-
 Lines Only(const Lines& lines, const char* prefix) {
     Lines out;
     for (const std::string& l : lines)
         if (l.rfind(prefix, 0) == 0) out.push_back(l);
     return out;
-}
-
-bool Has(const Lines& lines, const std::string& line) {
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 // From start-up to the title with its input open.

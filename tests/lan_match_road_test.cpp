@@ -113,14 +113,6 @@ std::vector<float> Floats(const std::string& text) {
     return v;
 }
 
-// Every value the run printed for a name, in order.
-std::vector<std::string> Values(const HeadlessRun& run, const std::string& name) {
-    std::vector<std::string> found;
-    for (const std::string& l : run.lines)
-        if (l.rfind(name + "=", 0) == 0) found.push_back(l.substr(name.size() + 1));
-    return found;
-}
-
 // The run's last lines that are not the trace of files and sounds.
 std::string Tail(const HeadlessRun& run) {
     std::vector<std::string> kept;

@@ -62,26 +62,6 @@ std::vector<double> Position(const HeadlessRun& r, const std::string& name) {
 
 double PlanarDistance(const std::vector<double>& a, double x, double z) { return std::hypot(a[0] - x, a[2] - z); }
 
-// The lines printed between two markers ("print g_framesRun" before each block).
-std::vector<std::string> Block(const HeadlessRun& r, int k) {
-    std::vector<std::string> out;
-    int block = -1;
-    for (const std::string& l : r.lines) {
-        if (l.rfind("g_framesRun=", 0) == 0) {
-            ++block;
-            continue;
-        }
-        if (block == k) out.push_back(l);
-    }
-    return out;
-}
-
-bool Has(const std::vector<std::string>& lines, const std::string& want) {
-    for (const std::string& l : lines)
-        if (l == want) return true;
-    return false;
-}
-
 bool HasPrefix(const std::vector<std::string>& lines, const std::string& want) {
     for (const std::string& l : lines)
         if (l.rfind(want, 0) == 0) return true;

@@ -14,6 +14,51 @@
 
 #include "platform/lan_session.h"
 
+#define VN_ROAD_TO_CREATION          \
+    "until g_token == 1 max 1200\n"   \
+    "until g_titleIntro == 0 max 300\n" \
+    "until g_fading == 0 max 100\n"   \
+    "click 400 218\n"                 \
+    "until g_token == 49 max 100\n"   \
+    "until g_fading == 0 max 100\n"
+const char kRoadToCreation[] = VN_ROAD_TO_CREATION;
+const char kRoadToChapterOneIntro[] = VN_ROAD_TO_CREATION
+    "frames 1\n"
+    "press 13\n"
+    "until g_token == 30 max 100\n"
+    "until g_fading == 0 max 100\n"
+    "frames 1\n"
+    "click 400 300\n"
+    "until g_token == 51 max 100\n"
+    "until g_fading == 0 max 100\n";
+#undef VN_ROAD_TO_CREATION
+
+Lines Block(const HeadlessRun& r, int k) {
+    Lines out;
+    int seen = -1;
+    for (const std::string& l : r.lines) {
+        if (l.rfind("g_framesRun=", 0) == 0) {
+            ++seen;
+            continue;
+        }
+        if (seen == k) out.push_back(l);
+    }
+    return out;
+}
+
+bool Has(const Lines& lines, const std::string& line) {
+    for (const std::string& l : lines)
+        if (l == line) return true;
+    return false;
+}
+
+Lines Values(const HeadlessRun& r, const std::string& name) {
+    Lines out;
+    for (const std::string& l : r.lines)
+        if (l.rfind(name + "=", 0) == 0) out.push_back(l.substr(name.size() + 1));
+    return out;
+}
+
 const char kRoadToTeamSelect[] =
     "until g_token == 1 max 1200\n"
     "until g_titleIntro == 0 max 300\n"

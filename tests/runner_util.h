@@ -15,6 +15,15 @@ struct HeadlessRun {
     bool HasLine(const std::string& line) const;
 };
 
+// A run's printed lines.
+using Lines = std::vector<std::string>;
+// The lines printed after the k-th "g_framesRun=" line (a script's print of g_framesRun marks
+// each step), up to the next one.
+Lines Block(const HeadlessRun& r, int k);
+bool Has(const Lines& lines, const std::string& line);
+// Every value printed for a name, in order.
+Lines Values(const HeadlessRun& r, const std::string& name);
+
 // A shell command's exit code and what it printed on standard output (add 2>&1 for errors).
 struct CommandRun {
     int exitCode = -1;
@@ -25,6 +34,11 @@ CommandRun RunCommand(const std::string& cmd);
 // The road a player takes from start-up through the logos and the title's exhibition item
 // to team select's first pick, as a script fragment.
 extern const char kRoadToTeamSelect[];
+// From start-up through the title's new-story item into new-player creation, its fade over;
+// and on through creation's Enter and chapter 1's card (by a click) to the intro's first
+// page, its fade over.
+extern const char kRoadToCreation[];
+extern const char kRoadToChapterOneIntro[];
 
 // extraArgs are passed on (e.g. "--seed 7" or "--data DIR").
 HeadlessRun RunHeadless(const std::string& script, const std::string& extraArgs = "");

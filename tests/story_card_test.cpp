@@ -23,21 +23,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines Values(const HeadlessRun& r, const std::string& name) {
-    Lines out;
-    for (const std::string& l : r.lines)
-        if (l.rfind(name + "=", 0) == 0) out.push_back(l.substr(name.size() + 1));
-    return out;
-}
-
 // From start-up through new-player creation's Enter to chapter 1's card, its fade-in over.
 const std::string kToCard =
-    "until g_token == 1 max 1200\n"
-    "until g_titleIntro == 0 max 300\n"
-    "until g_fading == 0 max 100\n"
-    "click 400 218\n"
-    "until g_token == 49 max 100\n"
-    "until g_fading == 0 max 100\n"
+    std::string(kRoadToCreation) +
     "frames 1\n"
     "press 13\n"
     "until g_token == 30 max 100\n"

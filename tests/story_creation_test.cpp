@@ -14,14 +14,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Every value printed for a name, in order.
-Lines Values(const HeadlessRun& r, const std::string& name) {
-    Lines out;
-    for (const std::string& l : r.lines)
-        if (l.rfind(name + "=", 0) == 0) out.push_back(l.substr(name.size() + 1));
-    return out;
-}
-
 std::vector<int> Numbers(const std::string& text) {
     std::vector<int> out;
     std::istringstream in(text);
@@ -67,12 +59,7 @@ Lines Plays(const HeadlessRun& r) {
 // From start-up through the title's new-story item to creation with its input open, a frame
 // after its fade.
 const std::string kToCreation =
-    "until g_token == 1 max 1200\n"
-    "until g_titleIntro == 0 max 300\n"
-    "until g_fading == 0 max 100\n"
-    "click 400 218\n"
-    "until g_token == 49 max 100\n"
-    "until g_fading == 0 max 100\n"
+    std::string(kRoadToCreation) +
     "frames 1\n"  // the keys' latches are armed by a frame that sees them up
     "sounds\n";
 

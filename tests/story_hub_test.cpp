@@ -251,21 +251,7 @@ TEST_F(StoryHub, LoadsBothSetsAndDrawsScoreRankAndTitle) {
 // chapter's intro leads to the hub, whose match row starts the chapter match against the
 // chapter's own team; its locked items row does nothing meanwhile.
 TEST(StoryHubRoad, NewStoryThroughTheIntroIntoTheHubAndOnToTeamSetup) {
-    std::string script =
-        "until g_token == 1 max 1200\n"
-        "until g_titleIntro == 0 max 300\n"
-        "until g_fading == 0 max 100\n"
-        "click 400 218\n"
-        "until g_token == 49 max 100\n"
-        "until g_fading == 0 max 100\n"
-        "frames 1\n"
-        "press 13\n"
-        "until g_token == 30 max 100\n"
-        "until g_fading == 0 max 100\n"
-        "frames 1\n"
-        "click 400 300\n"
-        "until g_token == 51 max 100\n"
-        "until g_fading == 0 max 100\n";
+    std::string script = kRoadToChapterOneIntro;
     // The intro's pages, one Enter each; Enter means nothing in the hub.
     for (int i = 0; i < 150; ++i) script += "press 13\n";
     script +=

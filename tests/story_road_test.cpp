@@ -52,21 +52,7 @@ std::string TakeHubRow(int row) {
 }
 
 // A new story: creation with the offered hero, card 1 by a click, the intro's 78 pages.
-const std::string kNewStoryToTheHub = std::string(
-                                          "until g_token == 1 max 1200\n"
-                                          "until g_titleIntro == 0 max 300\n"
-                                          "until g_fading == 0 max 100\n"
-                                          "click 400 218\n"
-                                          "until g_token == 49 max 100\n"
-                                          "until g_fading == 0 max 100\n"
-                                          "frames 1\n"
-                                          "press 13\n"
-                                          "until g_token == 30 max 100\n"
-                                          "until g_fading == 0 max 100\n"
-                                          "frames 1\n"
-                                          "click 400 300\n"
-                                          "until g_token == 51 max 100\n"
-                                          "until g_fading == 0 max 100\n") +
+const std::string kNewStoryToTheHub = std::string(kRoadToChapterOneIntro) +
                                       Repeat("press 13\n", 84) +
                                       "until g_token == 50 max 100\n"
                                       "until g_fading == 0 max 100\n";
@@ -117,28 +103,11 @@ std::string TurnPages(int pages) { return Repeat("press 13\n", pages + 5); }
 
 // ---- Output ----------------------------------------------------------------------------------
 
-// The lines printed after the k-th "g_framesRun=" mark, up to the next mark.
-std::vector<std::string> Block(const HeadlessRun& r, int k) {
-    std::vector<std::string> out;
-    int seen = -1;
-    for (const std::string& l : r.lines) {
-        if (l.rfind("g_framesRun=", 0) == 0) ++seen;
-        else if (seen == k) out.push_back(l);
-    }
-    return out;
-}
-
 // A name's value in a block; empty when it was not printed there.
 std::string In(const std::vector<std::string>& block, const std::string& name) {
     for (const std::string& l : block)
         if (l.rfind(name + "=", 0) == 0) return l.substr(name.size() + 1);
     return "";
-}
-
-bool Has(const std::vector<std::string>& block, const std::string& line) {
-    for (const std::string& l : block)
-        if (l == line) return true;
-    return false;
 }
 
 std::vector<int> Ints(const std::string& s) {
