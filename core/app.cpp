@@ -273,14 +273,20 @@ void DrawDebugOverlay(uint32_t colour) {
         DrawFontText(g_fonts[kFontText16], bytes, -1, 10, 60, 790, 120, TextAlign::Left, colour);
 }
 
-void NudgeDebugCamera(float step) {
+namespace {
+void NudgeDebugXyz(float step, float xStep) {
     if (g_keyDown[kKeyUp]) g_debugXyz[1] += step;
     if (g_keyDown[kKeyDown]) g_debugXyz[1] -= step;
-    if (g_keyDown[kKeyRight]) g_debugXyz[0] += step;
-    if (g_keyDown[kKeyLeft]) g_debugXyz[0] -= step;
+    if (g_keyDown[kKeyRight]) g_debugXyz[0] += xStep;
+    if (g_keyDown[kKeyLeft]) g_debugXyz[0] -= xStep;
     if (g_keyDown[kKeyZ]) g_debugXyz[2] += step;
     if (g_keyDown[kKeyX]) g_debugXyz[2] -= step;
 }
+}  // namespace
+
+void NudgeDebugCamera(float step) { NudgeDebugXyz(step, step); }
+
+void NudgeDebugCameraMirrored(float step) { NudgeDebugXyz(step, -step); }
 
 void DebugNudgeStep() { NudgeDebugCamera(1.0f); }
 

@@ -74,6 +74,8 @@ void RunFrame();
 void ReadSetupIni();
 void DrawDebugOverlay(uint32_t colour);
 void NudgeDebugCamera(float step);
+// The same with the x axis the other way round, as some menus tune it.
+void NudgeDebugCameraMirrored(float step);
 void DebugNudgeStep();
 
 // Every frame function ends with this: transition, overlay, end scene, present, frame done.

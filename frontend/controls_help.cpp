@@ -254,12 +254,7 @@ void ReleaseControlsHelpArt() {
 void UpdateControlsHelpKeys() {
     const bool arrows = g_keyDown[kKeyUp] || g_keyDown[kKeyDown] || g_keyDown[kKeyLeft] || g_keyDown[kKeyRight];
     if (arrows) g_demoTriggers[kDemoMove] = 1;
-    if (g_keyDown[kKeyUp]) g_debugXyz[1] += 1.0f;
-    if (g_keyDown[kKeyDown]) g_debugXyz[1] -= 1.0f;
-    if (g_keyDown[kKeyRight]) g_debugXyz[0] += 1.0f;
-    if (g_keyDown[kKeyLeft]) g_debugXyz[0] -= 1.0f;
-    if (g_keyDown[kKeyZ]) g_debugXyz[2] += 1.0f;
-    if (g_keyDown[kKeyX]) g_debugXyz[2] -= 1.0f;
+    NudgeDebugCamera(1.0f);
 
     struct Edge {
         int key, arm, trigger;

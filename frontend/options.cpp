@@ -138,13 +138,7 @@ void UpdateOptionsInput() {
         g_leftClickArmed = 1;
     }
 
-    // Developer tuning, the reverse of the debug camera's nudge on the x axis.
-    if (g_keyDown[kKeyUp]) g_debugXyz[1] += 1.0f;
-    if (g_keyDown[kKeyDown]) g_debugXyz[1] -= 1.0f;
-    if (g_keyDown[kKeyLeft]) g_debugXyz[0] += 1.0f;
-    if (g_keyDown[kKeyRight]) g_debugXyz[0] -= 1.0f;
-    if (g_keyDown[kKeyZ]) g_debugXyz[2] += 1.0f;
-    if (g_keyDown[kKeyX]) g_debugXyz[2] -= 1.0f;
+    NudgeDebugCameraMirrored(1.0f);  // developer tuning, x the other way round
 }
 
 void FrameOptions() {

@@ -299,13 +299,7 @@ void UnloadSaveLoadScreen() {
 
 void UpdateSaveScreenInput() {
     if (g_rightButton) RequestToken(kStoryHub);
-    // Developer tuning, as on the options screen.
-    if (g_keyDown[kKeyUp]) g_debugXyz[1] += 1.0f;
-    if (g_keyDown[kKeyDown]) g_debugXyz[1] -= 1.0f;
-    if (g_keyDown[kKeyLeft]) g_debugXyz[0] += 1.0f;
-    if (g_keyDown[kKeyRight]) g_debugXyz[0] -= 1.0f;
-    if (g_keyDown[kKeyZ]) g_debugXyz[2] += 1.0f;
-    if (g_keyDown[kKeyX]) g_debugXyz[2] -= 1.0f;
+    NudgeDebugCameraMirrored(1.0f);  // developer tuning, x the other way round
     const bool over = HoverSlots();
     if (!g_doubleClick || !over) return;
     if (SlotShown(SelectedIndex())) g_overwriteConfirmOpen = 1;
