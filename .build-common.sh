@@ -1,6 +1,6 @@
 # Shared by ./play and ./test: install what is missing (as root), configure and build.
 VN_PACKAGES="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libsdl2-mixer-dev
-libsdl2-ttf-dev libx11-dev libfontconfig-dev libgl-dev libegl-mesa0 libgl1-mesa-dri fonts-wqy-microhei
+libsdl2-ttf-dev libx11-dev libxext-dev libfontconfig-dev libgl-dev libegl-mesa0 libgl1-mesa-dri fonts-wqy-microhei
 fonts-liberation2 libsquish-dev lame xvfb xauth x11-apps x11-utils openbox"
 
 # Extra packages for one command may follow (e.g. clang for the sanitizer build).

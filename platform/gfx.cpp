@@ -1,7 +1,7 @@
 // The graphics device over OpenGL's fixed-function pipeline: the game draws into an
 // 800 by 600 offscreen framebuffer, which a show scales into the window (or, on a software
-// rasteriser showing it one to one, copies only its changed parts into the window's back
-// buffer, which keeps the rest). Setters only keep
+// rasteriser showing it one to one, reads back only its changed parts and hands them to X,
+// or copies them into the window's back buffer, which keeps the rest). Setters only keep
 // the device's states; a draw hands GL whatever differs from what GL already has. With
 // pixels off, clears, draws and presents are recorded instead and drawn only when a read of
 // the frame needs them.
@@ -13,12 +13,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 #include "platform/clock.h"
 #include "platform/gfx_internal.h"
 #include "platform/gl_window.h"
 #include "platform/trace.h"
 #include "platform/window.h"
+#include "platform/x11_picture.h"
 
 GlApi g_gl;
 
@@ -162,6 +164,11 @@ struct Device::State {
     // taken once the frames have been drawn that way for a while (a switch redraws one whole).
     bool backBufferKept = false;
     bool direct = false;
+    // Better still, on X: the changed parts are read back (a memory copy for the rasteriser)
+    // and handed to X, and the window is never swapped, so nothing is copied into the
+    // window's buffer at all. Then `backBufferKept` is false.
+    std::unique_ptr<WindowPicture> picture;
+    unsigned exposures = 0;  // the window's exposures seen at the last show
     int wholeRun = 0, partsRun = 0;  // the last frames drawn whole, or in parts, in a row
     std::vector<Box> unshown;  // drawn since the last show
     bool unshownAll = true;    // or all of it
@@ -1337,7 +1344,7 @@ void DrawPresentedFrame(Device* d) {
     } else if (!parts.empty()) {
         ++s.partsRun;
         s.wholeRun = 0;
-        if (s.backBufferKept && !s.direct && !s.unshownAll) {
+        if (((s.backBufferKept && !s.direct) || s.picture) && !s.unshownAll) {
             s.unshown.insert(s.unshown.end(), parts.begin(), parts.end());
             // Many parts: the whole picture is copied at the next show.
             if (s.unshown.size() > 16) {
@@ -1476,6 +1483,63 @@ void Device::Present() {
     TraceFramePresented();
 }
 
+namespace {
+
+using Pixels4 = uint32_t __attribute__((vector_size(16)));
+
+// GL's red-first bytes as X's blue-first pixels, and back.
+inline uint32_t RedBlueSwapped(uint32_t p) { return (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu); }
+inline Pixels4 RedBlueSwapped(Pixels4 p) { return (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu); }
+
+// Rows a and b of n pixels change places, each with red and blue swapped (a == b: in place).
+void SwapRowsRedBlue(uint32_t* a, uint32_t* b, int n) {
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        Pixels4 pa, pb;
+        memcpy(&pa, a + x, sizeof pa);
+        memcpy(&pb, b + x, sizeof pb);
+        pa = RedBlueSwapped(pa);
+        pb = RedBlueSwapped(pb);
+        memcpy(a + x, &pb, sizeof pb);
+        memcpy(b + x, &pa, sizeof pa);
+    }
+    for (; x < n; ++x) {
+        const uint32_t pa = a[x], pb = b[x];
+        a[x] = RedBlueSwapped(pb);
+        b[x] = RedBlueSwapped(pa);
+    }
+}
+
+// Reads the parts drawn since the last show (or the whole picture, after an exposure too)
+// from the offscreen buffer straight into the window's picture, at their own places, and
+// hands them to X. A read in the buffer's own byte order is a plain copy; the rows arrive
+// bottom up and are turned in place.
+void ShowByPicture(Device::State& s) {
+    const unsigned exposures = GameWindowExposures();
+    std::vector<Box> parts;
+    if (s.unshownAll || exposures != s.exposures) parts.push_back(kScreen);
+    else parts.swap(s.unshown);
+    s.exposures = exposures;
+    s.unshown.clear();
+    s.unshownAll = false;
+    g_gl.bindFramebuffer(GL_READ_FRAMEBUFFER, s.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, kW);
+    for (const Box& b : parts) {
+        const Box c = ClampToScreen(b);
+        const int w = c.right - c.left, h = c.bottom - c.top;
+        if (w <= 0 || h <= 0) continue;
+        glReadPixels(c.left, kH - c.bottom, w, h, GL_RGBA, GL_UNSIGNED_BYTE, s.picture->Row(c.top) + c.left);
+        for (int i = 0, j = h - 1; i <= j; ++i, --j)
+            SwapRowsRedBlue(s.picture->Row(c.top + i) + c.left, s.picture->Row(c.top + j) + c.left, w);
+        s.picture->Put(c.left, c.top, w, h);
+    }
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    s.picture->Finish();
+}
+
+}  // namespace
+
 void Device::ShowQueuedFrame() {
     State& s = *state;
     if (!s.frameQueued) return;
@@ -1486,6 +1550,15 @@ void Device::ShowQueuedFrame() {
     SDL_Window* w = GameSdlWindow();
     int dw = kW, dh = kH;
     SDL_GL_GetDrawableSize(w, &dw, &dh);
+    if (s.picture && dw == kW && dh == kH) {
+        ShowByPicture(s);
+        return;
+    }
+    if (s.picture) {
+        // No longer one to one: scaled through GL from now on.
+        s.picture.reset();
+        s.unshownAll = true;
+    }
     if (s.direct) {
         SDL_GL_SwapWindow(w);
         s.shownSize[0] = dw;
@@ -1811,6 +1884,7 @@ void Device::SetPixelShortcuts(bool on) { state->shortcuts = on; }
 int Device::SceneDepth() const { return state->sceneDepth; }
 
 int Device::PartsStartedFromPrefix() const { return state->prefix.copies; }
+bool Device::ShowsThroughX() const { return state->picture != nullptr; }
 
 namespace {
 
@@ -1864,6 +1938,13 @@ Device* CreateDevice() {
     Device::State* s = new Device::State;
     s->contextSerial = serial;
     s->backBufferKept = BackBufferKeptOneToOne();
+    if (s->backBufferKept) {
+        s->picture = std::make_unique<WindowPicture>(GameSdlWindow(), kW, kH);
+        if (s->picture->Ready())
+            s->backBufferKept = false;
+        else
+            s->picture.reset();
+    }
     s->direct = s->backBufferKept;
     if (!MakeOffscreenBuffer(s)) {
         delete s;
@@ -1914,6 +1995,8 @@ void ReleaseDevice(Device* device) {
             g_gl.deleteRenderbuffers(1, &s->depthBuffer);
         }
         FreePrefixBuffers(s->prefix, alive);
+        // Without the context the window may be gone, and its display with it.
+        if (!alive) (void)s->picture.release();
     }
     if (currentDevice == device) currentDevice = nullptr;
     delete s;

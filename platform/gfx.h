@@ -142,6 +142,9 @@ public:
     // How many redrawn parts of frames began from a copy of the picture of their frame's
     // unchanged first commands instead of drawing those again, for tests.
     int PartsStartedFromPrefix() const;
+    // Whether shows hand the changed parts of frames to X themselves (a software rasteriser's
+    // window shown one to one) instead of swapping the window, for tests.
+    bool ShowsThroughX() const;
 
     struct State;
     State* state = nullptr;

@@ -6,6 +6,8 @@ struct SDL_Window;
 
 // The game window, or nullptr before CreateGameWindow and after DestroyGameWindow.
 SDL_Window* GameSdlWindow();
+// Counts the times X asked for the window's picture again (it was uncovered or mapped).
+unsigned GameWindowExposures();
 // Counts the OpenGL contexts made so far: a device remembers the one it was made on
 // and touches no GL object once that context is gone.
 unsigned GameGlContextSerial();

@@ -19,6 +19,7 @@ WindowProc windowProc = nullptr;
 SDL_Window* window = nullptr;
 SDL_GLContext glContext = nullptr;
 unsigned contextSerial = 0;
+unsigned exposures = 0;  // SDL_WINDOWEVENT_EXPOSED events seen
 bool videoStarted = false;
 void (*idleHook)() = nullptr;
 
@@ -170,6 +171,10 @@ bool TranslateSdlEvent(const SDL_Event& e, Msg* msg) {
         *msg = {id, buttonBits, PackPoint(x, y)};
         return true;
     }
+    case SDL_WINDOWEVENT:
+        // Whatever X showed of the window may be gone: the next show gives it all again.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) ++exposures;
+        return false;
     default:
         return false;
     }
@@ -203,6 +208,7 @@ void PumpSdlEvents(bool one) {
 }  // namespace
 
 SDL_Window* GameSdlWindow() { return window; }
+unsigned GameWindowExposures() { return exposures; }
 
 unsigned GameGlContextSerial() { return contextSerial; }
 

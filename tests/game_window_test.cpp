@@ -1,5 +1,5 @@
 // The real game in a real X window: it starts, fills the screen, plays its sound, and ends
-// cleanly on SIGTERM.
+// cleanly on SIGTERM; and what X shows of a window is every frame as the device drew it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -16,6 +16,10 @@
 #include <vector>
 
 #include <unistd.h>
+
+#include "platform/gfx.h"
+#include "platform/window.h"
+#include "tests/x11_cover.h"
 
 namespace {
 
@@ -251,6 +255,142 @@ TEST(GameWindow, TheTitleMenusMusicReachesTheSoundDevice) {
     EXPECT_EQ(code, 0);
     EXPECT_GT(loudest, 1000) << "no sound reached the device; see " << dir;
     if (code == 0 && loudest > 1000) std::system(("rm -rf " + dir).c_str());
+}
+
+// ---- The picture a software rasteriser's window shows ---------------------------------------
+
+std::vector<uint8_t> NoisePicture(int w, int h, uint32_t seed, bool opaque) {
+    std::vector<uint8_t> rgba((size_t)w * (size_t)h * 4);
+    for (uint8_t& b : rgba) {
+        seed = seed * 1103515245u + 12345u;
+        b = (uint8_t)(seed >> 16);
+    }
+    if (opaque)
+        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return rgba;
+}
+
+// Lets SDL take what X sent (the window's map and exposures) for a while.
+void PumpFor(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    Msg m;
+    while (std::chrono::steady_clock::now() < end) {
+        while (PeekMessageRemove(&m)) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Run under its own X server: frames whose parts change, each shown, and the screen read
+// back by xwd must be the frame the device holds, pixel for pixel; after another window has
+// covered the game's and gone, a frame that changed only a little must still bring back all
+// of it.
+void ShowEveryFrameExactlyInX() {
+    ASSERT_TRUE(CreateGameWindow("VRN", "picture test", 800, 600));
+    ShowGameWindow();
+    PumpFor(300);
+    Device* d = CreateDevice();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->ShowsThroughX()) << "an llvmpipe window under Xvfb is shown through X";
+    d->SetTransform(TransformKind::World, MatrixIdentity());
+    d->SetTransform(TransformKind::View, MatrixIdentity());
+    d->SetTransform(TransformKind::Projection, MatrixIdentity());
+    d->SetLighting(false);
+    d->SetCullMode(CullMode::None);
+    d->SetDepthTest(true);
+    d->SetAlphaTest(false);
+    d->SetAlphaBlend(true);
+    d->SetBlendFactors(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
+    d->SetColorOp(TexOp::SelectTexture);
+    d->SetAlphaOp(TexOp::SelectTexture);
+    d->SetMinFilter(TexFilter::Linear);
+    d->SetMagFilter(TexFilter::Linear);
+    d->SetMipFilter(TexFilter::None);
+    const std::vector<uint8_t> backPixels = NoisePicture(40, 30, 3, true), spritePixels = NoisePicture(16, 16, 4, false);
+    Texture* back = d->CreateTextureFromPixels(40, 30, backPixels.data());
+    Texture* sprite = d->CreateTextureFromPixels(16, 16, spritePixels.data());
+    ASSERT_TRUE(back && sprite);
+    auto quad = [&](float x0, float y0, float x1, float y1, float z) {
+        const Vertex v[6] = {{x0, y1, z, 0, 0, -1, 0, 0}, {x1, y1, z, 0, 0, -1, 1, 0}, {x1, y0, z, 0, 0, -1, 1, 1},
+                             {x0, y1, z, 0, 0, -1, 0, 0}, {x1, y0, z, 0, 0, -1, 1, 1}, {x0, y0, z, 0, 0, -1, 0, 1}};
+        return d->CreateVertexBuffer(v, 6);
+    };
+    VertexBuffer* backQuad = quad(-1, -1, 1, 1, 0.9f);
+    VertexBuffer* spriteQuad = quad(-0.5f, -0.2f, -0.3f, 0.1f, 0.5f);
+    const std::string dir = std::string("/tmp/vn-picture-") + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    std::vector<uint8_t> frame;
+    auto showAndCompare = [&](int k) {
+        d->Clear(0xff000000, 1.0f, 0);
+        d->SetTransform(TransformKind::World, MatrixIdentity());
+        d->SetTexture(back);
+        d->SetStreamSource(backQuad);
+        d->DrawTriangleList(0, 2);
+        // A sprite moving, at the frame's edge for the last frames, and a text-like quad.
+        d->SetTransform(TransformKind::World, MatrixTranslation(k < 6 ? 0.07f * (float)k : 1.2f, 0.03f * (float)k, 0.0f));
+        d->SetTexture(sprite);
+        d->SetStreamSource(spriteQuad);
+        d->DrawTriangleList(0, 2);
+        d->DrawScreenQuad(sprite, 700, 20 + 3 * k, 16, 16, 0, 0, 800, 600, k % 2 ? 0xffff0000 : 0xff0000ff);
+        d->Present();
+        d->ShowQueuedFrame();
+        ASSERT_TRUE(d->ReadFramePixels(&frame));
+        const std::string file = dir + "/shot" + std::to_string(k) + ".xwd";
+        ASSERT_EQ(std::system(("xwd -root -silent > '" + file + "'").c_str()), 0);
+        Shot s;
+        ASSERT_TRUE(ReadXwd(file, &s));
+        ASSERT_EQ(s.width, 800);
+        ASSERT_EQ(s.height, 600);
+        int wrong = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                const uint8_t* p = &frame[((size_t)y * 800 + (size_t)x) * 3];
+                const uint32_t want = (uint32_t)p[0] << 16 | (uint32_t)p[1] << 8 | p[2];
+                if (s.pixels[(size_t)y * 800 + (size_t)x] != want && wrong++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+            }
+        EXPECT_EQ(wrong, 0) << "frame " << k << ": first at " << firstX << "," << firstY;
+    };
+    for (int k = 0; k < 8; ++k) showAndCompare(k);
+
+    // Another window over the game's, filled magenta, then gone: X asks the game's window
+    // for its picture again.
+    ASSERT_TRUE(CoverTheScreenForAWhile(0xFF00FF, 200));
+    PumpFor(300);
+    showAndCompare(8);
+
+    d->ReleaseVertexBuffer(backQuad);
+    d->ReleaseVertexBuffer(spriteQuad);
+    d->ReleaseTexture(back);
+    d->ReleaseTexture(sprite);
+    ReleaseDevice(d);
+    DestroyGameWindow();
+    if (!::testing::Test::HasFailure()) std::filesystem::remove_all(dir);
+}
+
+TEST(GameWindow, WhatXShowsOfASoftwareRasterisersWindowIsEveryFrameAsDrawn) {
+    if (getenv("VN_IN_OWN_X_SERVER")) {
+        // The test program asks for offscreen video unless told otherwise; this run is on X.
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        ShowEveryFrameExactlyInX();
+        return;
+    }
+    if (std::system("command -v Xvfb >/dev/null && command -v xwd >/dev/null") != 0)
+        GTEST_SKIP() << "Xvfb or xwd missing";
+    const std::string log = std::string("/tmp/vn-picture-") + std::to_string(getpid()) + ".log";
+    const std::string cmd = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy VN_IN_OWN_X_SERVER=1 sh '" VN_SOURCE_DIR
+                            "/tests/with_xvfb.sh' 800x600x24 /proc/" +
+                            std::to_string(getpid()) +
+                            "/exe --gtest_filter=GameWindow.WhatXShowsOfASoftwareRasterisersWindowIsEveryFrameAsDrawn >" +
+                            log + " 2>&1";
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(log);
+    const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    std::filesystem::remove(log);
 }
 
 }  // namespace
