@@ -1,7 +1,8 @@
 // A LAN match as two players on two machines play it: two copies of the game on one machine
 // over loopback, from team setup through both waits, the match and its goal, half time and
 // full time to both result screens; the same through a relay that loses, doubles and
-// reorders datagrams; a client killed mid-match; and the client's match view as seen.
+// reorders datagrams; a client killed mid-match; both humans' players held toward a side
+// line; and the client's match view as seen.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -375,8 +376,7 @@ TEST(LanMatchRoad, AHostWhosePeerNeverStartsGivesUpAfterTenSecondsAndBothAreBack
 
 // The AI stopped on the host (only the two humans move): the host's Up and the client's Down
 // held for 600 of the host's frames run each one's player across the pitch to a side line
-// (Up along +x, Down along -x), and there both stop, on the host and so in what the client
-// is sent.
+// (Up along +x, Down along -x), and there both stop.
 TEST(LanMatchRoad, TheHostsAndTheClientsPlayersHeldTowardASideLineStopOnIt) {
     std::string host = std::string(kRoadToLanMenu) + kLanHostRoadToTeamSetup + "frames 5\n" + kStart +
                        "until g_token == 10 max 8000\n"

@@ -1,6 +1,7 @@
 // The local human's controls as a player meets them: kick aiming with its error, the
-// arrows, the pass charge, the shot and its aim, pickup and carrying, the slide steal, the
-// choice of the controlled player, the keepers' timers and the pause's Enter.
+// arrows and the lines that stop them, the pass charge, the shot and its aim, pickup and
+// carrying, the slide steal, the choice of the controlled player, the keepers' timers and the
+// pause's Enter.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,7 +1,8 @@
 // The match played as a person plays it against the computer, through the headless runner:
 // the kick-off from team setup, winning the ball, passing, a goal, the goal screen and the
-// kick-off after it, a throw-in, the pause, the mouse, a whole exhibition through half time
-// to the result screen and the title menu, the same match replayed, and what the screen shows.
+// kick-off after it, a throw-in, the pause, the mouse, arrows held long toward every line, a
+// whole exhibition through half time to the result screen and the title menu, the same match
+// replayed, and what the screen shows.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
