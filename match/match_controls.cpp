@@ -17,6 +17,7 @@
 #include "match/footballer.h"
 #include "match/match_load.h"
 #include "match/carrier_ai.h"
+#include "match/match_rules.h"
 #include "match/match_state.h"
 #include "match/skills.h"
 #include "match/team_ai.h"
@@ -97,6 +98,25 @@ float DistanceToBall(const Footballer* f) {
 void SetAllMp(int32_t mp) {
     for (Footballer* f : g_footballers)
         if (f) f->mp = mp;
+}
+
+// One coordinate after a human-steered step: never further beyond the line than the line
+// itself, or than he already stood (whatever put him there, the step back in is his).
+float KeptByLine(float before, float after, float line) {
+    if (after > line && after > before) return before > line ? before : line;
+    if (after < -line && after < before) return before < -line ? before : -line;
+    return after;
+}
+
+// The AI never steers the human's player (nor the LAN peer's), so nothing would bring him
+// back from past a line: a held arrow would run him on out of the stadium. His steps stop
+// at the lines instead.
+void ActKeptOnPitch(Footballer* f, int32_t action, bool moving, float angle, float power, float direction) {
+    const Vec3 before = f->GetPosition();
+    f->Act(action, moving, angle, power, direction, g_ball);
+    const Vec3 after = f->GetPosition();
+    const float x = KeptByLine(before.x, after.x, kSideLine), z = KeptByLine(before.z, after.z, kEndLine);
+    if (x != after.x || z != after.z) f->SetPosition(x, after.y, z);
 }
 
 }  // namespace
@@ -329,7 +349,7 @@ void ApplyControlledActions() {
                 g_fallFlag[i] = false;
                 g_controlledAction = kActDown;
             }
-            f->Act(g_controlledAction, g_inputMoving, g_inputAngle, g_kickPower, g_kickAngle, g_ball);
+            ActKeptOnPitch(f, g_controlledAction, g_inputMoving, g_inputAngle, g_kickPower, g_kickAngle);
         } else if (i == g_peerPlayer) {
             if (g_dodgePending[i]) {
                 g_dodgePending[i] = false;
@@ -339,7 +359,7 @@ void ApplyControlledActions() {
                 g_fallFlag[i] = false;
                 g_peerActionRequest = kActDown;
             }
-            f->Act(g_peerActionRequest, g_peerInputMoving, g_peerInputAngle, 1.0f, 0.0f, g_ball);
+            ActKeptOnPitch(f, g_peerActionRequest, g_peerInputMoving, g_peerInputAngle, 1.0f, 0.0f);
         } else {
             if (g_fallFlag[i]) {
                 g_fallFlag[i] = false;

@@ -1,10 +1,12 @@
 // A LAN match as two players on two machines play it: two copies of the game on one machine
 // over loopback, from team setup through both waits, the match and its goal, half time and
 // full time to both result screens; the same through a relay that loses, doubles and
-// reorders datagrams; a client killed mid-match; and the client's match view as seen.
+// reorders datagrams; a client killed mid-match; both humans' players held toward a side
+// line; and the client's match view as seen.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -370,6 +372,52 @@ TEST(LanMatchRoad, AHostWhosePeerNeverStartsGivesUpAfterTenSecondsAndBothAreBack
     EXPECT_EQ(Values(run.client, "g_lanPeerLost"), std::vector<std::string>{"1"});
     // The load stopped at its first wait: no match was built (or left behind).
     EXPECT_EQ(Values(run.host, "g_footballers[0].position"), std::vector<std::string>{"none"});
+}
+
+// The AI stopped on the host (only the two humans move): the host's Up and the client's Down
+// held for 600 of the host's frames run each one's player across the pitch to a side line
+// (Up along +x, Down along -x), and there both stop.
+TEST(LanMatchRoad, TheHostsAndTheClientsPlayersHeldTowardASideLineStopOnIt) {
+    std::string host = std::string(kRoadToLanMenu) + kLanHostRoadToTeamSetup + "frames 5\n" + kStart +
+                       "until g_token == 10 max 8000\n"
+                       "until g_fading == 0 max 100\n"
+                       "developer on\n"
+                       "press 112\n"
+                       "until g_peerInputMoving == 1 max 8000\n"
+                       "keydown 38\n";
+    for (int k = 0; k < 24; ++k) {
+        host += "frames 25\nprint g_controlled g_peerPlayer";
+        for (int i = 0; i <= 10; ++i) host += " g_footballers[" + std::to_string(i) + "].position";
+        host += "\n";
+    }
+    const std::string client = std::string(kRoadToLanMenu) + kLanClientRoadToTeamSetup + "frames 20\n" + kStart +
+                               "until g_token == -10 max 8000\n"
+                               "until g_fading == 0 max 100\n"
+                               "keydown 40\n"
+                               "until g_token == 400 max 30000\n";  // the host has gone
+    const TwoCopyRun run = RunTwoHeadless(host, client, "--seed 7");
+    ASSERT_EQ(run.host.exitCode, 0) << Tail(run.host);
+    ASSERT_EQ(run.client.exitCode, 0) << Tail(run.client);
+    const std::vector<std::string> mine = Values(run.host, "g_controlled"), peer = Values(run.host, "g_peerPlayer");
+    ASSERT_EQ(mine.size(), 24u) << Tail(run.host);
+    ASSERT_EQ(peer.size(), 24u);
+    float mostX = -1e9f, leastX = 1e9f;
+    std::string offHost, offClient;  // the first sample that found each past his line
+    for (size_t k = 0; k < mine.size(); ++k) {
+        const std::vector<float> a = Floats(Values(run.host, "g_footballers[" + mine[k] + "].position")[k]);
+        const std::vector<float> b = Floats(Values(run.host, "g_footballers[" + peer[k] + "].position")[k]);
+        ASSERT_EQ(a.size(), 3u);
+        ASSERT_EQ(b.size(), 3u);
+        const std::string when = " after " + std::to_string(25 * (k + 1)) + " frames";
+        if (offHost.empty() && a[0] > 500.0f) offHost = "the host's player at x " + std::to_string(a[0]) + when;
+        if (offClient.empty() && b[0] < -500.0f) offClient = "the client's player at x " + std::to_string(b[0]) + when;
+        mostX = std::max(mostX, a[0]);
+        leastX = std::min(leastX, b[0]);
+    }
+    EXPECT_TRUE(offHost.empty()) << offHost;
+    EXPECT_TRUE(offClient.empty()) << offClient;
+    EXPECT_EQ(mostX, 500.0f) << "the host's player reached the line";
+    EXPECT_EQ(leastX, -500.0f) << "the client's player reached the line";
 }
 
 TEST(LanMatchRoad, TheClientRunsToTheBallUnderTheCursorAndShootsWithC) {

@@ -993,7 +993,9 @@ namespace {
 // The road from start-up to the kick-off of team a against team b (0 to 9), then a human
 // who keeps C held (he shoots whenever he has the ball, and his keeper kicks out at once),
 // runs about, passes, slides and taps Down for his keeper, and presses Enter and O now and
-// then (the goal screens, half time, the result screen). Every 15 frames the state is printed.
+// then (the goal screens, half time, the result screen); every 40 blocks he also holds an
+// arrow or a diagonal (each in turn) for 300 frames, far enough to reach any line from
+// anywhere. Every 13 to 25 frames the state is printed.
 std::string WholeMatchScript(int a, int b, int blocks) {
     const int column[5] = {180, 280, 380, 480, 580};
     auto x = [&](int t) { return std::to_string(column[t % 5]); };
@@ -1012,10 +1014,18 @@ std::string WholeMatchScript(int a, int b, int blocks) {
     // The left button held a little right of the centre of the screen runs him to a point
     // just on from the ball toward team B's goal; the camera follows the ball, so he chases
     // it and, with it, carries it on.
+    const std::vector<std::vector<int>> arrows = {{38}, {40}, {37}, {39}, {38, 39}, {38, 37}, {40, 37}, {40, 39}};
     for (int i = 0; i < blocks; ++i) {
         s += "mouse 470 300\nldown\nframes 13\n" + sample + "frames 13\nlup\n" + sample;
         s += i % 3 == 2 ? "press 88\n" : "press 67\n";
         s += "press 86\npress 40\npress 13\npress 79\n";
+        if (i % 40 != 39) continue;
+        const std::vector<int>& held = arrows[i / 40 % 8];
+        s += "keydown 67\n";
+        for (int key : held) s += "keydown " + std::to_string(key) + "\n";
+        for (int k = 0; k < 12; ++k) s += "frames 25\n" + sample;
+        for (int key : held) s += "keyup " + std::to_string(key) + "\n";
+        s += "keyup 67\n";
     }
     return s + "print g_token g_halfFlags\nsounds\n";
 }

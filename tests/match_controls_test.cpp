@@ -1,6 +1,7 @@
 // The local human's controls as a player meets them: kick aiming with its error, the
-// arrows, the pass charge, the shot and its aim, pickup and carrying, the slide steal, the
-// choice of the controlled player, the keepers' timers and the pause's Enter.
+// arrows and the lines that stop them, the pass charge, the shot and its aim, pickup and
+// carrying, the slide steal, the choice of the controlled player, the keepers' timers and the
+// pause's Enter.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -222,6 +223,69 @@ TEST_F(MatchControls, OnlyTheEightArrowCombinationsSteer) {
     MatchPlayerInput();
     EXPECT_FALSE(g_inputMoving);
     EXPECT_EQ(g_controlledAction, kActMove);
+}
+
+// Nothing but the human (or the LAN peer) steers his player, so his steps stop at the lines:
+// x 500 across, z 1000 along; along a line a diagonal still runs on.
+TEST_F(MatchControls, TheHumanSteeredPlayersStepsStopAtTheLines) {
+    struct Case {
+        float x, z, angle;
+        float wantX, wantZ;  // where the lines stop him after 3 steps of 4.25; 0: that one runs free
+    };
+    const Case cases[] = {
+        {498, 0, kAngleUp, 500, 0},          {-497, 0, kAngleDown, -500, 0},
+        {0, 997, kAngleRight, 0, 1000},      {0, -999, kAngleLeft, 0, -1000},
+        {499, 300, kAngleUpRight, 500, 0},   {-499, -999, kAngleDownLeft, -500, -1000},
+        {300, 300, kAngleUpRight, 0, 0},     // well inside: moves freely
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.z << " at angle " << c.angle);
+        Reset();
+        Put(0, c.x, c.z);
+        g_inputMoving = true;
+        g_inputAngle = c.angle;
+        for (int k = 0; k < 3; ++k) ApplyControlledActions();
+        const float freeX = c.x + 3 * 4.25f * std::sin(c.angle), freeZ = c.z + 3 * 4.25f * std::cos(c.angle);
+        EXPECT_NEAR(At(0).x, c.wantX != 0 ? c.wantX : freeX, 1e-3f);
+        EXPECT_NEAR(At(0).z, c.wantZ != 0 ? c.wantZ : freeZ, 1e-3f);
+    }
+
+    // Already past the line (a computer-steered slide took him there before he became the
+    // human's): no further out, and straight back in.
+    Reset();
+    Put(0, 520, 0);
+    g_inputMoving = true;
+    g_inputAngle = kAngleUp;
+    ApplyControlledActions();
+    EXPECT_FLOAT_EQ(At(0).x, 520);
+    g_inputAngle = kAngleDown;
+    ApplyControlledActions();
+    EXPECT_NEAR(At(0).x, 520 - 4.25f, 1e-3f);
+
+    // A slide toward the line stops on it, and runs its course there.
+    Reset();
+    Put(0, 470, 0);
+    g_inputAngle = kAngleUp;
+    g_controlledAction = kActSlide;
+    for (int k = 0; k < 40; ++k) {
+        ApplyControlledActions();
+        g_controlledAction = kActMove;
+        g_inputMoving = false;
+        ASSERT_LE(At(0).x, 500.0f) << "step " << k;
+    }
+    EXPECT_FLOAT_EQ(At(0).x, 500);
+    EXPECT_FALSE(g_footballers[0]->IsSliding());
+
+    // The LAN peer's player on the host, the same.
+    Reset();
+    ResetPeerInput();
+    g_peerPlayer = 7;
+    Put(7, -498, 40);
+    g_peerInputMoving = true;
+    g_peerInputAngle = kAngleDown;
+    for (int k = 0; k < 3; ++k) ApplyControlledActions();
+    EXPECT_FLOAT_EQ(At(7).x, -500);
+    EXPECT_NEAR(At(7).z, 40, 1e-3f);
 }
 
 TEST_F(MatchControls, TheRunToAClickedPointEndsWithinAStrideOfIt) {

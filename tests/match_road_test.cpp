@@ -1,11 +1,13 @@
 // The match played as a person plays it against the computer, through the headless runner:
 // the kick-off from team setup, winning the ball, passing, a goal, the goal screen and the
-// kick-off after it, a throw-in, the pause, the mouse, a whole exhibition through half time
-// to the result screen and the title menu, the same match replayed, and what the screen shows.
+// kick-off after it, a throw-in, the pause, the mouse, arrows held long toward every line, a
+// whole exhibition through half time to the result screen and the title menu, the same match
+// replayed, and what the screen shows.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -290,6 +292,50 @@ TEST(MatchRoad, TheMouseRunsToThePointUnderItAndADoubleClickSlides) {
     const double tx = picks[2][1], tz = picks[2][2];
     EXPECT_LT(PlanarDistance(end, tx, tz), PlanarDistance(start, tx, tz) - 50) << "he ran toward the point";
     EXPECT_EQ(r.Value("g_footballers[0].sliding"), "1");
+}
+
+// Each arrow and each diagonal held for 1500 frames from the kick-off: the human's player runs
+// to a line and stops on it (along it, for a diagonal), whatever comes on the way: the ball
+// (C held shoots it away, so he runs mostly without it, and kicks his keeper's catches out),
+// a tackle, a set piece, a goal (Enter now and then), a switch to another player. Nothing
+// else steers him, so past the line nothing would bring him back.
+TEST(MatchRoad, AnArrowHeldLongRunsThePlayerToTheLineAndNoFurther) {
+    struct Hold {
+        const char* name;
+        std::vector<int> keys;  // Up runs along +x, Right along +z
+    };
+    const Hold holds[] = {{"Up", {38}},           {"Down", {40}},          {"Left", {37}},
+                          {"Right", {39}},        {"Up Right", {38, 39}},  {"Up Left", {38, 37}},
+                          {"Down Left", {40, 37}}, {"Down Right", {40, 39}}};
+    constexpr int kSamples = 60;  // every 25 frames
+    std::string sample = "frames 25\nprint g_controlled";
+    for (int i = 0; i < 5; ++i) sample += " g_footballers[" + std::to_string(i) + "].position";
+    sample += "\npress 13\n";
+    for (const Hold& h : holds) {
+        SCOPED_TRACE(h.name);
+        std::string script = kKickOff + "keydown 67\n";
+        for (int key : h.keys) script += "keydown " + std::to_string(key) + "\n";
+        for (int k = 0; k < kSamples; ++k) script += sample;
+        HeadlessRun r = RunHeadless(script, "--seed 8");
+        ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 2000);
+        const std::vector<std::string> who = Values(r, "g_controlled");
+        ASSERT_EQ(who.size(), (size_t)kSamples);
+        double reach = 0;  // his farthest, as a fraction of the way from the centre to a line
+        std::string off;   // the first sample that found him off the pitch
+        for (int k = 0; k < kSamples; ++k) {
+            const int c = std::atoi(who[k].c_str());
+            ASSERT_TRUE(c >= 0 && c <= 4) << who[k];
+            std::istringstream in(Values(r, "g_footballers[" + std::to_string(c) + "].position")[k]);
+            double x = 0, y = 0, z = 0;
+            in >> x >> y >> z;
+            reach = std::max({reach, std::fabs(x) / 500, std::fabs(z) / 1000});
+            if (off.empty() && (std::fabs(x) > 500 || std::fabs(z) > 1000))
+                off = "player " + std::to_string(c) + " at " + std::to_string(x) + ", " + std::to_string(z) +
+                      " after " + std::to_string(25 * (k + 1)) + " frames";
+        }
+        EXPECT_TRUE(off.empty()) << off;
+        EXPECT_GT(reach, 0.99) << "the hold ran him to a line";
+    }
 }
 
 // The whole exhibition against the computer: half time in team setup, the second half with
