@@ -55,6 +55,17 @@ bool ShareImage(Display* d, XImage* image, XShmSegmentInfo* shm) {
     return true;
 }
 
+// Frees the image; shared memory is first let go on both sides (X's first).
+void DestroyImage(Display* d, XImage* image, XShmSegmentInfo* shm) {
+    if (shm) {
+        XShmDetach(d, shm);
+        XSync(d, False);
+        shmdt(shm->shmaddr);
+        image->data = nullptr;  // not the C library's to free
+    }
+    XDestroyImage(image);
+}
+
 }  // namespace
 
 WindowPicture::WindowPicture(SDL_Window* window, int w, int h) {
@@ -67,8 +78,8 @@ WindowPicture::WindowPicture(SDL_Window* window, int w, int h) {
     // A true-colour visual, or a direct-colour one (what GL windows often get) whose pixels
     // are the same bytes the rasteriser's own swap would hand X.
     if (!XGetWindowAttributes(d, info.info.x11.window, &a) || a.depth != 24 || !a.visual ||
-        (a.visual->c_class != TrueColor && a.visual->c_class != DirectColor) || a.visual->red_mask != 0xFF0000 || a.visual->green_mask != 0xFF00 ||
-        a.visual->blue_mask != 0xFF)
+        (a.visual->c_class != TrueColor && a.visual->c_class != DirectColor) || a.visual->red_mask != 0xFF0000 ||
+        a.visual->green_mask != 0xFF00 || a.visual->blue_mask != 0xFF)
         return;
     impl_ = new Impl;
     impl_->display = d;
@@ -87,13 +98,7 @@ WindowPicture::WindowPicture(SDL_Window* window, int w, int h) {
         if (!image) free(data);
     }
     if (image && (image->bits_per_pixel != 32 || image->byte_order != LSBFirst || image->bytes_per_line != w * 4)) {
-        if (impl_->shared) {
-            XShmDetach(d, &impl_->shm);
-            XSync(d, False);
-            shmdt(impl_->shm.shmaddr);
-            image->data = nullptr;
-        }
-        XDestroyImage(image);
+        DestroyImage(d, image, impl_->shared ? &impl_->shm : nullptr);
         image = nullptr;
     }
     if (!image) {
@@ -109,15 +114,7 @@ WindowPicture::~WindowPicture() {
     if (!impl_) return;
     XImage* image = static_cast<XImage*>(image_);
     Display* d = impl_->display;
-    if (image) {
-        if (impl_->shared) {
-            XShmDetach(d, &impl_->shm);
-            XSync(d, False);
-            shmdt(impl_->shm.shmaddr);
-            image->data = nullptr;
-        }
-        XDestroyImage(image);
-    }
+    if (image) DestroyImage(d, image, impl_->shared ? &impl_->shm : nullptr);
     if (impl_->gc) XFreeGC(d, impl_->gc);
     delete impl_;
 }
