@@ -154,36 +154,20 @@ void DrawHoverButton(Sprite* s, float x, float y, float z, const Rect& r, int sl
     DrawAt(s, x, y, z, slot);
 }
 
-// The left button's press edge (its latch), used up by the caller.
-bool LeftPressEdge() {
-    if (!g_leftButton) {
-        g_leftClickArmed = 1;
+// A press edge through its latch: true once per press, the latch re-armed on release.
+bool PressEdge(bool held, uint8_t& armed) {
+    if (!held) {
+        armed = 1;
         return false;
     }
-    if (!g_leftClickArmed) return false;
-    g_leftClickArmed = 0;
+    if (!armed) return false;
+    armed = 0;
     return true;
 }
 
-bool RightPressEdge() {
-    if (!g_rightButton) {
-        g_rightClickArmed = 1;
-        return false;
-    }
-    if (!g_rightClickArmed) return false;
-    g_rightClickArmed = 0;
-    return true;
-}
-
-bool BackspaceEdge() {
-    if (!g_keyDown[kKeyBackspace]) {
-        g_keyArmed[kArmBackspace] = 1;
-        return false;
-    }
-    if (!g_keyArmed[kArmBackspace]) return false;
-    g_keyArmed[kArmBackspace] = 0;
-    return true;
-}
+bool LeftPressEdge() { return PressEdge(g_leftButton, g_leftClickArmed); }
+bool RightPressEdge() { return PressEdge(g_rightButton, g_rightClickArmed); }
+bool BackspaceEdge() { return PressEdge(g_keyDown[kKeyBackspace], g_keyArmed[kArmBackspace]); }
 
 void FrameStart(uint32_t clearColour) {
     Device* d = g_device;

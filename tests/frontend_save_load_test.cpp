@@ -252,13 +252,7 @@ TEST(SlotScreensRun, ASlotLoadedFromTheTitleRestoresTheStory) {
     ASSERT_TRUE(SaveGameSlot(1));
     SetSaveFolder("");
     const HeadlessRun run = RunHeadless(
-        "until g_token == 1 max 1200\n"
-        "until g_titleIntro == 0 max 300\n"
-        "until g_fading == 0 max 100\n"
-        "click 400 286\n"
-        "until g_token == 301 max 100\n"
-        "until g_fading == 0 max 100\n"
-        "until g_slotIntroRunning == 0 max 100\n"
+        std::string(kRoadToLoadScreen) +
         "print g_slotUsed[1] g_slotScore[1]\n"
         "mouse 400 265\n"
         "frames 1\n"

@@ -68,6 +68,15 @@ const char kRoadToTeamSelect[] =
     "until g_fading == 0 max 100\n"
     "frames 1\n";  // the title's press is released to this screen's latch
 
+const char kRoadToLoadScreen[] =
+    "until g_token == 1 max 1200\n"
+    "until g_titleIntro == 0 max 300\n"
+    "until g_fading == 0 max 100\n"
+    "click 400 286\n"  // the load item
+    "until g_token == 301 max 100\n"
+    "until g_fading == 0 max 100\n"
+    "until g_slotIntroRunning == 0 max 100\n";
+
 const char kRoadToLanMenu[] =
     "until g_token == 1 max 1200\n"
     "until g_titleIntro == 0 max 300\n"

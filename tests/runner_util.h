@@ -39,6 +39,8 @@ extern const char kRoadToTeamSelect[];
 // page, its fade over.
 extern const char kRoadToCreation[];
 extern const char kRoadToChapterOneIntro[];
+// From start-up through the title's load item into the load screen, its slot panels scaled in.
+extern const char kRoadToLoadScreen[];
 
 // extraArgs are passed on (e.g. "--seed 7" or "--data DIR").
 HeadlessRun RunHeadless(const std::string& script, const std::string& extraArgs = "");

@@ -279,13 +279,7 @@ protected:
 TEST_F(ItemScreenRun, EquipByClickInTheScreenThenKeepTheItemInTheHubAndThroughASave) {
     const std::string shot = (saves_ / "items.png").string();
     const HeadlessRun run = RunHeadless(
-        "until g_token == 1 max 1200\n"
-        "until g_titleIntro == 0 max 300\n"
-        "until g_fading == 0 max 100\n"
-        "click 400 286\n"
-        "until g_token == 301 max 100\n"
-        "until g_fading == 0 max 100\n"
-        "until g_slotIntroRunning == 0 max 100\n"
+        std::string(kRoadToLoadScreen) +
         "mouse 400 155\n"
         "frames 1\n"
         "dblclick\n"

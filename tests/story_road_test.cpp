@@ -57,19 +57,10 @@ const std::string kNewStoryToTheHub = std::string(kRoadToChapterOneIntro) +
                                       "until g_token == 50 max 100\n"
                                       "until g_fading == 0 max 100\n";
 
-// The title's load item, the panels scaled in.
-const std::string kTitleToTheLoadScreen =
-    "until g_token == 1 max 1200\n"
-    "until g_titleIntro == 0 max 300\n"
-    "until g_fading == 0 max 100\n"
-    "click 400 286\n"
-    "until g_token == 301 max 100\n"
-    "until g_fading == 0 max 100\n"
-    "until g_slotIntroRunning == 0 max 100\n";
 
 // A used slot loaded by double click, into the hub.
 std::string LoadSlotIntoTheHub(int slot) {
-    return kTitleToTheLoadScreen + "mouse 400 " + std::to_string(kSlotY[slot - 1]) +
+    return std::string(kRoadToLoadScreen) + "mouse 400 " + std::to_string(kSlotY[slot - 1]) +
            "\nframes 1\ndblclick\nframes 1\n"
            "until g_token == 50 max 200\n"
            "until g_fading == 0 max 100\n";
