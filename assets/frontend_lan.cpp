@@ -38,20 +38,6 @@ bool SayFitted(Image& img, const std::string& text, int x, int y, int width, Tex
     return Say(img, text, x, y, s);
 }
 
-void FillRoundedGradient(Image& img, float left, float top, float right, float bottom, float radius, Argb topColour,
-                         Argb bottomColour) {
-    Image shape(img.Width(), img.Height());
-    shape.FillRoundedRect(left, top, right, bottom, radius, 0xffffffff);
-    for (int y = 0; y < img.Height(); ++y) {
-        const float t = std::clamp((y - top) / std::max(1.0f, bottom - top), 0.0f, 1.0f);
-        const Argb c = MixArgb(topColour, bottomColour, t);
-        for (int x = 0; x < img.Width(); ++x) {
-            const int cover = AlphaOf(shape.At(x, y));
-            if (cover) img.Blend(x, y, c, cover / 255.0f);
-        }
-    }
-}
-
 // ---- LAN menu items ------------------------------------------------------------------
 
 struct MenuItem {
@@ -85,33 +71,12 @@ void DrawItemSign(Image& img, int item, float cx, float cy, Argb c) {
 bool ItemPicture(const AssetContext& ctx, TextSet set, int item, bool hovered, const Image& blank, Image* out) {
     Image img = blank;
     const float w = (float)img.Width(), h = (float)img.Height();
-    if (hovered) {
-        img.RadialGlow(w / 2, h / 2, w * 0.55f, Pal("gold", 90));
-        FillRoundedGradient(img, 3, 3, w - 3, h - 3, 12, Pal("gold"), Pal("goldDeep"));
-        img.StrokeRoundedRect(3, 3, w - 3, h - 3, 12, 2, Pal("floodlight"));
-    } else {
-        FillRoundedGradient(img, 6, 5, w - 6, h - 5, 10, Pal("panelLight", 220), Pal("panel", 220));
-        img.StrokeRoundedRect(6, 5, w - 6, h - 5, 10, 1.5f, Pal("panelLine", 200));
-    }
+    DrawMenuItemPlate(img, hovered);
     DrawItemSign(img, item, 34, h / 2, hovered ? Pal("shade") : Pal("panelLine"));
     std::string name;
     if (!TextForSet(ctx, set, kItems[item].name, &name)) return false;
-    TextStyle title = HeadingStyle(28);
-    title.align = Align::Center;
-    title.letterSpacing = 4;
-    if (hovered) {
-        title.colour = Pal("shade");
-        title.shadow = Pal("floodlight", 160);
-    } else {
-        title.colour = Pal("cream", 225);
-    }
-    if (!Say(img, name, (int)(w / 2), 6, title)) return false;
-    TextStyle tag = BodyStyle(12);
-    tag.align = Align::Right;
-    tag.letterSpacing = 2;
-    tag.colour = hovered ? Pal("shade", 200) : Pal("panelLine");
-    tag.shadow = 0;
-    if (!Say(img, kItems[item].tag, (int)w - 16, (int)h - 20, tag)) return false;
+    if (!DrawMenuItemTexts(img, name, (int)(w / 2), kItems[item].tag, hovered))
+        return Fail(std::string("cannot render the item ") + kItems[item].tag);
     *out = img;
     return true;
 }

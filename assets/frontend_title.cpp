@@ -42,21 +42,6 @@ constexpr SetFolders kSets[2] = {
     {TextSet::Traditional, "ui\\", "UI/"},
 };
 
-// A rounded shape filled with a vertical gradient, cut through a layer of its own.
-void FillRoundedGradient(Image& img, float left, float top, float right, float bottom, float radius, Argb topColour,
-                         Argb bottomColour) {
-    Image shape(img.Width(), img.Height());
-    shape.FillRoundedRect(left, top, right, bottom, radius, 0xffffffff);
-    for (int y = 0; y < img.Height(); ++y) {
-        float t = std::clamp((y - top) / std::max(1.0f, bottom - top), 0.0f, 1.0f);
-        Argb c = MixArgb(topColour, bottomColour, t);
-        for (int x = 0; x < img.Width(); ++x) {
-            int cover = AlphaOf(shape.At(x, y));
-            if (cover) img.Blend(x, y, c, cover / 255.0f);
-        }
-    }
-}
-
 // ---- Background and logo ----------------------------------------------------------------
 
 // The stadium at night from high in the stands, darker down the middle where the items are.
@@ -171,33 +156,12 @@ bool WriteEmblem(const AssetContext& ctx) {
 bool ItemPicture(const AssetContext& ctx, TextSet set, int item, bool selected, const Image& blank, Image* out) {
     Image img = blank;
     const float w = (float)img.Width(), h = (float)img.Height();
-    if (selected) {
-        img.RadialGlow(w / 2, h / 2, w * 0.55f, Pal("gold", 90));
-        FillRoundedGradient(img, 3, 3, w - 3, h - 3, 12, Pal("gold"), Pal("goldDeep"));
-        img.StrokeRoundedRect(3, 3, w - 3, h - 3, 12, 2, Pal("floodlight"));
-        DrawBall(img, 26, h / 2, 12);
-    } else {
-        FillRoundedGradient(img, 6, 5, w - 6, h - 5, 10, Pal("panelLight", 220), Pal("panel", 220));
-        img.StrokeRoundedRect(6, 5, w - 6, h - 5, 10, 1.5f, Pal("panelLine", 200));
-    }
+    DrawMenuItemPlate(img, selected);
+    if (selected) DrawBall(img, 26, h / 2, 12);
     std::string name;
     if (!TextForSet(ctx, set, kItems[item].name, &name)) return false;
-    TextStyle title = HeadingStyle(28);
-    title.align = Align::Center;
-    title.letterSpacing = 4;
-    if (selected) {
-        title.colour = Pal("shade");
-        title.shadow = Pal("floodlight", 160);
-    } else {
-        title.colour = Pal("cream", 225);
-    }
-    if (!img.Text(name, (int)(w / 2) - 20, 6, title)) return Fail(std::string("cannot render the item ") + kItems[item].tag);
-    TextStyle tag = BodyStyle(12);
-    tag.align = Align::Right;
-    tag.letterSpacing = 2;
-    tag.colour = selected ? Pal("shade", 200) : Pal("panelLine");
-    tag.shadow = 0;
-    if (!img.Text(kItems[item].tag, (int)w - 16, (int)h - 20, tag)) return Fail("cannot render an item's tag");
+    if (!DrawMenuItemTexts(img, name, (int)(w / 2) - 20, kItems[item].tag, selected))
+        return Fail(std::string("cannot render the item ") + kItems[item].tag);
     *out = img;
     return true;
 }

@@ -1,6 +1,7 @@
 // The palette, the type styles and the recurring picture elements of the game's art.
 #include "assets/look.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +83,51 @@ TextStyle BodyStyle(int pixelHeight) {
     s.shadow = Pal("shade", 230);
     s.shadowOffset = 1;
     return s;
+}
+
+void FillRoundedGradient(Image& img, float left, float top, float right, float bottom, float radius, Argb topColour,
+                         Argb bottomColour) {
+    Image shape(img.Width(), img.Height());
+    shape.FillRoundedRect(left, top, right, bottom, radius, 0xffffffff);
+    for (int y = 0; y < img.Height(); ++y) {
+        const float t = std::clamp((y - top) / std::max(1.0f, bottom - top), 0.0f, 1.0f);
+        const Argb c = MixArgb(topColour, bottomColour, t);
+        for (int x = 0; x < img.Width(); ++x) {
+            const int cover = AlphaOf(shape.At(x, y));
+            if (cover) img.Blend(x, y, c, cover / 255.0f);
+        }
+    }
+}
+
+void DrawMenuItemPlate(Image& img, bool lit) {
+    const float w = (float)img.Width(), h = (float)img.Height();
+    if (lit) {
+        img.RadialGlow(w / 2, h / 2, w * 0.55f, Pal("gold", 90));
+        FillRoundedGradient(img, 3, 3, w - 3, h - 3, 12, Pal("gold"), Pal("goldDeep"));
+        img.StrokeRoundedRect(3, 3, w - 3, h - 3, 12, 2, Pal("floodlight"));
+    } else {
+        FillRoundedGradient(img, 6, 5, w - 6, h - 5, 10, Pal("panelLight", 220), Pal("panel", 220));
+        img.StrokeRoundedRect(6, 5, w - 6, h - 5, 10, 1.5f, Pal("panelLine", 200));
+    }
+}
+
+bool DrawMenuItemTexts(Image& img, const std::string& name, int nameX, const std::string& tag, bool lit) {
+    TextStyle title = HeadingStyle(28);
+    title.align = Align::Center;
+    title.letterSpacing = 4;
+    if (lit) {
+        title.colour = Pal("shade");
+        title.shadow = Pal("floodlight", 160);
+    } else {
+        title.colour = Pal("cream", 225);
+    }
+    if (!img.Text(name, nameX, 6, title)) return false;
+    TextStyle small = BodyStyle(12);
+    small.align = Align::Right;
+    small.letterSpacing = 2;
+    small.colour = lit ? Pal("shade", 200) : Pal("panelLine");
+    small.shadow = 0;
+    return img.Text(tag, img.Width() - 16, img.Height() - 20, small);
 }
 
 void DrawPanel(Image& img, float left, float top, float right, float bottom, float radius, int alpha) {

@@ -21,6 +21,15 @@ TextStyle BodyStyle(int pixelHeight = 16);
 // A panel: rounded, filled with a gradient from panelLight to panel, with a panelLine border.
 void DrawPanel(Image& img, float left, float top, float right, float bottom, float radius = 8.0f,
                int alpha = 235);
+// A rounded shape filled with a vertical gradient, cut through a layer of its own.
+void FillRoundedGradient(Image& img, float left, float top, float right, float bottom, float radius, Argb topColour,
+                         Argb bottomColour);
+// A menu item's plate over the whole picture: lit gold when it is the one under the cursor,
+// a quiet see-through panel otherwise.
+void DrawMenuItemPlate(Image& img, bool lit);
+// The item's name centred on nameX at the top and its small tag at the bottom right, dark on
+// the lit plate, cream and grey on the quiet one; false if a text cannot be rendered.
+bool DrawMenuItemTexts(Image& img, const std::string& name, int nameX, const std::string& tag, bool lit);
 // A round football of the given radius: chalk with dark patches and a rim light.
 void DrawBall(Image& img, float cx, float cy, float r);
 // Sky from night (top) to dusk (at horizonY) with stars above it; `seed` places the stars.
