@@ -643,6 +643,38 @@ TEST_F(MatchHud, ThePanelsAndTheMinimapLieOverAPlayerStandingInTheCamera) {
     EXPECT_LT(Alike(near, nearWithoutMap, 305, 470, 495, 570, 8), mapArea / 10) << "the minimap over him";
 }
 
+// The half's word on the clock panel lies on its light card in both halves: "2nd", the wider,
+// ends on the card, short of the divider before the score.
+TEST_F(MatchHud, TheHalfsWordLiesOnItsCardInBothHalves) {
+    Font* savedArial40 = g_fonts[kFontArial40];
+    g_fonts[kFontArial40] = big_;
+    const int32_t savedMinutes = g_clock[2];
+    for (int32_t minutes : {10, 50}) {
+        SCOPED_TRACE(minutes);
+        g_clock[2] = minutes;
+        const std::vector<uint8_t> rgb = DrawFrame(g_device, 0xFF000000, [] {
+            g_device->SetLighting(false);
+            DrawClockBar();
+            DrawClockTexts();
+            g_device->SetLighting(true);
+        });
+        int right = -1;
+        for (int y = 12; y < 60; ++y)
+            for (int x = 180; x < 320; ++x) {
+                const Rgb c = PixelAt(rgb, x, y);
+                if (c.b > 180 && c.r < 90 && c.g < 90) right = std::max(right, x);
+            }
+        ASSERT_GT(right, 220) << "the word in blue";
+        for (int dx : {4, 8}) {
+            const Rgb after = PixelAt(rgb, right + dx, 36);
+            EXPECT_TRUE(after.r > 180 && after.g > 180 && after.b > 180)
+                << "the card just right of the word, at x " << right + dx << ": " << after.r << " " << after.g << " " << after.b;
+        }
+    }
+    g_clock[2] = savedMinutes;
+    g_fonts[kFontArial40] = savedArial40;
+}
+
 // ---- Through the runner, as a person plays ----
 
 namespace {
