@@ -603,8 +603,8 @@ TEST_F(MatchHud, ThePanelsAndTheMinimapLieOverAPlayerStandingInTheCamera) {
         g_cameraMode = 3;
         g_cameraOffset[0] = -300.0f, g_cameraOffset[1] = 150.0f, g_cameraOffset[2] = 0.0f;
         // The eye stands at (-300, 44, 0) looking down toward the spot; his chest a few units
-        // ahead of it on that line, facing it.
-        f->SetPosition(inCamera ? -292.0f : 300.0f, 0.0f, inCamera ? 0.0f : 400.0f);
+        // ahead of it on that line (all of him in front of the eye), facing it.
+        f->SetPosition(inCamera ? -289.0f : 300.0f, 0.0f, inCamera ? 0.0f : 400.0f);
         f->FacePoint(-300.0f, 0.0f);
         FrameMatch();
         std::vector<uint8_t> rgb;
