@@ -2,7 +2,8 @@
 // posed into the keyframes the match plays (standing, the run, the kick, the slide, the fall,
 // the dodge and the keeper's stance). Part 0 (the body) carries the kit picture that the eight
 // limbs share; part 9 (the head) carries the face. Build, hair, skin and kit follow each
-// character's portrait and team; keepers wear their own kit and gloves.
+// character's portrait; the kit is a picture of its own for each team and kind (home, away,
+// keeper), over which the match lays each figure's skin and shirt number.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -15,6 +16,7 @@
 #include "assets/out_files.h"
 #include "assets/texture_writer.h"
 #include "assets/zef_writer.h"
+#include "match/team_kits.h"
 
 namespace {
 
@@ -68,39 +70,25 @@ const UvRect kSkinPlain{0.5f, 0.75f, 0.75f, 1.0f};
 const UvRect kBootPlain{0.75f, 0.75f, 1.0f, 1.0f};
 
 struct Kit {
-    Argb shirt, shirtDark, trim, shorts, socks, boots, skin, gloves;
+    Argb shirt, shirtDark, trim, shorts, socks, boots, gloves;
+    bool keeper;  // long sleeves and gloves
 };
 
-Kit KitOf(const CastMember& m, const TeamColours& t) {
+// A team's kit of one kind: the shirt from the match's table, the rest from the team's colours.
+// Away, the team's shirt colour goes to the trim and the shorts; the keeper's bright shirt
+// goes over dark shorts with white gloves.
+Kit KitOf(const TeamColours& t, KitKind kind) {
+    const TeamKit& colours = kTeamKits[t.id];
     Kit k;
-    k.shirt = t.primary;
-    k.trim = t.trim;
-    k.shorts = t.secondary;
-    k.socks = t.primary;
-    if (m.keeper) {
-        // Keepers stand out from both sides: the bright colour farthest from the team's own,
-        // over dark shorts, with white gloves.
-        static const Argb kKeeperShirts[] = {0xffb8e030, 0xfff08a20, 0xff30d0e0, 0xfff0e040};
-        auto distance = [](Argb a, Argb b) {
-            return std::abs(RedOf(a) - RedOf(b)) + std::abs(GreenOf(a) - GreenOf(b)) + std::abs(BlueOf(a) - BlueOf(b));
-        };
-        k.shirt = kKeeperShirts[0];
-        for (Argb c : kKeeperShirts)
-            if (distance(c, t.primary) > distance(k.shirt, t.primary)) k.shirt = c;
-        k.trim = 0xff202430;
-        k.shorts = 0xff262a30;
-        k.socks = k.shirt;
-    }
+    k.keeper = kind == kKeeperKit;
+    k.shirt = kind == kHomeKit ? colours.homeShirt : kind == kAwayKit ? colours.awayShirt : colours.keeperShirt;
+    k.trim = kind == kHomeKit ? t.trim : kind == kAwayKit ? colours.homeShirt : 0xff202430;
+    k.shorts = kind == kHomeKit ? t.secondary : kind == kAwayKit ? colours.homeShirt : 0xff262a30;
+    k.socks = kind == kAwayKit ? t.secondary : k.shirt;
     k.shirtDark = Shade(k.shirt, 0.78f);
     k.boots = 0xff1e1e24;
-    k.skin = m.skin;
-    k.gloves = m.keeper ? 0xfff4f4f0 : m.skin;
+    k.gloves = 0xfff4f4f0;
     return k;
-}
-
-Argb Readable(Argb on) {
-    int lum = RedOf(on) * 3 + GreenOf(on) * 6 + BlueOf(on);
-    return lum > 1500 ? 0xff181820 : 0xfff6f6f0;
 }
 
 void Rect(Image& img, const UvRect& r, Argb c) {
@@ -108,38 +96,26 @@ void Rect(Image& img, const UvRect& r, Argb c) {
                  (int)(r.v1 * img.Height()), c);
 }
 
-Image KitPicture(const CastMember& m, const Kit& k) {
+// The kit picture (64 by 64) without the wearer: shirt, shorts, socks and boots where each
+// piece of the body takes its colours; a keeper's sleeves run to the gloves.
+Image KitPicture(const Kit& k) {
     Image img(64, 64, k.shirt);
-    // Shirt front: a collar in the trim, a stripe down the side, the number small on the chest.
+    // Shirt front: a collar in the trim, a stripe down the side.
     Rect(img, kShirtFront, k.shirt);
     img.FillPolygon({{10, 0}, {22, 0}, {16, 7}}, k.trim);
     img.FillRect(0, 0, 3, 32, k.shirtDark);
     img.FillRect(29, 0, 32, 32, k.shirtDark);
     img.FillRect(0, 26, 32, 32, k.shorts);  // the waistband where the shorts begin
-    // Shirt back: the number large.
     Rect(img, kShirtBack, k.shirt);
     img.FillRect(32, 0, 64, 3, k.trim);
     img.FillRect(32, 26, 64, 32, k.shorts);
-    TextStyle num;
-    num.pixelHeight = 18;
-    num.colour = Readable(k.shirt);
-    num.align = Align::Center;
-    num.boldness = 1;
-    img.Text(std::to_string(m.shirtNumber), 48, 5, num);
-    TextStyle small = num;
-    small.pixelHeight = 9;
-    small.boldness = 0;
-    img.Text(std::to_string(m.shirtNumber), 22, 9, small);
-    // Upper arm: sleeve above, skin below (keepers wear long sleeves).
+    // Upper arm: the sleeve with its band; forearm: the keeper's sleeve and glove.
     Rect(img, kSleeve, k.shirt);
-    if (!m.keeper) img.FillRect(0, 32 + 9, 16, 48, k.skin);
     img.FillRect(0, 32 + 7, 16, 32 + 9, k.trim);
-    // Forearm and hand.
-    Rect(img, kForearm, m.keeper ? k.shirt : k.skin);
+    Rect(img, kForearm, k.shirt);
     img.FillRect(16, 32 + 11, 32, 48, k.gloves);
-    // Thigh: shorts, a strip of skin above the knee.
+    // Thigh: shorts with a side stripe.
     Rect(img, kThigh, k.shorts);
-    img.FillRect(32, 32 + 10, 48, 48, k.skin);
     img.FillRect(44, 32, 48, 32 + 9, Shade(k.trim, 0.95f));
     // Shin: sock with a band, the boot below.
     Rect(img, kShin, k.socks);
@@ -148,9 +124,45 @@ Image KitPicture(const CastMember& m, const Kit& k) {
     img.FillRect(48, 32 + 15, 64, 48, 0xfff0f0f0);  // studs line
     Rect(img, kShirtPlain, k.shirt);
     Rect(img, kShortsPlain, k.shorts);
-    Rect(img, kSkinPlain, k.skin);
     Rect(img, kBootPlain, k.boots);
     return img;
+}
+
+// What of one figure shows over any kit (64 by 64, transparent elsewhere): the skin of the
+// neck and knees, of the arms below short sleeves, and the shirt number, light with a dark
+// edge so it reads on every shirt.
+Image SkinPicture(const CastMember& m, bool keeper) {
+    Image img(64, 64, 0);
+    Rect(img, kSkinPlain, m.skin);
+    img.FillRect(32, 32 + 10, 48, 48, m.skin);  // above the knee
+    if (!keeper) {
+        img.FillRect(0, 32 + 9, 16, 48, m.skin);  // below the sleeve
+        Rect(img, kForearm, m.skin);
+    }
+    TextStyle num;
+    num.pixelHeight = 18;
+    num.colour = 0xfff6f6f0;
+    num.outline = 0xff181820;
+    num.align = Align::Center;
+    num.boldness = 1;
+    img.Text(std::to_string(m.shirtNumber), 48, 5, num);
+    TextStyle small = num;
+    small.pixelHeight = 9;
+    small.boldness = 0;
+    img.Text(std::to_string(m.shirtNumber), 22, 9, small);
+    return img;
+}
+
+// The skin laid over the kit, as the match dresses a footballer.
+Image Dressed(const Image& kit, const Image& skin) {
+    Image out = kit;
+    for (int y = 0; y < out.Height(); ++y)
+        for (int x = 0; x < out.Width(); ++x) {
+            const Argb over = skin.At(x, y);
+            const float a = AlphaOf(over) / 255.0f;
+            if (a > 0.0f) out.Set(x, y, MixArgb(out.At(x, y), over | 0xff000000u, a));
+        }
+    return out;
 }
 
 // The head picture (64 by 64): the top half wraps round the head (the face in the middle,
@@ -463,10 +475,17 @@ bool WriteFigure(const AssetContext& ctx, const CastMember& m, const TeamColours
     std::string lower = m.asset;
     for (char& c : lower) c = (char)std::tolower((unsigned char)c);
     const std::string kitFile = "Story/" + lower + "_kit.bmp", headFile = "Story/" + lower + "_head.bmp";
-    const Kit kit = KitOf(m, team);
     TextureOptions opts;
     opts.colourKey = 0xff000000;  // the model reader's own key
-    if (!WriteTexture(ctx, kitFile, KitPicture(m, kit), opts)) return false;
+    // The figure's own picture: its team's home kit (or keeper kit), as it looks outside a
+    // match; a match dresses it from the kit and skin pictures by the place it plays.
+    const Image kit = KitPicture(KitOf(team, m.keeper ? kKeeperKit : kHomeKit));
+    if (!WriteTexture(ctx, kitFile, Dressed(kit, SkinPicture(m, m.keeper)), opts)) return false;
+    for (bool keeper : {false, true}) {
+        const Image skin = SkinPicture(m, keeper);
+        if (!WriteTexture(ctx, FigureSkinFile(m.modelFile.c_str(), keeper), skin, Uncompressed(skin, opts.colourKey)))
+            return false;
+    }
     if (!WriteTexture(ctx, headFile, HeadPicture(m, team), opts)) return false;
     const Build b = BuildOf(m);
     ZefFile zef;
@@ -479,6 +498,19 @@ bool WriteFigure(const AssetContext& ctx, const CastMember& m, const TeamColours
     return WriteZef(ctx, m.modelFile, zef);
 }
 
+// Each team's three kits, which the match dresses its footballers in.
+bool WriteTeamKits(const AssetContext& ctx, const std::vector<TeamColours>& teams) {
+    TextureOptions opts;
+    opts.colourKey = 0xff000000;
+    for (const TeamColours& t : teams) {
+        if (t.primary != kTeamKits[t.id].homeShirt)
+            return Fail("teams.txt: " + t.name + "'s colour is not its home shirt in match/team_kits.inc");
+        for (KitKind kind : {kHomeKit, kAwayKit, kKeeperKit})
+            if (!WriteTexture(ctx, KitPictureFile(t.id, kind), KitPicture(KitOf(t, kind)), opts)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool GenerateMatchFigures(const AssetContext& ctx) {
@@ -487,5 +519,5 @@ bool GenerateMatchFigures(const AssetContext& ctx) {
     if (!LoadTeamColours(ctx, &teams) || !LoadCast(ctx, &cast)) return false;
     for (const CastMember& m : cast)
         if (!WriteFigure(ctx, m, teams[(size_t)m.team])) return false;
-    return true;
+    return WriteTeamKits(ctx, teams);
 }

@@ -22,6 +22,8 @@
 #include "assets/texture_writer.h"
 #include "assets/zef_writer.h"
 #include "data/characters.h"
+#include "match/match_load.h"
+#include "match/team_kits.h"
 
 namespace {
 
@@ -138,11 +140,14 @@ bool WriteHud(const AssetContext& ctx) {
     return true;
 }
 
-// The map markers by team id, in the teams' colours; the controlled player's is gold.
-bool WriteMapMarkers(const AssetContext& ctx, const std::vector<TeamColours>& teams) {
-    auto dot = [](Argb fill, Argb ring) {
+// The map markers by team id, in the dot colours of the teams' kits (the LAN sides' those of
+// teams 2 and 9, whose kits they wear), and of the away kits; the controlled player's is gold.
+bool WriteMapMarkers(const AssetContext& ctx) {
+    auto dot = [](Argb fill) {
+        // A dark dot gets a light ring, any other a dark one, so each stands off the map.
+        const int lum = RedOf(fill) * 3 + GreenOf(fill) * 6 + BlueOf(fill);
         Image img(16, 16, 0);
-        img.FillCircle(8, 8, 6.5f, ring);
+        img.FillCircle(8, 8, 6.5f, lum < 700 ? Pal("chalk") : Pal("shade"));
         img.FillCircle(8, 8, 5, fill);
         return img;
     };
@@ -152,12 +157,13 @@ bool WriteMapMarkers(const AssetContext& ctx, const std::vector<TeamColours>& te
     } markers[] = {{"ui/mapind.bmp", 0},    {"ui/mapind10.bmp", 1}, {"ui/mapind11.bmp", 2}, {"ui/mapind4.bmp", 3},
                    {"ui/mapind5.bmp", 4},   {"ui/mapind6.bmp", 5},  {"ui/mapind7.bmp", 6},  {"ui/mapind8.bmp", 7},
                    {"ui/mapind2.bmp", 8},   {"ui/mapind9.bmp", 9},  {"ui/mapind18.bmp", 2}, {"ui/mapind19.bmp", 9}};
-    for (const auto& m : markers) {
-        const TeamColours& t = teams[(size_t)m.team];
-        Argb ring = m.team == 4 ? Pal("chalk") : Pal("shade");  // the dark team gets a light ring
-        if (!WriteFrame(ctx, m.file, dot(t.primary, ring), 0xFF090909)) return false;
-    }
-    Image me = dot(Pal("gold"), Pal("cream"));
+    for (const auto& m : markers)
+        if (!WriteFrame(ctx, m.file, dot(kTeamKits[m.team].homeDot), 0xFF090909)) return false;
+    for (int t = 0; t < kKitTeamCount; ++t)
+        if (!WriteFrame(ctx, AwayMapMarkerFile(t), dot(kTeamKits[t].awayDot), 0xFF090909)) return false;
+    Image me = dot(Pal("gold"));
+    me.FillCircle(8, 8, 6.5f, Pal("cream"));
+    me.FillCircle(8, 8, 5, Pal("gold"));
     me.StrokeCircle(8, 8, 7.3f, 1.2f, Pal("shade"));
     return WriteFrame(ctx, "ui/mapind3.bmp", me, 0xFF090909);
 }
@@ -190,28 +196,44 @@ bool WriteSigns(const AssetContext& ctx) {
                     0xFF090909))
         return false;
 
-    // The billboard: half time on its own picture; full time, goal, draw, defeat and win.
+    // The billboard: half time on its own picture; full time, goal, draw, defeat and win. Its
+    // quad runs from y -50 to 410 in the match, the sign on 240 to 360; the result screen
+    // shows it 2 units lower (104 pixels), where its pictures back the prize's line ("Got
+    // Score", centred at x 400 from y 58) above the sign and the score (from y 466) below it.
     if (!BlankPictureFor(ctx, "ui\\bill.zef", &img)) return false;
-    const int bw = img.Width(), bh = img.Height();
-    if (!PlainSprite(ctx, "ui\\bill.zef", "ui/bill.dds", Sign(bw, bh, Pal("panelLine"), "HALF TIME", "", 56, Pal("cream"))))
+    const int bw = img.Width(), signTop = 240 - -50, signHeight = 120;
+    auto billboard = [&](const Image& sign, bool result) {
+        Image out(bw, img.Height(), 0);
+        for (int y = 0; y < signHeight; ++y)
+            for (int x = 0; x < bw; ++x) out.Set(x, signTop + y, sign.At(x, y));
+        if (result) {
+            const int shift = 104 - 50;  // the result screen's pixel y of the picture's row 0
+            DrawPanel(out, 40, 54 - shift, (float)bw - 40, 104 - shift, 12, 225);
+            DrawPanel(out, 140, 462 - shift, (float)bw - 140, 512 - shift, 12, 225);
+        }
+        return out;
+    };
+    if (!PlainSprite(ctx, "ui\\bill.zef", "ui/bill.dds",
+                     billboard(Sign(bw, signHeight, Pal("panelLine"), "HALF TIME", "", 56, Pal("cream")), false)))
         return false;
     const struct {
         const char* file;
         const char* big;
         const char* small;
         Argb rim, colour;
-    } bills[] = {{"ui/bill2.bmp", "FULL TIME", "", 0xff5a8cd0, 0xfff6f0dd},
-                 {"ui/bill3.bmp", "GOAL!", "", 0xfff2c14e, 0xfff2c14e},
-                 {"ui/draw.bmp", "DRAW", "A POINT APIECE", 0xff5a8cd0, 0xfff6f0dd},
-                 {"ui/lose.bmp", "DEFEAT", "NEXT TIME", 0xffd8514a, 0xffd8514a},
-                 {"ui/win.bmp", "VICTORY!", "WELL PLAYED", 0xfff2c14e, 0xfff2c14e}};
+        bool result;
+    } bills[] = {{"ui/bill2.bmp", "FULL TIME", "", 0xff5a8cd0, 0xfff6f0dd, false},
+                 {"ui/bill3.bmp", "GOAL!", "", 0xfff2c14e, 0xfff2c14e, false},
+                 {"ui/draw.bmp", "DRAW", "A POINT APIECE", 0xff5a8cd0, 0xfff6f0dd, true},
+                 {"ui/lose.bmp", "DEFEAT", "NEXT TIME", 0xffd8514a, 0xffd8514a, true},
+                 {"ui/win.bmp", "VICTORY!", "WELL PLAYED", 0xfff2c14e, 0xfff2c14e, true}};
     for (const auto& b : bills) {
-        Image bill = Sign(bw, bh, b.rim, b.big, b.small, 56, b.colour);
+        Image sign = Sign(bw, signHeight, b.rim, b.big, b.small, 56, b.colour);
         if (std::string(b.big) == "GOAL!" || std::string(b.big) == "VICTORY!") {
-            DrawBall(bill, 44, bh / 2.0f, 22);
-            DrawBall(bill, (float)bw - 44, bh / 2.0f, 22);
+            DrawBall(sign, 44, signHeight / 2.0f, 22);
+            DrawBall(sign, (float)bw - 44, signHeight / 2.0f, 22);
         }
-        if (!WriteFrame(ctx, b.file, bill, 0xFF090909)) return false;
+        if (!WriteFrame(ctx, b.file, billboard(sign, b.result), 0xFF090909)) return false;
     }
 
     // The keeper's restart: V passes to the left back, C to the right (frames 0 and 1 light
@@ -253,9 +275,10 @@ bool WriteSigns(const AssetContext& ctx) {
     // The clock panel: the score on the left, the half in blue, the clock on the right.
     if (!BlankPictureFor(ctx, "ui\\tbar.zef", &img)) return false;
     DrawPanel(img, 1, 1, (float)img.Width() - 1, (float)img.Height() - 1, 12, 220);
-    // The picture starts at x 176: "1st" in blue on a light card, then the score, then the clock.
-    img.FillRoundedRect(188 - 176, 8, 252 - 176, 50, 8, WithAlpha(0xffe8f0ff, 235));
-    img.Line(262 - 176, 10, 262 - 176, 52, 2, Pal("panelLine"));
+    // The picture starts at x 176: "1st" or "2nd" in blue on a light card (the half is written
+    // from x 194; "2nd", the wider, ends by x 262), then the score, then the clock.
+    img.FillRoundedRect(188 - 176, 8, 276 - 176, 50, 8, WithAlpha(0xffe8f0ff, 235));
+    img.Line(286 - 176, 10, 286 - 176, 52, 2, Pal("panelLine"));
     img.Line(488 - 176, 10, 488 - 176, 52, 2, Pal("panelLine"));
     if (!PlainSprite(ctx, "ui\\tbar.zef", "ui/tbar.dds", img)) return false;
 
@@ -605,6 +628,6 @@ bool GenerateMatchScreens(const AssetContext& ctx) {
     if (!LoadTeamColours(ctx, &teams)) return false;
     for (const char* page : {"tk12_ghelp", "tk12_phelp", "tk10_help"})
         if (!WritePage(ctx, page)) return false;
-    return WriteHud(ctx) && WriteMapMarkers(ctx, teams) && WriteSigns(ctx) && WriteWorldMarkers(ctx) && WriteEffects(ctx) &&
+    return WriteHud(ctx) && WriteMapMarkers(ctx) && WriteSigns(ctx) && WriteWorldMarkers(ctx) && WriteEffects(ctx) &&
            WriteSmallFaces(ctx) && WriteCutIns(ctx, teams);
 }

@@ -409,6 +409,9 @@ bool WriteStands(const AssetContext& ctx) {
 
 // ---- Boards, nets, marks --------------------------------------------------------------------
 
+// The boards are dark with bright lettering: the goal screen writes the scorer's name in
+// yellow, the time in white and the score in red over whatever stands behind them.
+
 Image BoardPicture(const std::string& brand, const std::string& tag, Argb back, Argb ink, Argb accent) {
     Image img(512, 48, back);
     img.VerticalGradient(0, 0, 512, 48, Shade(back, 1.15f), Shade(back, 0.85f));
@@ -438,9 +441,9 @@ bool WriteBoards(const AssetContext& ctx) {
     if (!WriteTex(ctx, "stadium/logo.dds", BoardPicture("VARNELIA", "SIX-A-SIDE", 0xff1e3a80, 0xfff6f0dd, 0xfff2c14e),
                   0xFF0FFF00, DdsFormat::Rgb24))
         return false;
-    if (!WriteTex(ctx, "stadium/2.bmp", BoardPicture("STAR COLA", "ICE COLD", 0xffc8302a, 0xfffff4d6, 0xfff6f0dd), 0xFF090909))
+    if (!WriteTex(ctx, "stadium/2.bmp", BoardPicture("STAR COLA", "ICE COLD", 0xff22141a, 0xffe8483a, 0xfff6f0dd), 0xFF090909))
         return false;
-    if (!WriteTex(ctx, "stadium/3.bmp", BoardPicture("GOAL FM", "98.7", 0xfff2c14e, 0xff182a4a, 0xff182a4a), 0xFF090909))
+    if (!WriteTex(ctx, "stadium/3.bmp", BoardPicture("GOAL FM", "98.7", 0xff141c2c, 0xfff2c14e, 0xfff6f0dd), 0xFF090909))
         return false;
     ZefPart p = TexturedPart("board", "stadium/logo.dds");
     const float hw = 165, y0 = -5, y1 = 27, foot = (y1 - y0) * std::tan(18.0f * kPi / 180.0f);

@@ -78,6 +78,7 @@ void PlaceFromSnapshot() {
 
 void DrawFaceAndGaugePanels() {
     SetHudCamera();
+    DepthTestOff overScene(g_device);
     if (Sprite* face = g_matchUiSprites[kUiFacesB]) {
         face->SetPosition(-13.0f, 95.0f, -19.0f);
         face->DrawBlendedFrame(g_device, false, g_peerPlayer > kKeeperA ? g_peerPlayer - 6 : -1);

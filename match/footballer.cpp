@@ -3,9 +3,12 @@
 
 #include <cmath>
 
+#include "core/app.h"
+#include "core/kit/mesh_part.h"
 #include "core/kit/model.h"
 #include "core/named_globals.h"
 #include "match/ball.h"
+#include "platform/gfx.h"
 
 Footballer* g_footballers[kFootballerCount] = {};
 
@@ -85,6 +88,18 @@ Footballer::~Footballer() { delete model; }
 // A record without a figure (no path) leaves it empty, as a missing file does.
 void Footballer::LoadModel(const char* file, Device* device) {
     if (file) model->LoadFromText(file, device);
+}
+
+void Footballer::WearKit(Texture* kit) {
+    if (!kit) return;
+    MeshPart* body = model->partCount > 0 ? model->parts[0] : nullptr;
+    if (!body || !body->device) {
+        if (g_device) g_device->ReleaseTexture(kit);
+        return;
+    }
+    if (body->texture) body->device->ReleaseTexture(body->texture);
+    body->texture = kit;
+    body->hasTexture = 1;
 }
 
 void Footballer::Draw(int32_t /*flag*/, Device* device) { model->DrawFigure(device); }

@@ -10,6 +10,7 @@
 class Ball;
 class Device;
 class Model;
+class Texture;
 
 constexpr int kFootballerCount = 12;  // 0-4 team A, 5 its keeper, 6-10 team B, 11 its keeper
 constexpr int32_t kKeeperA = 5, kKeeperB = 11;
@@ -38,6 +39,9 @@ public:
 
     // A missing file leaves the figure empty.
     void LoadModel(const char* file, Device* device);
+    // Dresses the figure in another kit picture, which it then owns: the body's picture,
+    // which the eight limbs are drawn with too (the figure's own goes).
+    void WearKit(Texture* kit);
     void Draw(int32_t flag, Device* device);
     void DrawWireframe(Device* device);
 

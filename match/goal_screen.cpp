@@ -50,6 +50,7 @@ void DrawFacePanel(int32_t scorer) {
     const bool teamB = scorer >= kKeeperA;
     Sprite* faces = g_matchUiSprites[teamB ? kUiFacesB : kUiFacesA];
     if (!faces) return;
+    DepthTestOff overScene(g_device);
     const int32_t first = teamB ? 6 : 0;
     faces->SetPosition(5.0f, 108.0f, -16.0f);
     faces->DrawBlendedFrame(g_device, false, scorer - first);
@@ -64,6 +65,7 @@ void DrawFacePanel(int32_t scorer) {
 void DrawTextBoxes() {
     Sprite* box = g_matchUiSprites[kUiDuelBox];
     if (!box) return;
+    DepthTestOff overScene(g_device);
     box->SetPosition(8.0f, 106.0f, -11.0f);
     box->DrawBlended(g_device, false);
     for (int k = 0; k < 4; ++k) {

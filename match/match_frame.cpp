@@ -50,13 +50,12 @@ void StandTheOthers() {
 // The help button with the match's own tooltip (its second word).
 void DrawMatchHelpButton() {
     SetOverlayCamera();
-    g_device->SetDepthTest(false);
+    DepthTestOff overScene(g_device);
     DrawHelpButton(28.0f, 21.0f, -12.0f);
     if (MouseOnHelpButton()) {
         DrawTextLeft(g_helpButtonTexts[1], 696, 84, 0xFF000000, g_fonts[kFontText16]);
         DrawTextLeft(g_helpButtonTexts[1], 695, 83, 0xFFFFFFFF, g_fonts[kFontText16]);
     }
-    g_device->SetDepthTest(true);
 }
 
 // The gates, read live: a step that sets one (the ball going out asks for a scene change)

@@ -113,6 +113,7 @@ void AnimateCutIn(int side) {
     const int32_t who = keeper ? (side == 0 ? kKeeperA : kKeeperB) : g_cutInShooter[side];
     const CharacterRecord* r = CharacterOf(who);
     if (banner && Drawn() && shown && r && r->cutInPicture != -1 && g_device) {
+        DepthTestOff overScene(g_device);
         g_device->SetTexture(g_cutInPictures[who]);
         banner->DrawBlendedKeepTexture(g_device, false);
     }
@@ -269,6 +270,20 @@ void PassGaugePosition(int32_t from, int32_t to, float* x) {
 void DrawMatchHud() {
     SetHudCamera();
     Device* d = g_device;
+    // Over the scene whatever stands close to the camera; the faces go over the gauge panel,
+    // into which the pass gauge's small face reaches.
+    DepthTestOff overScene(d);
+    if (Sprite* frame = Ui(kUiGaugeFrame)) {
+        frame->SetPosition(-14.0f, 85.0f, -39.0f);
+        frame->DrawBlended(d, false);
+    }
+    if (Sprite* bar = Ui(kUiGaugeBar)) {
+        // The bar grows from its left end.
+        const float s = g_kickCharge > 0.0f ? g_kickCharge * 7.7f / 2.0f : 0.0f;
+        bar->SetScale(g_kickCharge, 1.0f, 1.0f);
+        bar->SetPosition(-14.6f + s, 89.8f, -27.0f);
+        bar->DrawBlended(d, false);
+    }
     if (Sprite* face = Ui(kUiFacesA)) {
         face->SetPosition(-13.0f, 95.0f, -19.0f);
         face->DrawBlendedFrame(d, false, g_controlled < 5 ? g_controlled : -1);
@@ -281,23 +296,13 @@ void DrawMatchHud() {
             small->DrawBlendedFrame(d, false, g_passTarget < 5 ? g_passTarget : -1);
         }
     }
-    if (Sprite* frame = Ui(kUiGaugeFrame)) {
-        frame->SetPosition(-14.0f, 85.0f, -39.0f);
-        frame->DrawBlended(d, false);
-    }
-    if (Sprite* bar = Ui(kUiGaugeBar)) {
-        // The bar grows from its left end.
-        const float s = g_kickCharge > 0.0f ? g_kickCharge * 7.7f / 2.0f : 0.0f;
-        bar->SetScale(g_kickCharge, 1.0f, 1.0f);
-        bar->SetPosition(-14.6f + s, 89.8f, -27.0f);
-        bar->DrawBlended(d, false);
-    }
     DrawMinimapPanel();
     DrawMinimap();
 }
 
 void DrawMinimapPanel() {
     Device* d = g_device;
+    DepthTestOff overScene(d);
     SetSpriteStatesAlphaModulate();
     if (Sprite* map = Ui(kUiMinimap)) {
         // Team A's half, then the same picture turned over for team B's.
@@ -318,6 +323,8 @@ void DrawMinimapDots(int32_t own, bool ownSideIsB) {
     Sprite* dot = Ui(kUiMapMarker);
     if (!dot) return;
     Device* d = g_device;
+    // In drawing order over the map: the players, then the ball on top of whoever holds it.
+    DepthTestOff overScene(d);
     // The pitch's length runs across the map, its width up and down.
     auto place = [&](Vec3 p, float depth) { dot->SetPosition(3.0f * p.z / 1000.0f, 86.5f + 1.5f * p.x / 500.0f + 7.0f, depth); };
     // This machine's side in one colour with its player marked; the other side's colour is
@@ -343,6 +350,7 @@ void DrawKeeperRestartPrompt() {
     else g_markerFrame += 1;
     Sprite* prompt = Fx(kFxKeeperPrompt);
     if (!prompt || !Drawn()) return;
+    DepthTestOff overScene(g_device);
     prompt->SetPosition(6.0f, 96.0f, -7.0f);
     prompt->DrawBlendedFrame(g_device, false, g_markerFrame / 10);
 }
@@ -352,6 +360,7 @@ void DrawDuelPrompt() {
     else g_duelPromptFrame = 0;
     Sprite* prompt = Fx(kFxDuelPrompt);
     if (!prompt || !Drawn()) return;
+    DepthTestOff overScene(g_device);
     prompt->SetPosition(0.0f, 100.0f, -6.0f);
     prompt->DrawBlendedFrame(g_device, false, g_duelPromptFrame / 5);
 }

@@ -24,6 +24,7 @@
 #include "match/match_controls.h"
 #include "match/match_hud.h"
 #include "match/match_state.h"
+#include "match/team_kits.h"
 #include "platform/gfx.h"
 
 StadiumArt g_stadiumArt = {};
@@ -140,11 +141,16 @@ void LoadFrames(const PictureRow& row, Sprite* s) {
         Frame(s, TeamPictureFile(second), 1, key);
         break;
     }
-    case kMapMarkers:
-        Frame(s, MapMarkerFile(g_teamAId), 0, key);
-        Frame(s, MapMarkerFile(g_teamBId), 1, key);
+    case kMapMarkers: {
+        // Team B in its away kit has the away kit's dots; the LAN client draws its own side,
+        // team B, with the first marker.
+        const bool away = TeamBWearsAway(g_teamAId, g_teamBId);
+        const char* awayB = away ? AwayMapMarkerFile(KitTeamOfSide(g_teamBId, true)) : nullptr;
+        Frame(s, awayB && g_lanClient ? awayB : MapMarkerFile(g_teamAId), 0, key);
+        Frame(s, awayB && !g_lanClient ? awayB : MapMarkerFile(g_teamBId), 1, key);
         for (int slot = 2; slot < kSpriteExtraSlots; ++slot) Frame(s, row.frameFiles[slot], slot, key);
         break;
+    }
     }
 }
 
@@ -194,6 +200,7 @@ void BuildFootballer(int i) {
     const Entrant& e = g_entrants[i];
     Footballer* f = new Footballer();
     if (e.modelPath) f->LoadModel(e.modelPath, g_device);  // a record never built has none
+    DressFootballer(f, i, e.modelPath);
     f->SetStats(e.stats);
     f->DeriveStats();
     f->SetId(i);
@@ -287,6 +294,14 @@ const char* MapMarkerFile(int32_t teamId) {
     if (teamId == 18) return "ui/mapind18.bmp";
     if (teamId == 19) return "ui/mapind19.bmp";
     return nullptr;
+}
+
+const char* AwayMapMarkerFile(int32_t kitTeam) {
+    static const char* const kMarkers[kKitTeamCount] = {"ui/mapaway1.bmp", "ui/mapaway2.bmp", "ui/mapaway3.bmp",
+                                                        "ui/mapaway4.bmp", "ui/mapaway5.bmp", "ui/mapaway6.bmp",
+                                                        "ui/mapaway7.bmp", "ui/mapaway8.bmp", "ui/mapaway9.bmp",
+                                                        "ui/mapaway10.bmp"};
+    return kitTeam >= 0 && kitTeam < kKitTeamCount ? kMarkers[kitTeam] : nullptr;
 }
 
 void DrawLoadingFrame(int percent) {

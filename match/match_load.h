@@ -90,3 +90,5 @@ extern void (*g_loadingFrameShown)(int percent);
 const char* PitchModelFile(int32_t teamId);
 const char* TeamPictureFile(int32_t teamId);
 const char* MapMarkerFile(int32_t teamId);
+// The minimap's marker of a team's away kit, by the team whose kit it is (0 to 9).
+const char* AwayMapMarkerFile(int32_t kitTeam);

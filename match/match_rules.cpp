@@ -19,6 +19,7 @@
 #include "match/match_camera.h"
 #include "match/match_load.h"
 #include "match/match_state.h"
+#include "platform/gfx.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ void DrawOutSign() {
     Sprite* sign = g_matchUiSprites[kUiOutSign];
     if (!g_restart.pending || !sign) return;
     SetMatchHudCamera();
+    DepthTestOff overScene(g_device);
     sign->SetPosition(0.0f, 100.0f, -4.0f);
     if (g_restart.endLine)
         sign->DrawBlendedFrame(g_device, false, 0);
@@ -193,6 +195,7 @@ void StoreHpMpToRecords() {
 void DrawClockBar() {
     if (Sprite* panel = g_matchEffectSprites[kFxTitleBar]) {
         SetMatchHudCamera();
+        DepthTestOff overScene(g_device);
         panel->SetPosition(0.0f, 111.0f, -20.0f);
         panel->DrawBlended(g_device, false);
     }
@@ -252,6 +255,7 @@ void DrawMatchBillboard() {
     const bool fullTime = g_halfFlags[1] && !g_firstHalf;
     if (!halfTime && !fullTime && !g_goalScored) return;
     SetMatchHudCamera();
+    DepthTestOff overScene(g_device);
     bill->SetPosition(0.0f, 100.0f, -4.0f);
     if (halfTime) bill->DrawBlended(g_device, false);
     if (fullTime) bill->DrawBlendedFrame(g_device, false, 0);

@@ -83,6 +83,7 @@ void FrameMatchResult() {
 
     SetLookAtCamera(0.0f, 0.0f, 10.0f, 0.0f, 0.0f, 0.0f);
     if (Sprite* bill = g_matchUiSprites[kUiBillboard]) {
+        DepthTestOff overScene(d);
         bill->SetPosition(0.0f, -2.0f, -4.0f);
         bill->DrawBlendedFrame(d, false, ResultBillboardFrame());
     }

@@ -297,6 +297,7 @@ void DrawSpecialReadySign() {
     Sprite* sign = g_matchEffectSprites[kFxSkillOn];
     if (!sign) return;
     sign->SetPosition(11.0f, 91.0f, -23.0f);
+    DepthTestOff overScene(g_device);
     if (Drawn()) sign->DrawBlendedFrame(g_device, false, g_specialSignFrame / 7);
 }
 
@@ -337,13 +338,15 @@ void DrawReadySkillAuras() {
 void DrawSpecialShotBanner() {
     const int32_t s = g_specialShooter;
     const bool teamA = s <= kKeeperA;
-    if (Sprite* face = g_matchUiSprites[teamA ? kUiFacesA : kUiFacesB]) {
-        face->SetPosition(teamA ? -6.0f : 6.0f, 106.0f, -13.0f);
-        face->DrawBlendedFrame(g_device, false, teamA ? s : s - kKeeperA - 1);
-    }
+    // The name's box, then the shooter's face on its end.
+    DepthTestOff overScene(g_device);
     if (Sprite* box = g_matchEffectSprites[kFxSkillBox]) {
         box->SetPosition(0.0f, 106.0f, -14.0f);
         box->DrawBlended(g_device, false);
+    }
+    if (Sprite* face = g_matchUiSprites[teamA ? kUiFacesA : kUiFacesB]) {
+        face->SetPosition(teamA ? -6.0f : 6.0f, 106.0f, -13.0f);
+        face->DrawBlendedFrame(g_device, false, teamA ? s : s - kKeeperA - 1);
     }
     if (g_specialShotId >= 0 && g_specialShotId <= kNoSpecialShot)
         DrawRowCentred(g_specialShotNames[g_specialShotId], 149, 95);
@@ -351,13 +354,14 @@ void DrawSpecialShotBanner() {
 
 void DrawSpecialSaveBanner() {
     const bool keeperA = g_duel.keeper != kKeeperB;
-    if (Sprite* face = g_matchUiSprites[kUiKeeperFaces]) {
-        face->SetPosition(keeperA ? -5.0f : 5.0f, 98.0f, -13.0f);
-        face->DrawBlendedFrame(g_device, false, keeperA ? 0 : 1);
-    }
+    DepthTestOff overScene(g_device);
     if (Sprite* box = g_matchEffectSprites[kFxSkillBox]) {
         box->SetPosition(0.0f, 95.0f, -14.0f);
         box->DrawBlended(g_device, false);
+    }
+    if (Sprite* face = g_matchUiSprites[kUiKeeperFaces]) {
+        face->SetPosition(keeperA ? -5.0f : 5.0f, 98.0f, -13.0f);
+        face->DrawBlendedFrame(g_device, false, keeperA ? 0 : 1);
     }
     const int16_t id = g_specialSave.skillId;
     if (id >= 0 && id <= 10) DrawRowCentred(g_keeperSkillNames[id], 154, 433);

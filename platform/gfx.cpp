@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/gfx_internal.h"
@@ -1655,6 +1656,7 @@ void Device::SetAddressUClamp(bool clamp) { state->draw.clampU = clamp; }
 void Device::SetCullMode(CullMode mode) { state->draw.cull = mode; }
 void Device::SetFillMode(FillMode mode) { state->draw.fill = mode; }
 void Device::SetDepthTest(bool on) { state->draw.depthTest = on; }
+bool Device::GetDepthTest() const { return state->draw.depthTest; }
 void Device::SetAlphaBlend(bool on) { state->draw.alphaBlend = on; }
 bool Device::GetAlphaBlend() const { return state->draw.alphaBlend; }
 
@@ -1720,6 +1722,32 @@ Texture* Device::CreateTextureFromFile(const char* gameName, int mipLevels, uint
     Image image;
     if (!LoadImageFile(gameName, &image)) return nullptr;
     ApplyColorKey(&image, colorKey);
+    Texture* t = UploadTexture(image, mipLevels < 0 ? 0 : mipLevels);
+    state->gl.boundTexture = t ? t->id : ~0u;
+    return t;
+}
+
+Texture* Device::CreateTextureFromLayers(const char* const* gameNames, int count, int mipLevels, uint32_t colorKey) {
+    if (!gameNames || count <= 0 || !Use(this)) return nullptr;
+    Image image;
+    for (int i = 0; i < count; ++i) {
+        Image layer;
+        if (!LoadImageFile(gameNames[i], &layer)) return nullptr;
+        ApplyColorKey(&layer, colorKey);
+        if (i == 0) {
+            image = std::move(layer);
+            continue;
+        }
+        if (layer.width != image.width || layer.height != image.height) return nullptr;
+        uint8_t* to = image.rgba.data();
+        const uint8_t* from = layer.rgba.data();
+        for (size_t k = 0, n = image.rgba.size(); k < n; k += 4) {
+            const int a = from[k + 3];
+            if (a == 0) continue;
+            for (int c = 0; c < 3; ++c) to[k + c] = (uint8_t)((from[k + c] * a + to[k + c] * (255 - a) + 127) / 255);
+            to[k + 3] = (uint8_t)(a + to[k + 3] * (255 - a) / 255);
+        }
+    }
     Texture* t = UploadTexture(image, mipLevels < 0 ? 0 : mipLevels);
     state->gl.boundTexture = t ? t->id : ~0u;
     return t;

@@ -80,6 +80,7 @@ public:
     void SetCullMode(CullMode mode);
     void SetFillMode(FillMode mode);
     void SetDepthTest(bool on);
+    bool GetDepthTest() const;
     void SetAlphaBlend(bool on);
     bool GetAlphaBlend() const;
     void SetBlendFactors(BlendFactor src, BlendFactor dst);
@@ -104,6 +105,10 @@ public:
     // its game name. Texels whose ARGB equals colorKey become transparent black (0 disables
     // the key). mipLevels 0 builds the full chain. nullptr when the file cannot be read.
     Texture* CreateTextureFromFile(const char* gameName, int mipLevels, uint32_t colorKey);
+    // One texture of several pictures of one size laid over each other in order (each keyed,
+    // then drawn over the ones before by its alpha). nullptr when one cannot be read or the
+    // sizes differ.
+    Texture* CreateTextureFromLayers(const char* const* gameNames, int count, int mipLevels, uint32_t colorKey);
     // RGBA bytes, rows top to bottom.
     Texture* CreateTextureFromPixels(int width, int height, const uint8_t* rgba);
     // The same for a picture only ever drawn by DrawScreenQuad (the font renderer's lines):
@@ -148,6 +153,25 @@ public:
 
     struct State;
     State* state = nullptr;
+};
+
+// Draws made while one lives lie over everything drawn before them, whatever its depth (the
+// depth test off); the device's depth test is put back as it was when it goes. For the
+// pictures laid over a 3D scene, which a wall or a player close to the camera must not hide.
+class DepthTestOff {
+public:
+    explicit DepthTestOff(Device* device) : device_(device), was_(device && device->GetDepthTest()) {
+        if (device_) device_->SetDepthTest(false);
+    }
+    ~DepthTestOff() {
+        if (device_) device_->SetDepthTest(was_);
+    }
+    DepthTestOff(const DepthTestOff&) = delete;
+    DepthTestOff& operator=(const DepthTestOff&) = delete;
+
+private:
+    Device* device_;
+    bool was_;
 };
 
 // Creates the device for the game window (CreateGameWindow first). nullptr on failure.

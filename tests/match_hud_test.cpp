@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "core/kit/model.h"
 #include "core/kit/sprite.h"
 #include "core/page_file.h"
 #include "core/tokens.h"
 #include "match/match_camera.h"
+#include "match/match_controls.h"
+#include "match/match_frame.h"
+#include "match/match_rules.h"
 #include "match/match_hud.h"
 #include "match/match_load.h"
 #include "match/skills.h"
@@ -69,6 +73,7 @@ const Picture kPictures[] = {
     {true, kFxSkillOn, "ui\\sson.zef", 0xFF090909, {"ui/sson2.bmp"}},
     {true, kFxNormalSkill, "ui\\nskill.zef", 0xFF090909, {}},
     {true, kFxSkillBox, "ui\\ssdlg.zef", 0xFF090909, {}},
+    {true, kFxTitleBar, "ui\\tbar.zef", 0xFF090909, {}},
     {true, kFxKeeperSmoke, "ui\\gksmoke.zef", 0xFF000000, {}},
 };
 
@@ -560,6 +565,115 @@ TEST_F(MatchHud, TheReadySignAndTheAurasShowOnlyForAFullGaugeWithItsSkill) {
 }
 
 }  // namespace
+
+// ---- Over the scene ----
+
+namespace {
+
+// How many pixels of a rectangle look alike in two frames (within a tolerance on each channel).
+int Alike(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int left, int top, int right, int bottom,
+          int tolerance = 40) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) n += Near(PixelAt(a, x, y), PixelAt(b, x, y), tolerance);
+    return n;
+}
+
+}  // namespace
+
+// The camera of a loose ball with a player standing in it, his chest
+// round the eye: the match frame still shows the face panel, the gauge panel, the clock panel
+// and the minimap whole over him, as it does with him away.
+TEST_F(MatchHud, ThePanelsAndTheMinimapLieOverAPlayerStandingInTheCamera) {
+    Footballer* f = F(3);
+    f->LoadModel("Story\\leo.zef", g_device);
+    Font* savedArial40 = g_fonts[kFontArial40];
+    g_fonts[kFontArial40] = big_;
+    const bool savedAiOff = g_aiOff;
+    g_aiOff = true;
+    g_controlled = 0;
+    g_passTarget = -1;
+    g_kickCharge = 0.5f;
+    const bool savedPixels = g_device->PixelsOn();
+    g_device->SetPixelsOn(true);
+    auto frame = [&](bool inCamera) {
+        g_ball->SetOwner(-1);
+        // Under the spot, so the eye of a loose ball's camera comes down to a player's chest.
+        g_ball->SetPosition(0.0f, -106.0f, 0.0f);
+        g_cameraMode = 3;
+        g_cameraOffset[0] = -300.0f, g_cameraOffset[1] = 150.0f, g_cameraOffset[2] = 0.0f;
+        // The eye stands at (-300, 44, 0) looking down toward the spot; his chest a few units
+        // ahead of it on that line (all of him in front of the eye), facing it.
+        f->SetPosition(inCamera ? -289.0f : 300.0f, 0.0f, inCamera ? 0.0f : 400.0f);
+        f->FacePoint(-300.0f, 0.0f);
+        FrameMatch();
+        std::vector<uint8_t> rgb;
+        EXPECT_TRUE(g_device->ReadFramePixels(&rgb));
+        return rgb;
+    };
+    const std::vector<uint8_t> away = frame(false);
+    const std::vector<uint8_t> near = frame(true);
+    // The map and its dots left out: what the player alone leaves there.
+    Sprite* map = g_matchUiSprites[kUiMinimap];
+    Sprite* dots = g_matchUiSprites[kUiMapMarker];
+    g_matchUiSprites[kUiMinimap] = g_matchUiSprites[kUiMapMarker] = nullptr;
+    const std::vector<uint8_t> nearWithoutMap = frame(true);
+    g_matchUiSprites[kUiMinimap] = map;
+    g_matchUiSprites[kUiMapMarker] = dots;
+    if (const char* dir = getenv("VN_MATCH_SHOTS")) WritePng((std::string(dir) + "/hud_player_in_camera.png").c_str(), 800, 600, near.data());
+    g_device->SetPixelsOn(savedPixels);
+    g_fonts[kFontArial40] = savedArial40;
+    g_aiOff = savedAiOff;
+    g_kickCharge = 0.0f;
+
+    // He fills the screen, so anything he covered would show.
+    EXPECT_LT(Alike(near, away, 300, 150, 500, 350), 200 * 200 / 10) << "the player stands in the camera";
+    const struct {
+        int left, top, right, bottom;
+        const char* what;
+    } panels[] = {{48, 398, 102, 452, "the face panel"},
+                  {30, 488, 284, 560, "the gauge panel"},
+                  {182, 12, 626, 58, "the clock panel"}};
+    for (const auto& p : panels) {
+        const int area = (p.right - p.left) * (p.bottom - p.top);
+        EXPECT_GT(Alike(near, away, p.left, p.top, p.right, p.bottom), area * 95 / 100) << p.what;
+    }
+    // The half see-through map changes every pixel of its two halves over him.
+    const int mapArea = (495 - 305) * (570 - 470);
+    EXPECT_LT(Alike(near, nearWithoutMap, 305, 470, 495, 570, 8), mapArea / 10) << "the minimap over him";
+}
+
+// The half's word on the clock panel lies on its light card in both halves: "2nd", the wider,
+// ends on the card, short of the divider before the score.
+TEST_F(MatchHud, TheHalfsWordLiesOnItsCardInBothHalves) {
+    Font* savedArial40 = g_fonts[kFontArial40];
+    g_fonts[kFontArial40] = big_;
+    const int32_t savedMinutes = g_clock[2];
+    for (int32_t minutes : {10, 50}) {
+        SCOPED_TRACE(minutes);
+        g_clock[2] = minutes;
+        const std::vector<uint8_t> rgb = DrawFrame(g_device, 0xFF000000, [] {
+            g_device->SetLighting(false);
+            DrawClockBar();
+            DrawClockTexts();
+            g_device->SetLighting(true);
+        });
+        int right = -1;
+        for (int y = 12; y < 60; ++y)
+            for (int x = 180; x < 320; ++x) {
+                const Rgb c = PixelAt(rgb, x, y);
+                if (c.b > 180 && c.r < 90 && c.g < 90) right = std::max(right, x);
+            }
+        ASSERT_GT(right, 220) << "the word in blue";
+        for (int dx : {4, 8}) {
+            const Rgb after = PixelAt(rgb, right + dx, 36);
+            EXPECT_TRUE(after.r > 180 && after.g > 180 && after.b > 180)
+                << "the card just right of the word, at x " << right + dx << ": " << after.r << " " << after.g << " " << after.b;
+        }
+    }
+    g_clock[2] = savedMinutes;
+    g_fonts[kFontArial40] = savedArial40;
+}
 
 // ---- Through the runner, as a person plays ----
 

@@ -241,8 +241,11 @@ TEST_F(MatchLoad, FramesAreAskedForInTheTablesOrderWithFacesTeamPicturesAndMarke
     LoadMatch();
     const std::vector<std::string> missing = TraceTakeMissingFiles();
     std::vector<std::string> frames;
+    // (The kit pictures the footballers are dressed in, under "Story/", are not frames.)
     for (const std::string& m : missing)
-        if (m.find(".bmp") != std::string::npos || m.find("ui/team") != std::string::npos) frames.push_back(m);
+        if ((m.find(".bmp") != std::string::npos && m.find("Story/") == std::string::npos) ||
+            m.find("ui/team") != std::string::npos)
+            frames.push_back(m);
 
     std::vector<std::string> expected = {Missing("stadium/2.bmp"), Missing("stadium/3.bmp"),
                                          Missing("ui/team4.dds"), Missing("ui/team10.dds")};
