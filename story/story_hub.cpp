@@ -162,21 +162,18 @@ void HandleStoryHubMouse() {
     NudgeDebugCamera(1.0f);
 }
 
-void ResetMatchStateForHub() {
-    g_chapterMatch = g_exhibitionMatch = g_friendlyMatch = 0;
-    g_goals[0] = g_goals[1] = 0;
-    g_halfFlags[0] = g_halfFlags[1] = false;
-    g_firstHalf = true;
-    g_clock[0] = g_clock[1] = 0;
-}
-
 void FrameStoryHub() {
     PlayMusicTrack(kHubTrack, true);
+    // The match kinds are cleared before the mouse is read, so a click on the first frame
+    // after the hub has faded in starts its own kind of match, not the last one's; a change
+    // that has started keeps the flag its click set.
     if (!g_fading) {
+        g_chapterMatch = g_exhibitionMatch = g_friendlyMatch = 0;
         HandleStoryHubMouse();
-        // Not while a change runs: a click that has just started one keeps its flags.
-        if (!g_fading) ResetMatchStateForHub();
     }
+    // Every frame, the one whose click starts a match too: that match starts at 0:00 in the
+    // first half, whatever the last one left.
+    ResetMatchState();
     Device* d = g_device;
     d->Clear(0xFF78DDFF, 1.0f, 0);
     d->BeginScene();
