@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -82,9 +83,10 @@ const std::string kStartTheMatch =
 // A half is 8,100 frames; the chunks cover it with its goal screens and to spare. With
 // `winning`, the story's match is won whatever the computer did in the first half: the
 // developer switches on, F1 at the kick-off stops the computer's players, and O scores for
-// the hero's side in each of the first thirty chunks.
+// the hero's side in each of the first thirty chunks. `everyChunk` runs at the kick-off and
+// after every chunk (a print of what the half shows).
 std::string PlayHalf(bool winning, const std::string& everyChunk = "") {
-    std::string s = "keydown 67\n";
+    std::string s = everyChunk + "keydown 67\n";
     if (winning) s += "developer on\npress 112\n" + Repeat("frames 30\nrclick 790 590\n" + everyChunk + "press 79\n", 30);
     s += Repeat("frames 30\nrclick 790 590\n" + everyChunk, winning ? 345 : 375);
     return s + "keyup 67\n";
@@ -257,6 +259,11 @@ std::vector<Sample> MatchSamples(const std::vector<Sample>& all, int chapter, bo
 // half starts at 45 and runs through every minute to 90:00, where it stops for the result.
 void ExpectTheWholeClock(const std::vector<Sample>& match, int halfTimeScreen, const std::string& which) {
     SCOPED_TRACE(which);
+    const auto kickOff = std::find_if(match.begin(), match.end(), [](const Sample& s) { return s.token == 10; });
+    ASSERT_TRUE(kickOff != match.end()) << "never on the pitch";
+    EXPECT_TRUE(kickOff->firstHalf && kickOff->minutes == 0)
+        << "kicked off at " << kickOff->minutes << ":" << kickOff->seconds << " in the "
+        << (kickOff->firstHalf ? "first" : "second") << " half";
     std::vector<Sample> halves[2];
     size_t halfTimeAt = 0, fullTimeAt = 0;
     for (size_t k = 0; k < match.size(); ++k) {
