@@ -18,6 +18,7 @@
 #include "data/profile.h"
 #include "data/rosters.h"
 #include "frontend/screen_kit.h"
+#include "match/match_rules.h"
 #include "match/match_state.h"
 #include "platform/gfx.h"
 #include "story/dialogue_scene.h"
@@ -39,13 +40,14 @@ constexpr int kLockedSlot = 4;
 constexpr int kSoundHover = 8, kSoundPick = 9;
 constexpr int kChapterTitleRow = 19;  // the rank's caption; the titles follow, by chapter id
 
-// The page rows of each row's help: first row and count; rows 1 and 2 by their lock.
+// The page rows of each row's help: first row and count; rows 1 and 2 by their lock. The
+// match row's third line speaks of the talk at half time, which one chapter has not.
 struct HelpRows {
     int first, count;
 };
 HelpRows HelpOf(int row) {
     switch (row) {
-    case kHubMatch: return {0, 3};
+    case kHubMatch: return {0, FindDialogueScene(HalfTimeDialogue(g_chapterId)) ? 3 : 2};
     case kHubItems: return {HubRowLocked(row) ? 3 : 6, 3};
     case kHubFriendly: return {HubRowLocked(row) ? 9 : 12, 3};
     case kHubSave: return {15, 2};

@@ -249,6 +249,29 @@ TEST_F(StoryHub, AMatchStartedFromTheHubStartsAtNilNilAtNoughtMinutesWhateverThe
     }
 }
 
+// The match row's help tells of a talk at half time only in the chapters that have one: the
+// chapter with id 2 (the eighth) goes from its first half straight to team setup.
+TEST_F(StoryHub, TheMatchRowPromisesAHalfTimeTalkOnlyWhereTheChapterHasOne) {
+    ASSERT_NE(CoreTestDevice(), nullptr);
+    ASSERT_TRUE(dataSet_.ok());
+    LoadStoryHub();
+    const std::string talk = g_pageWords[2];
+    ASSERT_NE(talk.find("\xd6\xd0\xb3\xa1"), std::string::npos) << "the line speaks of half time (中场)";
+    g_typewriterCount = 1000;
+    for (int id = 1; id <= 9; ++id) {
+        g_chapterId = id;
+        g_hubSelection = kHubMatch;
+        FrameStoryHub();
+        Lines help;
+        for (const std::string& l : TraceLastFrameDraws())
+            for (int row = 0; row < 3; ++row)
+                if (l.rfind(std::string("text ") + g_pageWords[row] + " at ", 0) == 0) help.push_back(g_pageWords[row]);
+        const Lines all = {g_pageWords[0], g_pageWords[1], g_pageWords[2]};
+        const Lines noTalk = {g_pageWords[0], g_pageWords[1]};
+        EXPECT_EQ(help, id == 2 ? noTalk : all) << "chapter id " << id;
+    }
+}
+
 // Art and page in both sets; the drawn frame shows the score, its letter and the title.
 TEST_F(StoryHub, LoadsBothSetsAndDrawsScoreRankAndTitle) {
     ASSERT_NE(CoreTestDevice(), nullptr);
