@@ -1,9 +1,9 @@
-// The story's road as a player plays it through the headless runner: a whole chapter from the
-// hub through both halves and its three scenes into the next chapter's card, the third
-// chapter ending in the ending and the title, the eighth chapter's half time without a talk,
-// a friendly match from the hub and back, saving in the hub through the save screen and
-// loading that slot from the title in a second run, and a save into a folder the player may
-// not write.
+// The story's road as a player plays it through the headless runner: a new story played in
+// one run through its three chapters, their matches with their whole clocks, talks and cards,
+// a friendly before the third chapter's match, to the ending and the title; from saved games
+// the third chapter ending in the ending, the eighth chapter's half time without a talk and a
+// friendly match from the hub and back; saving in the hub through the save screen and loading
+// that slot from the title in a second run, and a save into a folder the player may not write.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
