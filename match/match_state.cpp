@@ -66,9 +66,10 @@ void ResetMatchState() {
     g_clock.seconds = 0;
     g_clock.minutes = 0;
     // A match left midway (its LAN peer gone) leaves nothing waiting for the next one: no
-    // goal for its screen, no set piece for its placing, no duel, keeper phase or armed
-    // keeper skill.
+    // goal for its screen, no change for a LAN client, no set piece for its placing, no
+    // duel, keeper phase or armed keeper skill.
     g_goalScored = false;
+    g_pendingToken = 0;  // a change the last match asked for, never sent to a LAN client
     g_restart = {};
     g_duel = {};
     g_keeperPause = 0;

@@ -562,3 +562,53 @@ TEST(LanMatchRoad, AGoalScreenLeftForTheLanMenuIsNotShownAgainAtTheNextKickOff) 
     EXPECT_TRUE(Has(kickOff, "g_goals=teamA:0 teamB:0"));
     EXPECT_TRUE(Has(kickOff, "g_clock.minutes=0"));
 }
+
+// The host has just played an exhibition to its full time before it hosts: nothing of that
+// match (its call for the result screen, which only a LAN client would be sent) reaches the
+// client, whose match view stays in the match from its kick-off on.
+TEST(LanMatchRoad, AnExhibitionPlayedBeforeHostingSendsTheClientNowhere) {
+    const std::string host = std::string(kRoadToTeamSelect) +
+                             "mouse 180 420\nframes 1\nclick 180 420\n"
+                             "mouse 280 420\nframes 1\nclick 280 420\n"
+                             "until g_token == 3 max 100\n"
+                             "until g_fading == 0 max 100\n"
+                             "frames 1\n" + kStart +
+                             "until g_token == 10 max 100\n"
+                             "until g_fading == 0 max 100\n"
+                             "developer on\n"
+                             "press 113\n"  // F2: the half's last minute
+                             "until g_token == 3 max 2000\n"
+                             "until g_fading == 0 max 100\n"
+                             "frames 1\n" + kStart +
+                             "until g_token == 10 max 100\n"
+                             "until g_fading == 0 max 100\n"
+                             "press 113\n"
+                             "until g_token == 13 max 2000\n"
+                             "until g_fading == 0 max 100\n"
+                             "frames 5\n"
+                             "press 13\n"
+                             "until g_token == 1 max 100\n"
+                             "until g_titleIntro == 0 max 300\n"
+                             "until g_fading == 0 max 100\n"
+                             "click 400 354\n"  // the LAN item
+                             "until g_token == 400 max 100\n"
+                             "until g_fading == 0 max 100\n" +
+                             kLanHostRoadToTeamSetup + "frames 5\n" + kStart +
+                             "until g_token == 10 max 8000\n"
+                             "until g_fading == 0 max 100\n"
+                             "until g_clock.minutes == 3 max 3000\n"
+                             "print g_framesRun\nprint g_token\n";
+    const std::string client = std::string(kRoadToLanMenu) + kLanClientRoadToTeamSetup + "frames 20\n" + kStart +
+                               "until g_token == -10 max 8000\n"
+                               "until g_fading == 0 max 100\n"
+                               // Timed by the host's clock: a view that left the match
+                               // never reaches the minute.
+                               "until g_clock.minutes == 1 max 8000\n"
+                               "print g_framesRun\nprint g_token\n"
+                               "until g_token == 400 max 20000\n";  // the host has gone
+    const TwoCopyRun run = RunTwoHeadless(host, client, "--seed 7");
+    ASSERT_EQ(run.host.exitCode, 0) << "host:\n" << Tail(run.host) << "client:\n" << Tail(run.client);
+    ASSERT_EQ(run.client.exitCode, 0) << "client:\n" << Tail(run.client) << "host:\n" << Tail(run.host);
+    EXPECT_TRUE(Has(Block(run.host, 0), "g_token=10"));
+    EXPECT_TRUE(Has(Block(run.client, 0), "g_token=-10")) << "a minute into the match, still in it";
+}

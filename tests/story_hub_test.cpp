@@ -205,6 +205,7 @@ TEST_F(StoryHub, AMatchStartedFromTheHubStartsAtNilNilAtNoughtMinutesWhateverThe
             g_halfFlags = {l.halfTime, l.fullTime};
             g_goalScored = g_restart.pending = l.leftMidway;
             g_duel.active = g_duel.frozen = g_specialSave.armed = l.leftMidway;
+            g_pendingToken = l.leftMidway ? kResultScreen : 0;
             // The last match's kind, as it comes back into the hub.
             g_chapterMatch = !l.halfTime;
             g_friendlyMatch = l.halfTime;
@@ -226,6 +227,7 @@ TEST_F(StoryHub, AMatchStartedFromTheHubStartsAtNilNilAtNoughtMinutesWhateverThe
             EXPECT_FALSE(g_restart.pending) << "no set piece of the last match";
             EXPECT_FALSE(g_duel.active || g_duel.frozen) << "no duel or keeper phase of the last match";
             EXPECT_FALSE(g_specialSave.armed) << "no keeper skill armed in the last match";
+            EXPECT_EQ(g_pendingToken, 0) << "no screen change of the last match for a LAN client";
             switch (f) {
             case kIdle:
                 EXPECT_FALSE(g_chapterMatch || g_friendlyMatch);
