@@ -43,7 +43,7 @@ void BM_MatchFrame(benchmark::State& state) {
     g_device->SetPixelsOn(state.range(0) != 0);
     for (auto _ : state) {
         // Keep the clock away from half time, which would leave the match.
-        if (g_clock[2] >= 40) g_clock[2] = 0;
+        if (g_clock.minutes >= 40) g_clock.minutes = 0;
         if (!InTheMatch()) {
             state.PauseTiming();
             const bool back = BackToTheMatch();

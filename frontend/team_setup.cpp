@@ -131,8 +131,8 @@ void NextFormation() {
 // Starting ends a half-time stop: the match resumes with the second half.
 void StartMatch() {
     PlaySound(10);
-    if (g_halfFlags[0]) {
-        g_halfFlags[0] = false;
+    if (g_halfFlags.halfTime) {
+        g_halfFlags.halfTime = false;
         g_firstHalf = false;
     }
     RequestToken(g_lanClient ? kLanMatchView : kMatch);
@@ -205,7 +205,7 @@ const HelpArea kHelpAreas[9] = {
 }  // namespace
 
 void LoadTeamSetup() {
-    if (!g_halfFlags[0]) {
+    if (!g_halfFlags.halfTime) {
         LoadNameTable();
         BuildTeamRosters();
         SetupTeamALineup(g_teamAId);
@@ -356,7 +356,7 @@ void UpdateTeamSetupInput() {
     // Going back: not in a LAN game, not at half time, not with a mark pending. A blocked
     // press keeps its latch, so it acts once the block lifts while the key is still held.
     if (!InLanGame()) {
-        const bool blocked = g_halfFlags[0] || g_swapPending;
+        const bool blocked = g_halfFlags.halfTime || g_swapPending;
         if (g_keyDown[kKeyBackspace] && g_keyArmed[kArmBackspace] && !blocked) {
             g_keyArmed[kArmBackspace] = 0;
             GoBack();

@@ -111,15 +111,6 @@ void ConfirmItem(int item) {
     }
 }
 
-// Every title frame, fading or not: the next match starts from no score, the first half and
-// minute 0 (the clock's frame sub-counter is left).
-void ResetMatchState() {
-    g_goals[0] = g_goals[1] = 0;
-    g_halfFlags[0] = g_halfFlags[1] = false;
-    g_firstHalf = true;
-    g_clock[1] = g_clock[2] = 0;
-}
-
 // Only while no transition runs, so the flags an item sets in this frame reach the next screen.
 void ClearMatchKinds() {
     g_exhibitionMatch = g_chapterMatch = g_friendlyMatch = 0;

@@ -260,10 +260,10 @@ SnapshotMessage BuildMatchSnapshot() {
     m.specialSaveArmed = g_specialSave.armed;
     m.duelKeeper = g_duel.keeper == kKeeperA || g_duel.keeper == kKeeperB ? g_duel.keeper : 0;
     m.keeperSkillId = g_specialSave.skillId;
-    m.minutes = g_clock[2];
-    m.seconds = g_clock[1];
-    m.goalsA = g_goals[1];
-    m.goalsB = g_goals[0];
+    m.minutes = g_clock.minutes;
+    m.seconds = g_clock.seconds;
+    m.goalsA = g_goals.teamA;
+    m.goalsB = g_goals.teamB;
     std::copy(g_duelGauge, g_duelGauge + 3, m.duelGauge);
     m.goalScored = g_goalScored;
     m.scorer = g_scorer;
@@ -286,7 +286,7 @@ void ReceiveMatchSnapshot(const uint8_t* payload, size_t size) {
     if (!AcceptSnapshotMessage(payload, size, kLanFigureKeyframes, m)) return;
     if (m.nextToken != 0) {
         FollowHostToken(m.nextToken);
-        if (m.nextToken == kTeamSetup) g_halfFlags[0] = true;
+        if (m.nextToken == kTeamSetup) g_halfFlags.halfTime = true;
     } else if (g_heldNextToken != 0 && (!g_fading || g_transitionState == 1)) {
         FollowHostToken(g_heldNextToken);
     }
@@ -331,11 +331,11 @@ void ReceiveMatchSnapshot(const uint8_t* payload, size_t size) {
     g_duel.keeper = m.duelKeeper;
     g_specialSave.armed = m.specialSaveArmed != 0;
     g_specialSave.skillId = (int16_t)(uint16_t)(m.keeperSkillId & 0xFFFF);
-    g_clock[2] = m.minutes;
-    g_clock[1] = m.seconds;
-    g_goals[1] = m.goalsA;
-    g_goals[0] = m.goalsB;
-    if (g_nextToken == kTeamSetup && m.minutes == 45) g_halfFlags[0] = true;
+    g_clock.minutes = m.minutes;
+    g_clock.seconds = m.seconds;
+    g_goals.teamA = m.goalsA;
+    g_goals.teamB = m.goalsB;
+    if (g_nextToken == kTeamSetup && m.minutes == 45) g_halfFlags.halfTime = true;
     std::copy(m.duelGauge, m.duelGauge + 3, g_duelGauge);
     g_scorer = m.scorer;
     g_goalScored = m.goalScored != 0;

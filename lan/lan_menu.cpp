@@ -17,6 +17,7 @@
 #include "frontend/title_menu.h"
 #include "lan/lan_net.h"
 #include "lan/lan_state.h"
+#include "match/match_state.h"
 #include "platform/gfx.h"
 
 int32_t g_lanMenuHover = kLanMenuHost;
@@ -147,15 +148,22 @@ void DrawLanMenuDescription() {
 
 void FrameLanMenu() {
     PlayMusicTrack(kLanTrack, true);
-    if (!g_fading) UpdateLanMenuInput();
+    // The role flags are cleared before the mouse is read, so a click on the first frame
+    // after the menu has faded in takes its own role alone; a change that has started keeps
+    // the flag its click set.
+    if (!g_fading) {
+        g_lanHost = g_lanClient = false;
+        UpdateLanMenuInput();
+    }
+    // Every LAN match starts from here, whatever the last one left (its peer gone, or left
+    // at half time by team setup's LAN button).
+    ResetMatchState();
     Device* d = g_device;
     d->Clear(0xFF000000, 1.0f, 0);
     d->BeginScene();
     d->SetAmbient(0xFF000000);
     d->SetMipFilter(TexFilter::None);
     SetSpriteStatesColorModulate();
-    // A click's role flag survives: its frame has started the change.
-    if (!g_fading) g_lanHost = g_lanClient = false;
 
     SetOverlayCamera();
     if (Sprite* bg = g_menuSprites[kMenuSheetBackground]) bg->DrawBlended(d, false);

@@ -305,11 +305,11 @@ void MatchPlayerInput() {
     if (g_goalScored) RequestToken(kGoalScreen);
 
     // Developer shortcuts: the end of the half, a goal for team A.
-    if (g_keyDown[kKeyF2] && g_developerMode) g_clock[2] = g_firstHalf ? 44 : 89;
+    if (g_keyDown[kKeyF2] && g_developerMode) g_clock.minutes = g_firstHalf ? 44 : 89;
     if (g_keyDown[kKeyO]) {
         if (g_oArmed) {
             g_oArmed = 0;
-            if (g_developerMode) g_goals[1] += 1;
+            if (g_developerMode) g_goals.teamA += 1;
         }
     } else {
         g_oArmed = 1;

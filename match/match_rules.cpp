@@ -149,7 +149,7 @@ void CheckGoal() {
     const bool intoGoalA = b.z > -1080.0f && b.z < -1010.0f;
     const bool intoGoalB = b.z > 1010.0f && b.z < 1080.0f;
     if (!intoGoalA && !intoGoalB) return;
-    g_goals[intoGoalA ? 0 : 1] += 1;
+    (intoGoalA ? g_goals.teamB : g_goals.teamA) += 1;
     g_goalScored = true;
     // A keeper who last touched a free ball faced the shot in a duel: the shooter scored.
     g_scorer = g_ball->GetOwner();
@@ -203,10 +203,10 @@ void DrawClockBar() {
 
 void DrawClockTexts() {
     char text[64];
-    snprintf(text, sizeof text, "%d:%d", (int)g_clock[2], (int)g_clock[1]);
+    snprintf(text, sizeof text, "%d:%d", (int)g_clock.minutes, (int)g_clock.seconds);
     DrawTextCentered(text, 322, 16, kWhite, g_fonts[kFontArial40]);
-    DrawTextLeft(g_clock[2] < kHalfTimeMinute ? "1st" : "2nd", 194, 15, kBlue, g_fonts[kFontArial40]);
-    snprintf(text, sizeof text, "%d - %d", (int)g_goals[1], (int)g_goals[0]);
+    DrawTextLeft(g_clock.minutes < kHalfTimeMinute ? "1st" : "2nd", 194, 15, kBlue, g_fonts[kFontArial40]);
+    snprintf(text, sizeof text, "%d - %d", (int)g_goals.teamA, (int)g_goals.teamB);
     DrawTextCentered(text, 149, 17, kWhite, g_fonts[kFontArial40]);
 }
 
@@ -214,21 +214,21 @@ void UpdateMatchClock() {
     // The bar is drawn on undrawn frames too, where it shows nothing.
     DrawClockBar();
     if (!g_duel.active && !g_duel.frozen) {
-        if (g_clock[0] >= kFramesPerGameSecond - 1) {
-            g_clock[0] = 0;
-            g_clock[1] += 1;
+        if (g_clock.frame >= kFramesPerGameSecond - 1) {
+            g_clock.frame = 0;
+            g_clock.seconds += 1;
         } else {
-            g_clock[0] += 1;
+            g_clock.frame += 1;
         }
-        if (g_clock[1] > 59) {
-            g_clock[1] = 0;
-            g_clock[2] += 1;
+        if (g_clock.seconds > 59) {
+            g_clock.seconds = 0;
+            g_clock.minutes += 1;
         }
     }
     if (Drawn()) DrawClockTexts();
 
-    if (g_firstHalf && !g_halfFlags[0] && g_clock[2] >= kHalfTimeMinute) {
-        g_halfFlags[0] = true;
+    if (g_firstHalf && !g_halfFlags.halfTime && g_clock.minutes >= kHalfTimeMinute) {
+        g_halfFlags.halfTime = true;
         PlaySound(kWhistle);
         if (g_chapterMatch && !g_exhibitionMatch) {
             if (const int32_t scene = HalfTimeDialogue(g_teamBId)) RequestToken(scene);
@@ -240,8 +240,8 @@ void UpdateMatchClock() {
         }
         StoreHpMpToRecords();
     }
-    if (!g_firstHalf && !g_halfFlags[0] && !g_halfFlags[1] && g_clock[2] >= kFullTimeMinute) {
-        g_halfFlags[1] = true;
+    if (!g_firstHalf && !g_halfFlags.halfTime && !g_halfFlags.fullTime && g_clock.minutes >= kFullTimeMinute) {
+        g_halfFlags.fullTime = true;
         PlaySound(kWhistle);
         RequestToken(kResultScreen);
         g_pendingToken = kResultScreen;
@@ -251,8 +251,8 @@ void UpdateMatchClock() {
 void DrawMatchBillboard() {
     Sprite* bill = g_matchUiSprites[kUiBillboard];
     if (!bill) return;
-    const bool halfTime = g_halfFlags[0] && g_firstHalf;
-    const bool fullTime = g_halfFlags[1] && !g_firstHalf;
+    const bool halfTime = g_halfFlags.halfTime && g_firstHalf;
+    const bool fullTime = g_halfFlags.fullTime && !g_firstHalf;
     if (!halfTime && !fullTime && !g_goalScored) return;
     SetMatchHudCamera();
     DepthTestOff overScene(g_device);

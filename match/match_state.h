@@ -21,17 +21,30 @@ struct CutInState {
     uint8_t trigger[2];
 };
 
-extern int32_t g_goals[2];  // [0] team B, [1] team A
+// The score: the goals of each side.
+struct MatchGoals {
+    int32_t teamA, teamB;
+};
+extern MatchGoals g_goals;
 extern bool g_goalScored;
 extern RestartState g_restart;
 extern int32_t g_goalLine;           // headline row of the goal screen
 extern int32_t g_goalSceneRolls[4];  // remark rows of the goal screen
 extern CutInState g_cutIn;
 extern int32_t g_lastPrize;  // shown on the result screen, added to the story score
-// The match clock: [0] frame sub-counter 0 to 2, [1] seconds 0 to 59, [2] minutes.
-extern int32_t g_clock[3];
-extern bool g_firstHalf;    // the first half is being played (true at start)
-extern bool g_halfFlags[2]; // half time reached, full time reached
+// The match clock: a game second is three match frames.
+struct MatchClock {
+    int32_t frame;    // the frame within the game second, 0 to 2; never reset
+    int32_t seconds;  // 0 to 59
+    int32_t minutes;
+};
+extern MatchClock g_clock;
+extern bool g_firstHalf;  // the first half is being played (true at start)
+struct HalfFlags {
+    bool halfTime;  // reached; cleared when team setup starts the second half
+    bool fullTime;  // reached
+};
+extern HalfFlags g_halfFlags;
 
 // The local human's team-A outfield player, 0 to 4; kept across frames and matches.
 extern int32_t g_controlled;
@@ -67,3 +80,8 @@ extern int32_t g_scorer;        // the footballer credited with the last goal
 extern int32_t g_duelShooter;   // the last shooter who faced a keeper in a duel
 // The Token the LAN client is sent to: -10 after a ball out, 3 at half time, 13 at full time.
 extern int32_t g_pendingToken;
+
+// Before a match: no goals, the first half from 0:00 with neither half time nor full time
+// reached, and nothing of the last match still pending. Every match is started from the
+// title menu, the story hub or the LAN menu, and each of them calls it every frame.
+void ResetMatchState();

@@ -29,8 +29,8 @@ constexpr int kCrowdLoop = 11;
 }  // namespace
 
 int32_t ResultBillboardFrame() {
-    const int32_t own = g_lanClient ? g_goals[0] : g_goals[1];
-    const int32_t opp = g_lanClient ? g_goals[1] : g_goals[0];
+    const int32_t own = g_lanClient ? g_goals.teamB : g_goals.teamA;
+    const int32_t opp = g_lanClient ? g_goals.teamA : g_goals.teamB;
     return own == opp ? 2 : own > opp ? 4 : 3;
 }
 
@@ -57,7 +57,7 @@ void HandleResultScreenKeys() {
     if (g_chapterMatch && !g_exhibitionMatch) {
         // A won chapter goes on to its dialogue, whose scene change adds the prize.
         const int32_t scene = PostMatchDialogue(g_teamBId);
-        if (g_goals[1] > g_goals[0] && scene) {
+        if (g_goals.teamA > g_goals.teamB && scene) {
             RequestToken(scene);
         } else {
             g_storyScore += g_lastPrize;
@@ -88,7 +88,7 @@ void FrameMatchResult() {
         bill->DrawBlendedFrame(d, false, ResultBillboardFrame());
     }
     char text[64];
-    snprintf(text, sizeof text, "%d - %d", (int)g_goals[1], (int)g_goals[0]);
+    snprintf(text, sizeof text, "%d - %d", (int)g_goals.teamA, (int)g_goals.teamB);
     DrawTextCentered(text, 150, 466, 0xFFFF0000, g_fonts[kFontArial40]);
     snprintf(text, sizeof text, "Got Score %d", (int)g_lastPrize);
     DrawTextCentered(text, 149, 58, 0xFFFFFF00, g_fonts[kFontArial40]);

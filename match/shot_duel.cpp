@@ -83,9 +83,23 @@ void FormatDuelText(const char* row, int rowBytes, int32_t value, char* out, int
     if (outBytes <= 0) return;
     const size_t length = strnlen(row, (size_t)(rowBytes > 0 ? rowBytes : 0));
     const std::string_view text(row, length);
-    const size_t at = text.find("%d");
-    std::string result(text);
-    if (at != std::string_view::npos) result.replace(at, 2, std::to_string(value));
+    // The rows are number formats as printf writes them, read here without printf: the first
+    // "%d" is the number and "%%" a percent sign; anything else stands as it is.
+    std::string result;
+    bool numbered = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : 0;
+        if (text[i] == '%' && next == '%') {
+            result += '%';
+            ++i;
+        } else if (text[i] == '%' && next == 'd' && !numbered) {
+            result += std::to_string(value);
+            numbered = true;
+            ++i;
+        } else {
+            result += text[i];
+        }
+    }
     std::snprintf(out, (size_t)outBytes, "%s", result.c_str());
 }
 

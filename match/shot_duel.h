@@ -34,6 +34,7 @@ bool ReturnToFormation();
 void KeeperDistributeByKey();
 void CpuKeeperDistribute();
 
-// A row of the duel's texts with value in place of its "%d"; any other "%" stands as it is,
-// and a row without "%d" is shown without the number. The row is read up to rowBytes.
+// A row of the duel's texts, a number format: value in place of its first "%d", "%%" shown
+// as one percent sign, any other "%" as it stands; a row without "%d" is shown without the
+// number. The row is read up to rowBytes.
 void FormatDuelText(const char* row, int rowBytes, int32_t value, char* out, int outBytes);

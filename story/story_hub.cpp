@@ -18,6 +18,7 @@
 #include "data/profile.h"
 #include "data/rosters.h"
 #include "frontend/screen_kit.h"
+#include "match/match_rules.h"
 #include "match/match_state.h"
 #include "platform/gfx.h"
 #include "story/dialogue_scene.h"
@@ -39,13 +40,14 @@ constexpr int kLockedSlot = 4;
 constexpr int kSoundHover = 8, kSoundPick = 9;
 constexpr int kChapterTitleRow = 19;  // the rank's caption; the titles follow, by chapter id
 
-// The page rows of each row's help: first row and count; rows 1 and 2 by their lock.
+// The page rows of each row's help: first row and count; rows 1 and 2 by their lock. The
+// match row's third line speaks of the talk at half time, which one chapter has not.
 struct HelpRows {
     int first, count;
 };
 HelpRows HelpOf(int row) {
     switch (row) {
-    case kHubMatch: return {0, 3};
+    case kHubMatch: return {0, FindDialogueScene(HalfTimeDialogue(g_chapterId)) ? 3 : 2};
     case kHubItems: return {HubRowLocked(row) ? 3 : 6, 3};
     case kHubFriendly: return {HubRowLocked(row) ? 9 : 12, 3};
     case kHubSave: return {15, 2};
@@ -162,21 +164,18 @@ void HandleStoryHubMouse() {
     NudgeDebugCamera(1.0f);
 }
 
-void ResetMatchStateForHub() {
-    g_chapterMatch = g_exhibitionMatch = g_friendlyMatch = 0;
-    g_goals[0] = g_goals[1] = 0;
-    g_halfFlags[0] = g_halfFlags[1] = false;
-    g_firstHalf = true;
-    g_clock[0] = g_clock[1] = 0;
-}
-
 void FrameStoryHub() {
     PlayMusicTrack(kHubTrack, true);
+    // The match kinds are cleared before the mouse is read, so a click on the first frame
+    // after the hub has faded in starts its own kind of match, not the last one's; a change
+    // that has started keeps the flag its click set.
     if (!g_fading) {
+        g_chapterMatch = g_exhibitionMatch = g_friendlyMatch = 0;
         HandleStoryHubMouse();
-        // Not while a change runs: a click that has just started one keeps its flags.
-        if (!g_fading) ResetMatchStateForHub();
     }
+    // Every frame, the one whose click starts a match too: that match starts at 0:00 in the
+    // first half, whatever the last one left.
+    ResetMatchState();
     Device* d = g_device;
     d->Clear(0xFF78DDFF, 1.0f, 0);
     d->BeginScene();

@@ -27,9 +27,9 @@ uint32_t RankColour(int32_t score);
 
 void LoadStoryHub();
 void UnloadStoryHub();
+// Every hub frame resets the match state (a match started from it starts at 0:00 in the
+// first half) and, unless a change runs, clears the match kinds.
 void FrameStoryHub();
 void HandleStoryHubMouse();
-// Every stay in the hub clears the match state, so a match started from it starts at 0:0.
-void ResetMatchStateForHub();
 void DrawStoryHub();
 void DrawStoryHubTexts();

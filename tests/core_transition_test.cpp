@@ -185,11 +185,11 @@ TEST_F(CoreTransition, TheChangeToTheResultScreenPlaysTheJingleAndSetsThePrize) 
         {10, 1, 3, 0, 2, "play 16 0", 2340},
         {10, 2, 2, 0, 2, "play 17 0", 720},   // a draw plays the lose jingle
         {-10, 2, 2, 18, 19, "play 17 0", 0},  // the client's view of a draw
-        {-10, 3, 1, 5, 19, "play 16 0", 1040},  // the client's side is g_goals[0], worth team A's id
+        {-10, 3, 1, 5, 19, "play 16 0", 1040},  // the client's side is g_goals.teamB, worth team A's id
     };
     for (const Case& c : cases) {
-        g_goals[0] = c.goalsB;
-        g_goals[1] = c.goalsA;
+        g_goals.teamB = c.goalsB;
+        g_goals.teamA = c.goalsA;
         g_teamAId = c.teamA;
         g_teamBId = c.teamB;
         Switch(c.from, 13);

@@ -9,11 +9,13 @@
 #include <string>
 
 #include "core/app.h"
+#include "core/page_file.h"
 #include "core/tokens.h"
 #include "data/profile.h"
 #include "frontend/save_load.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/font.h"
 #include "tests/runner_util.h"
 #include "tests/save_test_util.h"
 #include "tests/scratch_dir.h"
@@ -215,6 +217,25 @@ TEST(SlotTexts, DateRowTakesTheSixNumbersAndShowsEverythingElseAsItStands) {
         {"%%d", "%2004"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatSaveDate(c.row, t), c.shown) << c.row;
+}
+
+// The slot's date as the data set writes it reads as a person writes a date and a time of
+// day, in both sets: the six numbers have no leading zeros, so each carries its own word.
+TEST(SlotTexts, TheSavedDateReadsAsADateAndATimeOfDayInBothSets) {
+    ScopedWorkDir dataSet(VN_DATA_DIR);
+    ASSERT_TRUE(dataSet.ok());
+    const int32_t set = g_big5FileSet;
+    const SaveTime t{2004, 3, 3, 3, 9, 5, 7, 456};
+    for (int big5 : {0, 1}) {
+        g_big5FileSet = big5;
+        char rows[15][50] = {};
+        ReadPageFile(PagePath("tk30x_help").c_str(), 15, &rows[0][0], 50, {});
+        const std::string shown = FormatSaveDate(rows[9], t);
+        char utf8[200];
+        ASSERT_TRUE(CodePageToUtf8(big5 ? CodePage::Big5 : CodePage::Gbk, shown.c_str(), -1, utf8, sizeof utf8));
+        EXPECT_STREQ(utf8, big5 ? "2004年3月3日9時5分7秒" : "2004年3月3日9时5分7秒");
+    }
+    g_big5FileSet = set;
 }
 
 TEST(SlotTexts, FacesFollowTheChapterAlongThePlayOrder) {

@@ -52,7 +52,7 @@ protected:
         g_nextToken = 0;
         g_exhibitionMatch = g_friendlyMatch = g_chapterMatch = 0;
         g_lanHost = g_lanClient = false;
-        g_halfFlags[0] = g_halfFlags[1] = false;
+        g_halfFlags.halfTime = g_halfFlags.fullTime = false;
         g_firstHalf = true;
     }
     void TearDown() override {
@@ -408,7 +408,7 @@ TEST_F(TeamSetupInput, GoingBackIsBlockedAtHalfTimeWithAMarkAndInALanGame) {
     enum Block { kHalfTime, kMark, kLan };
     for (Block b : {kHalfTime, kMark, kLan}) {
         Reset();
-        if (b == kHalfTime) g_halfFlags[0] = true;
+        if (b == kHalfTime) g_halfFlags.halfTime = true;
         if (b == kMark) g_swapPending = 1;
         if (b == kLan) g_lanHost = true;
         g_keyDown[kKeyBackspace] = 1;
@@ -442,7 +442,7 @@ TEST_F(TeamSetupInput, StartLeadsToTheMatchAndEndsAHalfTimeStop) {
     };
     for (const Case& c : cases) {
         Reset();
-        g_halfFlags[0] = c.halfTime;
+        g_halfFlags.halfTime = c.halfTime;
         g_lanClient = c.lanClient;
         if (c.byO) {
             g_keyDown[kKeyO] = 1;
@@ -455,7 +455,7 @@ TEST_F(TeamSetupInput, StartLeadsToTheMatchAndEndsAHalfTimeStop) {
         }
         EXPECT_EQ(g_fading, 1);
         EXPECT_EQ(g_nextToken, c.token);
-        EXPECT_FALSE(g_halfFlags[0]);
+        EXPECT_FALSE(g_halfFlags.halfTime);
         EXPECT_EQ(g_firstHalf, !c.halfTime);
         EXPECT_EQ(Heard(), Sounds{"play 10 0"});
         g_keyDown[kKeyO] = 0;

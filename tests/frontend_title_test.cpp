@@ -325,24 +325,27 @@ TEST_F(TitleFrame, EveryFrameResetsTheMatchAndOnlyAFrameWithoutFadeClearsTheMatc
     g_fading = 1;
     g_transitionState = 3;  // fading in, as on arrival
     g_fadeAlpha = 0.9f;
-    g_goals[0] = 3;
-    g_goals[1] = 2;
-    g_halfFlags[0] = g_halfFlags[1] = true;
+    g_goals.teamB = 3;
+    g_goals.teamA = 2;
+    g_halfFlags.halfTime = g_halfFlags.fullTime = true;
     g_firstHalf = false;
-    g_clock[0] = 2;
-    g_clock[1] = 31;
-    g_clock[2] = 90;
+    g_clock.frame = 2;
+    g_clock.seconds = 31;
+    g_clock.minutes = 90;
+    g_goalScored = g_restart.pending = true;  // a match left on its goal or its ball out
     g_exhibitionMatch = g_friendlyMatch = g_chapterMatch = 1;
     g_lanHost = g_lanClient = g_hostLineupReady = g_clientLineupReady = true;
 
     FrameTitleMenu();
-    EXPECT_EQ(g_goals[0], 0);
-    EXPECT_EQ(g_goals[1], 0);
-    EXPECT_FALSE(g_halfFlags[0] || g_halfFlags[1]);
+    EXPECT_EQ(g_goals.teamB, 0);
+    EXPECT_EQ(g_goals.teamA, 0);
+    EXPECT_FALSE(g_halfFlags.halfTime || g_halfFlags.fullTime);
     EXPECT_TRUE(g_firstHalf);
-    EXPECT_EQ(g_clock[0], 2) << "the frame sub-counter is left as it is";
-    EXPECT_EQ(g_clock[1], 0);
-    EXPECT_EQ(g_clock[2], 0);
+    EXPECT_EQ(g_clock.frame, 2) << "the frame sub-counter is left as it is";
+    EXPECT_EQ(g_clock.seconds, 0);
+    EXPECT_EQ(g_clock.minutes, 0);
+    EXPECT_FALSE(g_goalScored) << "no old goal's screen at the next kick-off";
+    EXPECT_FALSE(g_restart.pending) << "no old set piece";
     EXPECT_TRUE(g_exhibitionMatch && g_friendlyMatch && g_chapterMatch) << "not cleared while fading";
     EXPECT_TRUE(g_lanHost && g_lanClient && g_hostLineupReady && g_clientLineupReady);
 

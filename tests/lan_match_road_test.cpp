@@ -87,10 +87,10 @@ std::string ClientScript() {
            "until g_token == -10 max 8000\n"
            "until g_fading == 0 max 100\n"
            // Timed by the host's clock as the snapshots bring it, whatever the two speeds.
-           "until g_clock[1] == 2 max 8000\n"
+           "until g_clock.seconds == 2 max 8000\n"
            "print g_peerPlayer g_clock g_snapshotView.x\n"
            "keydown 38\n"
-           "until g_clock[1] == 9 max 8000\n"
+           "until g_clock.seconds == 9 max 8000\n"
            "keyup 38\n"
            "print g_clock g_snapshotView.x\n"
            "until g_token == 12 max 20000\n"
@@ -166,11 +166,11 @@ void ExpectWholeMatch(const TwoCopyRun& run) {
     // result screen, with the host's score.
     const std::vector<std::string> clientGoals = Values(run.client, "g_goals");
     ASSERT_EQ(clientGoals.size(), 2u);
-    EXPECT_EQ(clientGoals[0], "0 1");  // team B's first, then team A's
-    EXPECT_EQ(Values(run.client, "g_halfFlags"), std::vector<std::string>{"1 0"});
+    EXPECT_EQ(clientGoals[0], "teamA:1 teamB:0");
+    EXPECT_EQ(Values(run.client, "g_halfFlags"), std::vector<std::string>{"halfTime:1 fullTime:0"});
     const std::vector<std::string> hostGoals = Values(run.host, "g_goals");
     ASSERT_EQ(hostGoals.size(), 1u);
-    EXPECT_EQ(hostGoals[0], "0 1");
+    EXPECT_EQ(hostGoals[0], "teamA:1 teamB:0");
     EXPECT_EQ(clientGoals[1], hostGoals[0]);
 
     // The host left its result screen for the title; the client, still on its own, was told
@@ -463,4 +463,152 @@ TEST(LanMatchRoad, TheClientRunsToTheBallUnderTheCursorAndShootsWithC) {
     const std::vector<float> seen = Floats(run.client.Value("g_snapshotView.ballPosition"));
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_LT(seen[2], -50.0f);
+}
+
+// Half time of a LAN match, and the host leaves team setup by its LAN button: both machines
+// are back in the LAN menu. The next LAN match between them, the roles swapped, is a new one:
+// each machine has its new role alone, team setup builds new line-ups, and the kick-off is at
+// 0:00 of a first half that runs on.
+TEST(LanMatchRoad, AMatchLeftAtHalfTimeByTheLanButtonLeavesNothingToTheNextLanMatch) {
+    const std::string setup = "print g_framesRun\nprint g_lanHost g_lanClient g_halfFlags g_firstHalf g_goals\n";
+    const std::string first = std::string(kRoadToLanMenu) + kLanHostRoadToTeamSetup + "frames 5\n" + kStart +
+                              "until g_token == 10 max 8000\n"
+                              "until g_fading == 0 max 100\n"
+                              "developer on\n"
+                              "press 79\n"   // O: a goal for the host's side
+                              "press 113\n"  // F2: the half's last minute
+                              "until g_token == 3 max 2000\n"
+                              "until g_fading == 0 max 100\n"
+                              "print g_framesRun\nprint g_halfFlags g_goals\n"
+                              "frames 5\n"
+                              "click 140 560\n"  // the LAN button
+                              "until g_token == 400 max 200\n"
+                              "until g_fading == 0 max 100\n" +
+                              kLanClientRoadToTeamSetup + setup + "frames 20\n" + kStart +
+                              "until g_token == -10 max 8000\n"
+                              "until g_fading == 0 max 100\n"
+                              "until g_clock.minutes == 2 max 8000\n"
+                              "print g_framesRun\nprint g_lanHost g_lanClient g_firstHalf g_halfFlags\n"
+                              "until g_token == 400 max 20000\n";  // the other has gone
+    const std::string second = std::string(kRoadToLanMenu) + kLanClientRoadToTeamSetup + "frames 20\n" + kStart +
+                               "until g_token == -10 max 8000\n"
+                               "until g_token == 3 max 20000\n"
+                               "until g_fading == 0 max 100\n"
+                               "print g_framesRun\nprint g_halfFlags\n"
+                               "until g_token == 400 max 20000\n"  // the host has gone
+                               "until g_fading == 0 max 100\n" +
+                               kLanHostRoadToTeamSetup + setup + "frames 5\n" + kStart +
+                               "until g_token == 10 max 8000\n"
+                               "until g_fading == 0 max 100\n"
+                               "print g_framesRun\nprint g_clock.minutes\n"
+                               "until g_clock.minutes == 3 max 3000\n"
+                               "print g_framesRun\nprint g_lanHost g_lanClient g_firstHalf g_halfFlags g_goals\n";
+    const TwoCopyRun run = RunTwoHeadless(first, second, "--seed 7");
+    const HeadlessRun &a = run.host, &b = run.client;  // the first match's host and client
+    ASSERT_EQ(a.exitCode, 0) << "first host:\n" << Tail(a) << "first client:\n" << Tail(b);
+    ASSERT_EQ(b.exitCode, 0) << "first client:\n" << Tail(b) << "first host:\n" << Tail(a);
+    // Both at half time in team setup, the host a goal up.
+    EXPECT_TRUE(Has(Block(a, 0), "g_halfFlags=halfTime:1 fullTime:0"));
+    EXPECT_TRUE(Has(Block(a, 0), "g_goals=teamA:1 teamB:0"));
+    EXPECT_TRUE(Has(Block(b, 0), "g_halfFlags=halfTime:1 fullTime:0"));
+    // The next match's team setup: each in its new role, before a first half, no score.
+    for (const HeadlessRun* r : {&a, &b}) {
+        const bool nowHost = r == &b;
+        const char* who = nowHost ? "the new host" : "the new client";
+        for (const Lines& block : {Block(*r, 1), Block(*r, nowHost ? 3 : 2)}) {
+            EXPECT_TRUE(Has(block, nowHost ? "g_lanHost=1" : "g_lanHost=0")) << who;
+            EXPECT_TRUE(Has(block, nowHost ? "g_lanClient=0" : "g_lanClient=1")) << who;
+            EXPECT_TRUE(Has(block, "g_halfFlags=halfTime:0 fullTime:0")) << who;
+            EXPECT_TRUE(Has(block, "g_firstHalf=1")) << who;
+        }
+        EXPECT_TRUE(Has(Block(*r, 1), "g_goals=teamA:0 teamB:0")) << who;
+    }
+    // The new host's kick-off at 0:00, and three minutes on still no score.
+    EXPECT_TRUE(Has(Block(b, 2), "g_clock.minutes=0")) << "the kick-off";
+    EXPECT_TRUE(Has(Block(b, 3), "g_goals=teamA:0 teamB:0"));
+}
+
+// The client goes away while the host's goal screen shows: the host is sent to the LAN menu
+// with the goal still on its screen. The host's next match, an exhibition from the title,
+// kicks off on the pitch at 0:00, not on the screen of that old goal.
+TEST(LanMatchRoad, AGoalScreenLeftForTheLanMenuIsNotShownAgainAtTheNextKickOff) {
+    const HeroSides sides;
+    std::string host = HostScript();
+    host = host.substr(0, host.find("frames 60\npress 13\n"));  // on the goal screen
+    host += "print g_framesRun\nprint g_token g_goalScored\n"
+            "until g_token == 400 max 8000\n"
+            "until g_fading == 0 max 100\n"
+            "print g_framesRun\nprint g_goalScored\n"
+            "rclick 400 300\n"  // back to the title
+            + std::string(kRoadToTeamSelect) +
+            "mouse 180 420\nframes 1\nclick 180 420\n"
+            "mouse 280 420\nframes 1\nclick 280 420\n"
+            "until g_token == 3 max 100\n"
+            "until g_fading == 0 max 100\n"
+            "frames 1\n" + kStart +
+            "until g_token == 10 max 100\n"
+            "until g_fading == 0 max 100\n"
+            "frames 60\n"
+            "print g_framesRun\nprint g_token g_goalScored g_goals g_clock.minutes\n";
+    std::string client = ClientScript();
+    client = client.substr(0, client.find("print g_goals g_snapshotView.x\n"));  // the goal screen: then it quits
+    const TwoCopyRun run = RunTwoHeadlessEach(host, sides.Host(), client, sides.Client());
+    ASSERT_EQ(run.host.exitCode, 0) << "host:\n" << Tail(run.host) << "client:\n" << Tail(run.client);
+    EXPECT_TRUE(Has(Block(run.host, 0), "g_token=12"));
+    EXPECT_TRUE(Has(Block(run.host, 0), "g_goalScored=1"));
+    const Lines kickOff = Block(run.host, 2);
+    EXPECT_TRUE(Has(kickOff, "g_token=10")) << Tail(run.host);
+    EXPECT_TRUE(Has(kickOff, "g_goalScored=0"));
+    EXPECT_TRUE(Has(kickOff, "g_goals=teamA:0 teamB:0"));
+    EXPECT_TRUE(Has(kickOff, "g_clock.minutes=0"));
+}
+
+// The host has just played an exhibition to its full time before it hosts: nothing of that
+// match (its call for the result screen, which only a LAN client would be sent) reaches the
+// client, whose match view stays in the match from its kick-off on.
+TEST(LanMatchRoad, AnExhibitionPlayedBeforeHostingSendsTheClientNowhere) {
+    const std::string host = std::string(kRoadToTeamSelect) +
+                             "mouse 180 420\nframes 1\nclick 180 420\n"
+                             "mouse 280 420\nframes 1\nclick 280 420\n"
+                             "until g_token == 3 max 100\n"
+                             "until g_fading == 0 max 100\n"
+                             "frames 1\n" + kStart +
+                             "until g_token == 10 max 100\n"
+                             "until g_fading == 0 max 100\n"
+                             "developer on\n"
+                             "press 113\n"  // F2: the half's last minute
+                             "until g_token == 3 max 2000\n"
+                             "until g_fading == 0 max 100\n"
+                             "frames 1\n" + kStart +
+                             "until g_token == 10 max 100\n"
+                             "until g_fading == 0 max 100\n"
+                             "press 113\n"
+                             "until g_token == 13 max 2000\n"
+                             "until g_fading == 0 max 100\n"
+                             "frames 5\n"
+                             "press 13\n"
+                             "until g_token == 1 max 100\n"
+                             "until g_titleIntro == 0 max 300\n"
+                             "until g_fading == 0 max 100\n"
+                             "click 400 354\n"  // the LAN item
+                             "until g_token == 400 max 100\n"
+                             "until g_fading == 0 max 100\n" +
+                             kLanHostRoadToTeamSetup + "frames 5\n" + kStart +
+                             "until g_token == 10 max 8000\n"
+                             "until g_fading == 0 max 100\n"
+                             "until g_clock.minutes == 3 max 3000\n"
+                             "print g_framesRun\nprint g_token\n";
+    const std::string client = std::string(kRoadToLanMenu) + kLanClientRoadToTeamSetup + "frames 20\n" + kStart +
+                               "until g_token == -10 max 8000\n"
+                               "until g_fading == 0 max 100\n"
+                               // Timed by the host's clock: a view that left the match
+                               // never reaches the minute.
+                               "until g_clock.minutes == 1 max 8000\n"
+                               "print g_framesRun\nprint g_token\n"
+                               "until g_token == 400 max 20000\n";  // the host has gone
+    const TwoCopyRun run = RunTwoHeadless(host, client, "--seed 7");
+    ASSERT_EQ(run.host.exitCode, 0) << "host:\n" << Tail(run.host) << "client:\n" << Tail(run.client);
+    ASSERT_EQ(run.client.exitCode, 0) << "client:\n" << Tail(run.client) << "host:\n" << Tail(run.host);
+    EXPECT_TRUE(Has(Block(run.host, 0), "g_token=10"));
+    EXPECT_TRUE(Has(Block(run.client, 0), "g_token=-10")) << "a minute into the match, still in it";
 }

@@ -174,7 +174,7 @@ TEST_F(LanSnapshot, NextTokenZeroStartsNothingAndEachOtherValueFollowsTheHost) {
     EXPECT_EQ(g_nextToken, 0);
     for (int32_t token : {kLanMatchView, kResultScreen, kTeamSetup}) {
         g_fading = 0;
-        g_halfFlags[0] = false;
+        g_halfFlags.halfTime = false;
         SnapshotMessage m = QuietSnapshot();
         m.nextToken = token;
         m.minutes = 44;
@@ -182,7 +182,7 @@ TEST_F(LanSnapshot, NextTokenZeroStartsNothingAndEachOtherValueFollowsTheHost) {
         EXPECT_EQ(g_fading, 1) << token;
         EXPECT_EQ(g_nextToken, token);
         // Half time is flagged at once, even with the clock short of 45.
-        EXPECT_EQ(g_halfFlags[0], token == kTeamSetup) << token;
+        EXPECT_EQ(g_halfFlags.halfTime, token == kTeamSetup) << token;
     }
 }
 
@@ -232,9 +232,9 @@ TEST_F(LanSnapshot, ItsValuesReachTheViewTheFootballersAndTheMatchState) {
     EXPECT_EQ(g_snapshotView.ballOwner, 8);
     EXPECT_EQ(g_emotion[3], 2);
     EXPECT_TRUE(g_skillReady[4]);
-    EXPECT_EQ(g_clock[2], 30);
-    EXPECT_EQ(g_goals[1], 2);  // team A's
-    EXPECT_EQ(g_goals[0], 3);
+    EXPECT_EQ(g_clock.minutes, 30);
+    EXPECT_EQ(g_goals.teamA, 2);  // team A's
+    EXPECT_EQ(g_goals.teamB, 3);
     EXPECT_EQ(g_specialSave.skillId, 0x2345);
     EXPECT_TRUE(g_goalScored);
     EXPECT_EQ(g_scorer, 9);

@@ -1067,11 +1067,11 @@ MatchSeen Watch(const HeadlessRun& r) {
         const bool where = name.find("position") != std::string::npos && !(name == "g_ball.position" && outOfPlay);
         if (where && v.size() == 3 && (std::fabs(v[0]) > 600 || std::fabs(v[2]) > 1200) && m.bad.empty()) m.bad = l;
         if (name == "g_token") ++m.samples;
-        if (name == "g_halfFlags" && value == "1 0") m.halfTime = true;
-        if (name == "g_halfFlags" && value == "0 1") m.fullTime = true;
+        if (name == "g_halfFlags" && value == "halfTime:1 fullTime:0") m.halfTime = true;
+        if (name == "g_halfFlags" && value == "halfTime:0 fullTime:1") m.fullTime = true;
         if (name == "g_goals" && v.size() == 2 && !m.fullTime) {
-            m.goalsB = std::max(m.goalsB, (int)v[0]);
-            m.goalsA = std::max(m.goalsA, (int)v[1]);
+            m.goalsA = std::max(m.goalsA, (int)v[0]);
+            m.goalsB = std::max(m.goalsB, (int)v[1]);
         }
         if (name == "g_duel.active") active = value == "1";
         if (name == "g_duel.frozen") {

@@ -326,9 +326,10 @@ TEST_F(MatchDuel, TheNumbersAreShownWithTheRowsAsTheyStandAndDangerOnlyWhileTheS
         const char* shown;
     };
     const Case cases[] = {
-        {"Shot %d", 45, "Shot 45"},     {"%d%%", 7, "7%%"},          {"100% %d", 5, "100% 5"},
+        {"Shot %d", 45, "Shot 45"},     {"%d%%", 7, "7%"},           {"100% %d", 5, "100% 5"},
         {"%s %d", 3, "%s 3"},           {"%n%d", 3, "%n3"},          {"no number", 9, "no number"},
         {"%d and %d", 1, "1 and %d"},   {"%", 2, "%"},               {"-%d-", -12, "--12-"},
+        {"%%d %d", 8, "%d 8"},          {"%%%d", 6, "%6"},           {"%d%", 3, "3%"},
     };
     for (const Case& c : cases) {
         char out[64];

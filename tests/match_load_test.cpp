@@ -26,6 +26,7 @@
 #include "match/match_controls.h"
 #include "match/match_load.h"
 #include "match/match_state.h"
+#include "match/shot_duel.h"
 #include "platform/trace.h"
 #include "tests/core_test_device.h"
 #include "tests/runner_util.h"
@@ -584,6 +585,12 @@ TEST_F(MatchLoadDataSet, BothLanguageSetsHaveTheMatchTexts) {
         for (int i = 0; i < 6; ++i) EXPECT_STRNE(g_pageWords[i], "") << set << " headline " << i;
         for (int i = 0; i < 20; ++i) EXPECT_STRNE(g_pageLines[i], "") << set << " remark " << i;
         for (int i = 0; i < 3; ++i) EXPECT_NE(strstr(g_setPieceLabels[i], "%d"), nullptr) << set << " format " << i;
+        // The duel shows the save's chance with one percent sign after the number.
+        char shown[64];
+        FormatDuelText(g_setPieceLabels[2], (int)sizeof g_setPieceLabels[2], 80, shown, (int)sizeof shown);
+        const std::string chance = shown;
+        EXPECT_EQ(chance.substr(chance.size() - 3), "80%") << set << " " << chance;
+        EXPECT_EQ(chance.find("%%"), std::string::npos) << set << " " << chance;
     }
 }
 

@@ -102,7 +102,7 @@ TEST(MatchRoad, KickOffTheComputerPlaysAGoalItsScreenAndKickOffAgain) {
     // The kick-off: the clock at 0:0, the ball free at the centre, both teams on their spots.
     const std::vector<std::string> kick = Block(r, 0);
     EXPECT_TRUE(Has(kick, "g_token=10"));
-    EXPECT_TRUE(Has(kick, "g_goals=0 0"));
+    EXPECT_TRUE(Has(kick, "g_goals=teamA:0 teamB:0"));
     EXPECT_TRUE(Has(kick, "g_ball.position=0 0 0"));
     EXPECT_TRUE(Has(kick, "g_ball.free=1"));
     EXPECT_TRUE(Has(kick, "g_footballers[0].position=250 0 -100"));
@@ -118,7 +118,7 @@ TEST(MatchRoad, KickOffTheComputerPlaysAGoalItsScreenAndKickOffAgain) {
     const std::vector<double> goals = Numbers(r, "g_goals");
     ASSERT_EQ(goals.size(), 2u) << r.output;
     ASSERT_EQ(goals[0] + goals[1], 1.0) << r.output;
-    const bool teamAScored = goals[1] == 1.0;
+    const bool teamAScored = goals[0] == 1.0;  // team A's goals come first
     const int scorer = std::atoi(r.Value("g_scorer").c_str());
     EXPECT_EQ(scorer < 5, teamAScored) << r.output;
     EXPECT_TRUE(Has(goal, "g_nextToken=12")) << "asked for on the frame after the goal";
@@ -136,7 +136,7 @@ TEST(MatchRoad, KickOffTheComputerPlaysAGoalItsScreenAndKickOffAgain) {
     EXPECT_TRUE(Has(again, "g_ball.position=0 0 0"));
     EXPECT_TRUE(Has(again, "g_ball.free=1"));
     EXPECT_TRUE(Has(again, "g_footballers[0].position=250 0 -100"));
-    EXPECT_TRUE(Has(again, teamAScored ? "g_goals=0 1" : "g_goals=1 0"));
+    EXPECT_TRUE(Has(again, teamAScored ? "g_goals=teamA:1 teamB:0" : "g_goals=teamA:0 teamB:1"));
     // The clock panel reads the local side's goals first, with the half.
     EXPECT_TRUE(HasPrefix(again, teamAScored ? "text 1 - 0 at 149 17 colour ffffffff" : "text 0 - 1 at 149 17 colour ffffffff"))
         << r.output;
@@ -368,27 +368,27 @@ TEST(MatchRoad, AWholeExhibitionThroughHalfTimeToTheResultScreenAndTheTitle) {
         const std::string token = value(samples[k], "g_token");
         if (!half && token == "3") half = k;
         if (half && !second && k > half && token == "10") second = k;
-        if (second && !full && value(samples[k], "g_halfFlags") == "0 1") full = k;
+        if (second && !full && value(samples[k], "g_halfFlags") == "halfTime:0 fullTime:1") full = k;
         if (full && !result && token == "13") result = k;
         if (full && !title && (token == "1" || token == "2")) title = k;
     }
     ASSERT_NE(half, 0u) << "half time";
     // Half time: team setup, the clock at 45:0, the match gone.
-    EXPECT_EQ(value(samples[half], "g_halfFlags"), "1 0");
-    EXPECT_NE(value(samples[half], "g_clock").find(" 0 45"), std::string::npos) << value(samples[half], "g_clock");
+    EXPECT_EQ(value(samples[half], "g_halfFlags"), "halfTime:1 fullTime:0");
+    EXPECT_NE(value(samples[half], "g_clock").find("seconds:0 minutes:45"), std::string::npos) << value(samples[half], "g_clock");
     EXPECT_EQ(value(samples[half], "g_footballers[0]"), "none") << "unloaded on the way";
     const std::string goalsAtHalf = value(samples[half], "g_goals");
     // The second half: score and clock kept.
     ASSERT_NE(second, 0u);
     EXPECT_EQ(value(samples[second], "g_firstHalf"), "0");
-    EXPECT_EQ(value(samples[second], "g_halfFlags"), "0 0");
-    EXPECT_NE(value(samples[second], "g_clock").find(" 45"), std::string::npos);
-    if (value(samples[second], "g_clock").find(" 45") != std::string::npos) {
+    EXPECT_EQ(value(samples[second], "g_halfFlags"), "halfTime:0 fullTime:0");
+    EXPECT_NE(value(samples[second], "g_clock").find("minutes:45"), std::string::npos);
+    if (value(samples[second], "g_clock").find("minutes:45") != std::string::npos) {
         EXPECT_EQ(value(samples[second], "g_goals"), goalsAtHalf);
     }
     // Full time at 90 minutes, the result screen with the prize, then the title menu.
     ASSERT_NE(full, 0u);
-    EXPECT_NE(value(samples[full], "g_clock").find(" 0 90"), std::string::npos) << value(samples[full], "g_clock");
+    EXPECT_NE(value(samples[full], "g_clock").find("seconds:0 minutes:90"), std::string::npos) << value(samples[full], "g_clock");
     EXPECT_NE(result, 0u) << "the result screen";
     ASSERT_NE(title, 0u) << "the title menu";
     EXPECT_EQ(value(samples[title], "g_footballers[0]"), "none");

@@ -154,8 +154,8 @@ TEST_F(MatchRules, TheGoalBoxesCountOnlyABallInsideTheMouth) {
         PlaceBall(c.x, c.y, c.z);
         CheckGoal();
         EXPECT_EQ(g_goalScored, c.scoringSide >= 0);
-        EXPECT_EQ(g_goals[0], c.scoringSide == 0 ? 1 : 0);
-        EXPECT_EQ(g_goals[1], c.scoringSide == 1 ? 1 : 0);
+        EXPECT_EQ(g_goals.teamB, c.scoringSide == 0 ? 1 : 0);
+        EXPECT_EQ(g_goals.teamA, c.scoringSide == 1 ? 1 : 0);
         EXPECT_EQ(Heard(), c.scoringSide >= 0 ? Sounds{"play 14 0"} : Sounds{});
     }
     // The ball at x 95, z 1020 is not out of play either: the posts decide.
@@ -186,7 +186,7 @@ TEST_F(MatchRules, TheScorerIsTheHolderTheLastKickerOrTheDuelShooter) {
         PlaceBall(0, 0, 1040);
         CheckGoal();
         EXPECT_EQ(g_scorer, c.scorer);
-        EXPECT_EQ(g_goals[1], 1);
+        EXPECT_EQ(g_goals.teamA, 1);
     }
 }
 
@@ -234,32 +234,32 @@ TEST_F(MatchRules, TheKickOffPutsAFreeBallAtTheCentreAndTheTeamsHome) {
 
 TEST_F(MatchRules, AGameMinuteIs180MatchFrames) {
     for (int i = 0; i < 179; ++i) UpdateMatchClock();
-    EXPECT_EQ(g_clock[2], 0);
-    EXPECT_EQ(g_clock[1], 59);
+    EXPECT_EQ(g_clock.minutes, 0);
+    EXPECT_EQ(g_clock.seconds, 59);
     UpdateMatchClock();
-    EXPECT_EQ(g_clock[2], 1);
-    EXPECT_EQ(g_clock[1], 0);
-    EXPECT_EQ(g_clock[0], 0);
+    EXPECT_EQ(g_clock.minutes, 1);
+    EXPECT_EQ(g_clock.seconds, 0);
+    EXPECT_EQ(g_clock.frame, 0);
     for (int i = 0; i < 3; ++i) UpdateMatchClock();
-    EXPECT_EQ(g_clock[1], 1) << "a game second is three frames";
+    EXPECT_EQ(g_clock.seconds, 1) << "a game second is three frames";
 }
 
 TEST_F(MatchRules, TheClockStandsStillInADuelAndTheKeeperPhase) {
-    g_clock[0] = 1;
-    g_clock[1] = 59;
-    g_clock[2] = 10;
+    g_clock.frame = 1;
+    g_clock.seconds = 59;
+    g_clock.minutes = 10;
     for (int phase = 0; phase < 2; ++phase) {
         g_duel = {};
         (phase ? g_duel.frozen : g_duel.active) = true;
         for (int i = 0; i < 50; ++i) UpdateMatchClock();
-        EXPECT_EQ(g_clock[0], 1);
-        EXPECT_EQ(g_clock[1], 59);
-        EXPECT_EQ(g_clock[2], 10);
+        EXPECT_EQ(g_clock.frame, 1);
+        EXPECT_EQ(g_clock.seconds, 59);
+        EXPECT_EQ(g_clock.minutes, 10);
     }
     g_duel = {};
     UpdateMatchClock();
     UpdateMatchClock();
-    EXPECT_EQ(g_clock[2], 11);
+    EXPECT_EQ(g_clock.minutes, 11);
 }
 
 struct HalfTimeCase {
@@ -289,13 +289,13 @@ TEST_F(MatchRules, HalfTimeLeadsWhereTheMatchKindGoes) {
         g_chapterMatch = c.chapter;
         g_lanHost = c.lanHost;
         g_teamBId = c.teamBId;
-        g_clock[0] = 2;
-        g_clock[1] = 59;
-        g_clock[2] = 44;
+        g_clock.frame = 2;
+        g_clock.seconds = 59;
+        g_clock.minutes = 44;
         UpdateMatchClock();
-        EXPECT_EQ(g_clock[2], 45);
-        EXPECT_TRUE(g_halfFlags[0]);
-        EXPECT_FALSE(g_halfFlags[1]);
+        EXPECT_EQ(g_clock.minutes, 45);
+        EXPECT_TRUE(g_halfFlags.halfTime);
+        EXPECT_FALSE(g_halfFlags.fullTime);
         EXPECT_EQ(g_fading, c.fading);
         EXPECT_EQ(g_nextToken, c.nextToken);
         EXPECT_EQ(g_pendingToken, c.pendingToken);
@@ -318,9 +318,9 @@ TEST_F(MatchRules, HalfTimeStoresTheGaugesForTheSecondHalf) {
         g_footballers[i]->mp = 200 + i;
     }
     g_exhibitionMatch = 1;
-    g_clock[0] = 2;
-    g_clock[1] = 59;
-    g_clock[2] = 44;
+    g_clock.frame = 2;
+    g_clock.seconds = 59;
+    g_clock.minutes = 44;
     UpdateMatchClock();
     EXPECT_EQ(g_characters[22].teamAHp, 1002);
     EXPECT_EQ(g_characters[25].teamAMp, 205);
@@ -330,29 +330,29 @@ TEST_F(MatchRules, HalfTimeStoresTheGaugesForTheSecondHalf) {
 
 TEST_F(MatchRules, FullTimeComesAtMinute90OfTheSecondHalfOnly) {
     g_exhibitionMatch = 1;
-    g_clock[0] = 2;
-    g_clock[1] = 59;
-    g_clock[2] = 89;
+    g_clock.frame = 2;
+    g_clock.seconds = 59;
+    g_clock.minutes = 89;
     g_firstHalf = true;
-    g_halfFlags[0] = true;  // the first half that ran on (its change still fading)
+    g_halfFlags.halfTime = true;  // the first half that ran on (its change still fading)
     UpdateMatchClock();
-    EXPECT_FALSE(g_halfFlags[1]);
+    EXPECT_FALSE(g_halfFlags.fullTime);
     EXPECT_EQ(g_fading, 0);
 
     Reset();
     g_exhibitionMatch = 1;
     g_firstHalf = false;
-    g_clock[0] = 2;
-    g_clock[1] = 59;
-    g_clock[2] = 44;
+    g_clock.frame = 2;
+    g_clock.seconds = 59;
+    g_clock.minutes = 44;
     UpdateMatchClock();
-    EXPECT_FALSE(g_halfFlags[0]) << "no second half time";
+    EXPECT_FALSE(g_halfFlags.halfTime) << "no second half time";
     EXPECT_EQ(g_fading, 0);
-    g_clock[0] = 2;
-    g_clock[1] = 59;
-    g_clock[2] = 89;
+    g_clock.frame = 2;
+    g_clock.seconds = 59;
+    g_clock.minutes = 89;
     UpdateMatchClock();
-    EXPECT_TRUE(g_halfFlags[1]);
+    EXPECT_TRUE(g_halfFlags.fullTime);
     EXPECT_EQ(g_fading, 1);
     EXPECT_EQ(g_nextToken, 13);
     EXPECT_EQ(g_pendingToken, 13);
@@ -390,8 +390,8 @@ TEST_F(MatchRules, TheResultScreensEnterLeadsWhereTheMatchKindGoes) {
         g_lanHost = c.lanHost;
         g_lanClient = c.lanClient;
         g_teamBId = c.teamBId;
-        g_goals[1] = c.goalsA;
-        g_goals[0] = c.goalsB;
+        g_goals.teamA = c.goalsA;
+        g_goals.teamB = c.goalsB;
         g_lastPrize = 700;
         g_storyScore = 1000;
         EXPECT_EQ(ResultBillboardFrame(), c.frame);

@@ -81,7 +81,7 @@ protected:
         g_developerMode = 0;
         g_exhibitionMatch = g_friendlyMatch = g_chapterMatch = 0;
         g_lanHost = g_lanClient = false;
-        g_goals[0] = g_goals[1] = 0;
+        g_goals.teamB = g_goals.teamA = 0;
         g_goalScored = false;
         g_restart = {};
         g_pendingToken = 0;
@@ -89,9 +89,9 @@ protected:
         g_duelShooter = 0;
         g_duel = {};
         g_keeperPause = 0;
-        g_clock[0] = g_clock[1] = g_clock[2] = 0;
+        g_clock.frame = g_clock.seconds = g_clock.minutes = 0;
         g_firstHalf = true;
-        g_halfFlags[0] = g_halfFlags[1] = false;
+        g_halfFlags.halfTime = g_halfFlags.fullTime = false;
         g_controlled = 0;
         g_peerPlayer = -1;
         g_controlledAction = 1;

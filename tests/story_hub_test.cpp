@@ -173,42 +173,105 @@ TEST_F(StoryHub, LockedRowsInTheFirstTwoChapters) {
     }
 }
 
-// Every frame in the hub clears clock, goals, half flags and the match kinds; a frame whose
-// click has just started a change keeps the flag that click set.
-TEST_F(StoryHub, FrameClearsMatchStateUnlessAChangeRuns) {
+// A match started from the hub starts with no goals, at 0:00 of the first half with neither
+// half time nor full time reached and nothing of the last match pending, whatever the last
+// match left: on every hub frame, the one whose click starts the match and those of a fade
+// too. The kinds of match are cleared on the frames that take input, before it: the click's
+// own kind reaches team setup, the last match's kind does not.
+TEST_F(StoryHub, AMatchStartedFromTheHubStartsAtNilNilAtNoughtMinutesWhateverTheLastLeft) {
     ASSERT_NE(CoreTestDevice(), nullptr);
     ASSERT_TRUE(dataSet_.ok());
     g_chapterId = 4;
     LoadStoryHub();
-    auto Dirty = [] {
-        g_goals[0] = 3;
-        g_goals[1] = 2;
-        g_halfFlags[0] = g_halfFlags[1] = true;
-        g_firstHalf = false;
-        g_clock[0] = 40;
-        g_clock[1] = 12;
-        g_exhibitionMatch = 1;
+    struct Left {
+        const char* what;
+        int32_t goalsA, goalsB, minutes, seconds;
+        bool firstHalf, halfTime, fullTime, leftMidway;
     };
-    Dirty();
-    g_mouseX = 50;
-    g_mouseY = 50;
-    FrameStoryHub();
-    EXPECT_EQ(g_goals[0], 0);
-    EXPECT_EQ(g_goals[1], 0);
-    EXPECT_FALSE(g_halfFlags[0]);
-    EXPECT_FALSE(g_halfFlags[1]);
-    EXPECT_TRUE(g_firstHalf);
-    EXPECT_EQ(g_clock[0], 0);
-    EXPECT_EQ(g_clock[1], 0);
-    EXPECT_EQ(g_exhibitionMatch, 0);
+    const Left leftovers[] = {
+        {"a chapter match won at full time", 30, 4, 90, 0, false, false, true, false},
+        {"a friendly at half time", 1, 2, 45, 0, true, true, false, false},
+        {"a match left in its second half amid a goal, a ball out and a duel", 3, 3, 67, 12, false, false, false, true},
+    };
+    enum Frame { kIdle, kClickOnTheMatchRow, kClickOnTheFriendlyRow, kFading };
+    for (const Left& l : leftovers) {
+        for (Frame f : {kIdle, kClickOnTheMatchRow, kClickOnTheFriendlyRow, kFading}) {
+            SCOPED_TRACE(std::string(l.what) + ", frame " + std::to_string(f));
+            Idle();
+            g_goals = {l.goalsA, l.goalsB};
+            g_clock.minutes = l.minutes;
+            g_clock.seconds = l.seconds;
+            g_firstHalf = l.firstHalf;
+            g_halfFlags = {l.halfTime, l.fullTime};
+            g_goalScored = g_restart.pending = l.leftMidway;
+            g_duel.active = g_duel.frozen = g_specialSave.armed = l.leftMidway;
+            g_pendingToken = l.leftMidway ? kResultScreen : 0;
+            // The last match's kind, as it comes back into the hub.
+            g_chapterMatch = !l.halfTime;
+            g_friendlyMatch = l.halfTime;
+            if (f == kFading) g_fading = 1;
+            if (f == kClickOnTheMatchRow || f == kClickOnTheFriendlyRow) {
+                g_mouseX = kRowMidX;
+                g_mouseY = RowMidY(f == kClickOnTheMatchRow ? kHubMatch : kHubFriendly);
+                g_leftButton = 1;
+            }
+            FrameStoryHub();
+            EXPECT_EQ(g_goals.teamA, 0);
+            EXPECT_EQ(g_goals.teamB, 0);
+            EXPECT_EQ(g_clock.minutes, 0);
+            EXPECT_EQ(g_clock.seconds, 0);
+            EXPECT_TRUE(g_firstHalf);
+            EXPECT_FALSE(g_halfFlags.halfTime);
+            EXPECT_FALSE(g_halfFlags.fullTime);
+            EXPECT_FALSE(g_goalScored) << "no screen for the last match's goal";
+            EXPECT_FALSE(g_restart.pending) << "no set piece of the last match";
+            EXPECT_FALSE(g_duel.active || g_duel.frozen) << "no duel or keeper phase of the last match";
+            EXPECT_FALSE(g_specialSave.armed) << "no keeper skill armed in the last match";
+            EXPECT_EQ(g_pendingToken, 0) << "no screen change of the last match for a LAN client";
+            switch (f) {
+            case kIdle:
+                EXPECT_FALSE(g_chapterMatch || g_friendlyMatch);
+                break;
+            case kClickOnTheMatchRow:
+                EXPECT_EQ(g_fading, 1);
+                EXPECT_TRUE(g_chapterMatch);
+                EXPECT_FALSE(g_friendlyMatch) << "a chapter match, not the last one's friendly";
+                break;
+            case kClickOnTheFriendlyRow:
+                EXPECT_EQ(g_fading, 1);
+                EXPECT_TRUE(g_friendlyMatch);
+                EXPECT_FALSE(g_chapterMatch) << "a friendly, not the last one's chapter match";
+                break;
+            case kFading:
+                EXPECT_EQ(g_chapterMatch, !l.halfTime) << "kept while a change runs";
+                EXPECT_EQ(g_friendlyMatch, l.halfTime);
+                break;
+            }
+        }
+    }
+}
 
-    Dirty();
-    g_mouseX = kRowMidX;
-    g_mouseY = RowMidY(kHubMatch);
-    g_leftButton = 1;
-    FrameStoryHub();
-    EXPECT_EQ(g_chapterMatch, 1) << "the click's flag survives its frame";
-    EXPECT_EQ(g_goals[0], 3) << "nothing is cleared while the change runs";
+// The match row's help tells of a talk at half time only in the chapters that have one: the
+// chapter with id 2 (the eighth) goes from its first half straight to team setup.
+TEST_F(StoryHub, TheMatchRowPromisesAHalfTimeTalkOnlyWhereTheChapterHasOne) {
+    ASSERT_NE(CoreTestDevice(), nullptr);
+    ASSERT_TRUE(dataSet_.ok());
+    LoadStoryHub();
+    const std::string talk = g_pageWords[2];
+    ASSERT_NE(talk.find("\xd6\xd0\xb3\xa1"), std::string::npos) << "the line speaks of half time (中场)";
+    g_typewriterCount = 1000;
+    for (int id = 1; id <= 9; ++id) {
+        g_chapterId = id;
+        g_hubSelection = kHubMatch;
+        FrameStoryHub();
+        Lines help;
+        for (const std::string& l : TraceLastFrameDraws())
+            for (int row = 0; row < 3; ++row)
+                if (l.rfind(std::string("text ") + g_pageWords[row] + " at ", 0) == 0) help.push_back(g_pageWords[row]);
+        const Lines all = {g_pageWords[0], g_pageWords[1], g_pageWords[2]};
+        const Lines noTalk = {g_pageWords[0], g_pageWords[1]};
+        EXPECT_EQ(help, id == 2 ? noTalk : all) << "chapter id " << id;
+    }
 }
 
 // Art and page in both sets; the drawn frame shows the score, its letter and the title.
@@ -269,7 +332,7 @@ TEST(StoryHubRoad, NewStoryThroughTheIntroIntoTheHubAndOnToTeamSetup) {
         "lup\n"
         "print g_chapterMatch g_nextToken\n"
         "until g_token == 3 max 100\n"
-        "print g_teamAId g_teamBId g_chapterMatch g_firstHalf g_goals[0] g_goals[1]\n";
+        "print g_teamAId g_teamBId g_chapterMatch g_firstHalf g_goals.teamB g_goals.teamA\n";
     HeadlessRun r = RunHeadless(script);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.Value("g_chapterId"), "1");
@@ -278,7 +341,7 @@ TEST(StoryHubRoad, NewStoryThroughTheIntroIntoTheHubAndOnToTeamSetup) {
     EXPECT_NE(out.find("g_chapterMatch=1\ng_nextToken=3"), std::string::npos) << out;
     EXPECT_EQ(r.Value("g_teamAId"), "0");
     EXPECT_EQ(r.Value("g_teamBId"), "1");
-    EXPECT_EQ(r.Value("g_goals[0]"), "0");
+    EXPECT_EQ(r.Value("g_goals.teamB"), "0");
 }
 
 namespace {

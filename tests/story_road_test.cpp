@@ -1,13 +1,14 @@
-// The story's road as a player plays it through the headless runner: a whole chapter from the
-// hub through both halves and its three scenes into the next chapter's card, the third
-// chapter ending in the ending and the title, the eighth chapter's half time without a talk,
-// a friendly match from the hub and back, saving in the hub through the save screen and
-// loading that slot from the title in a second run, and a save into a folder the player may
-// not write.
+// The story's road as a player plays it through the headless runner: a new story played in
+// one run through its three chapters, their matches with their whole clocks, talks and cards,
+// a friendly before the third chapter's match, to the ending and the title; from saved games
+// the third chapter ending in the ending, the eighth chapter's half time without a talk and a
+// friendly match from the hub and back; saving in the hub through the save screen and loading
+// that slot from the title in a second run, and a save into a folder the player may not write.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "frontend/save_load.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "story/dialogue_scene.h"
 #include "story/story_hub.h"
 #include "tests/core_test_device.h"
 #include "tests/runner_util.h"
@@ -81,11 +83,12 @@ const std::string kStartTheMatch =
 // A half is 8,100 frames; the chunks cover it with its goal screens and to spare. With
 // `winning`, the story's match is won whatever the computer did in the first half: the
 // developer switches on, F1 at the kick-off stops the computer's players, and O scores for
-// the hero's side in each of the first thirty chunks.
-std::string PlayHalf(bool winning) {
-    std::string s = "keydown 67\n";
-    if (winning) s += "developer on\npress 112\n" + Repeat("frames 30\nrclick 790 590\npress 79\n", 30);
-    s += Repeat("frames 30\nrclick 790 590\n", winning ? 345 : 375);
+// the hero's side in each of the first thirty chunks. `everyChunk` runs at the kick-off and
+// after every chunk (a print of what the half shows).
+std::string PlayHalf(bool winning, const std::string& everyChunk = "") {
+    std::string s = everyChunk + "keydown 67\n";
+    if (winning) s += "developer on\npress 112\n" + Repeat("frames 30\nrclick 790 590\n" + everyChunk + "press 79\n", 30);
+    s += Repeat("frames 30\nrclick 790 590\n" + everyChunk, winning ? 345 : 375);
     return s + "keyup 67\n";
 }
 
@@ -106,6 +109,16 @@ std::vector<int> Ints(const std::string& s) {
     std::istringstream in(s);
     for (int v; in >> v;) out.push_back(v);
     return out;
+}
+
+// The score as the runner prints g_goals.
+struct Score {
+    int teamA = -1, teamB = -1;
+};
+Score ScoreOf(const std::string& printed) {
+    Score g;
+    std::sscanf(printed.c_str(), "teamA:%d teamB:%d", &g.teamA, &g.teamB);
+    return g;
 }
 
 std::string ReadAll(const fs::path& p) {
@@ -193,73 +206,273 @@ constexpr int kChapterOnePrize = 100, kChapterThreePrize = 500, kChapterEightPri
 
 }  // namespace
 
-// Chapter 1 played from the hub: the chapter's match in team setup, the first half, the
-// half-time scene, team setup again and the second half, the won match's result with its
-// jingle and prize, the post-match scene (on whose way the prize joins the story score), the
-// card of the next chapter, whose id is 3, and its intro into the hub again.
-TEST(StoryRoad, AWholeChapterFromTheHubThroughBothHalvesAndItsScenesIntoTheNextCard) {
-    const std::string script = kNewStoryToTheHub +
-                               "print g_framesRun\nprint g_chapterId g_storyScore\n" + TakeHubRow(0) +
-                               "until g_token == 3 max 100\n"
-                               "print g_framesRun\nprint g_teamAId g_teamBId g_chapterMatch\n" +
-                               kStartTheMatch + PlayHalf(false) +
-                               "print g_framesRun\nprint g_token g_clock g_halfFlags g_goals\n"
-                               "until g_fading == 0 max 100\n" +
-                               TurnPages(17) +
-                               "until g_token == 3 max 100\n"
-                               "print g_framesRun\nprint g_halfFlags g_firstHalf g_goals\n" +
-                               kStartTheMatch + "sounds\n" + "print g_framesRun\n" + PlayHalf(true) +
-                               "print g_framesRun\nsounds\n"
-                               "print g_framesRun\nprint g_token g_clock g_goals g_lastPrize g_storyScore\n"
-                               "until g_fading == 0 max 100\n" +
-                               TurnPages(19) +
-                               "until g_token == 30 max 100\n"
-                               "print g_framesRun\nprint g_chapterId g_storyScore\n"
-                               "until g_fading == 0 max 100\n"
-                               "frames 1\n"
-                               "click 400 300\n"
-                               "until g_token == 54 max 100\n"
-                               "until g_fading == 0 max 100\n" +
-                               TurnPages(57) +
-                               "until g_token == 50 max 100\n"
-                               "print g_framesRun\nprint g_chapterId g_storyScore\n";
-    const HeadlessRun r = RunHeadless(script, "--seed 1");
-    ASSERT_EQ(r.exitCode, 0) << r.output.substr(0, 4000);
+// ---- The story played whole -----------------------------------------------------------------
+
+namespace {
+
+// What a script prints between chunks of play: where the player is, the clock and the score.
+const std::string kSample =
+    "print g_token g_chapterId g_chapterMatch g_friendlyMatch g_firstHalf g_clock.minutes g_clock.seconds "
+    "g_goals.teamA g_goals.teamB\n";
+
+struct Sample {
+    int token = 0, chapter = 0;
+    bool chapterMatch = false, friendly = false, firstHalf = false;
+    int minutes = 0, seconds = 0, goalsA = 0, goalsB = 0;
+};
+
+// The samples of a run in order; each ends with its last name.
+std::vector<Sample> Samples(const HeadlessRun& r) {
+    std::vector<Sample> out;
+    Sample s;
+    for (const std::string& l : r.lines) {
+        const size_t eq = l.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string name = l.substr(0, eq);
+        const int v = std::atoi(l.c_str() + eq + 1);
+        if (name == "g_token") s.token = v;
+        else if (name == "g_chapterId") s.chapter = v;
+        else if (name == "g_chapterMatch") s.chapterMatch = v != 0;
+        else if (name == "g_friendlyMatch") s.friendly = v != 0;
+        else if (name == "g_firstHalf") s.firstHalf = v != 0;
+        else if (name == "g_clock.minutes") s.minutes = v;
+        else if (name == "g_clock.seconds") s.seconds = v;
+        else if (name == "g_goals.teamA") s.goalsA = v;
+        else if (name == "g_goals.teamB") {
+            s.goalsB = v;
+            out.push_back(s);
+        }
+    }
+    return out;
+}
+
+// The samples of one match: a chapter's own match or a friendly played in that chapter.
+std::vector<Sample> MatchSamples(const std::vector<Sample>& all, int chapter, bool friendly) {
+    std::vector<Sample> out;
+    for (const Sample& s : all)
+        if (s.chapter == chapter && (friendly ? s.friendly : s.chapterMatch)) out.push_back(s);
+    return out;
+}
+
+// The clock of one match as a player watches it: the first half starts at 0:00 and runs
+// through every minute to 45:00, where the match stops for the half-time screen; the second
+// half starts at 45 and runs through every minute to 90:00, where it stops for the result.
+void ExpectTheWholeClock(const std::vector<Sample>& match, int halfTimeScreen, const std::string& which) {
+    SCOPED_TRACE(which);
+    const auto kickOff = std::find_if(match.begin(), match.end(), [](const Sample& s) { return s.token == 10; });
+    ASSERT_TRUE(kickOff != match.end()) << "never on the pitch";
+    EXPECT_TRUE(kickOff->firstHalf && kickOff->minutes == 0)
+        << "kicked off at " << kickOff->minutes << ":" << kickOff->seconds << " in the "
+        << (kickOff->firstHalf ? "first" : "second") << " half";
+    std::vector<Sample> halves[2];
+    size_t halfTimeAt = 0, fullTimeAt = 0;
+    for (size_t k = 0; k < match.size(); ++k) {
+        const Sample& s = match[k];
+        // The pause and the goal screen stop the clock within a half.
+        const bool inTheMatch = s.token == 10 || s.token == 11 || s.token == 12;
+        if (s.token == 10) halves[s.firstHalf ? 0 : 1].push_back(s);
+        if (!halfTimeAt && halves[1].empty() && s.token == halfTimeScreen) halfTimeAt = k;
+        if (!halves[1].empty() && !inTheMatch && !fullTimeAt) fullTimeAt = k;
+    }
+    ASSERT_FALSE(halves[0].empty()) << "no first half";
+    ASSERT_FALSE(halves[1].empty()) << "no second half";
+    const int from[2] = {0, 45}, to[2] = {45, 90};
+    for (int h = 0; h < 2; ++h) {
+        const std::vector<Sample>& half = halves[h];
+        EXPECT_EQ(half.front().minutes, from[h]) << "half " << h + 1 << " starts at " << half.front().minutes << ":"
+                                                 << half.front().seconds;
+        std::vector<bool> seen(91, false);
+        for (size_t k = 0; k < half.size(); ++k) {
+            ASSERT_GE(half[k].minutes, from[h]);
+            ASSERT_LE(half[k].minutes, to[h]);
+            seen[(size_t)half[k].minutes] = true;
+            if (k) {
+                EXPECT_GE(half[k].minutes * 60 + half[k].seconds, half[k - 1].minutes * 60 + half[k - 1].seconds);
+            }
+        }
+        for (int m = from[h]; m < to[h]; ++m) EXPECT_TRUE(seen[(size_t)m]) << "half " << h + 1 << " skipped minute " << m;
+    }
+    ASSERT_NE(halfTimeAt, 0u) << "no half-time screen " << halfTimeScreen;
+    EXPECT_EQ(match[halfTimeAt].minutes, 45);
+    EXPECT_EQ(match[halfTimeAt].seconds, 0);
+    ASSERT_NE(fullTimeAt, 0u) << "no full time";
+    EXPECT_EQ(match[fullTimeAt].minutes, 90);
+    EXPECT_EQ(match[fullTimeAt].seconds, 0);
+}
+
+int Pages(int scene) { return FindDialogueScene(scene)->pageCount; }
+
+// A dialogue scene read page by page from its fade-in, into the screen that follows it.
+std::string ReadTheScene(int scene, int next) {
+    return "until g_fading == 0 max 100\n" + TurnPages(Pages(scene)) + "until g_token == " + std::to_string(next) +
+           " max 100\n";
+}
+
+// A chapter card taken by a click, and its intro read, into the hub.
+std::string CardAndIntroIntoTheHub(int intro) {
+    return "until g_fading == 0 max 100\nframes 1\nclick 400 300\nuntil g_token == " + std::to_string(intro) +
+           " max 100\n" + ReadTheScene(intro, 50) + "until g_fading == 0 max 100\n";
+}
+
+// F1 switches the computer's players on and off (a developer key); the winning halves switch
+// them off, so the next first half switches them on again.
+const std::string kComputerOn = "press 112\n";
+
+}  // namespace
+
+// The story played as a new player plays it, in one run: creation, chapter 1's card, intro and
+// hub; its match (the first half, the half-time talk, team setup, the second half won) and
+// its after-match scene; the card of chapter 2 (id 3), its intro, its hub and its match played
+// whole and won; chapter 3 (id 4), where the player first plays a friendly from the hub and
+// then the chapter's match; its after-match scene, the ending and the title. Every match
+// runs its whole clock from 0:00, and each prize joins the story score once.
+TEST(StoryRoad, TheWholeStoryInOneRunEveryMatchWithItsWholeClockToTheEndingAndTheTitle) {
+    const std::string chapterOne =
+        "print g_framesRun\nprint g_chapterId g_storyScore\n" + TakeHubRow(0) +
+        "until g_token == 3 max 100\n"
+        "print g_framesRun\nprint g_teamAId g_teamBId g_chapterMatch\n" +
+        kStartTheMatch + PlayHalf(false, kSample) +
+        "print g_framesRun\nprint g_token g_halfFlags g_goals\n" + ReadTheScene(52, 3) +
+        "print g_framesRun\nprint g_halfFlags g_firstHalf g_goals\n" + kStartTheMatch + "sounds\n" +
+        "print g_framesRun\n" + PlayHalf(true, kSample) +
+        "print g_framesRun\nsounds\n"
+        "print g_framesRun\nprint g_token g_goals g_lastPrize g_storyScore\n" +
+        ReadTheScene(53, 30) + "print g_framesRun\nprint g_chapterId g_storyScore\n" + CardAndIntroIntoTheHub(54);
+    const std::string chapterTwo =
+        "print g_framesRun\nprint g_token g_chapterId g_storyScore\n" + TakeHubRow(0) +
+        "until g_token == 3 max 100\n"
+        "print g_framesRun\nprint g_teamBId\n" +
+        kStartTheMatch + kComputerOn + PlayHalf(false, kSample) +
+        "print g_framesRun\nprint g_token g_halfFlags\n" + ReadTheScene(55, 3) + kStartTheMatch + "sounds\n" +
+        "print g_framesRun\n" + PlayHalf(true, kSample) +
+        "print g_framesRun\nsounds\n"
+        "print g_framesRun\nprint g_token g_goals g_lastPrize g_storyScore\n" +
+        ReadTheScene(56, 30) + "print g_framesRun\nprint g_chapterId g_storyScore\n" + CardAndIntroIntoTheHub(57);
+    // The friendly against team 3, one of the three the story has opened by now.
+    const std::string friendly =
+        "print g_framesRun\nprint g_token g_chapterId g_storyScore\n" + TakeHubRow(2) +
+        "until g_token == 2 max 100\n"
+        "until g_fading == 0 max 100\n"
+        "frames 1\n"
+        "mouse 480 420\nframes 1\nclick 480 420\n"
+        "until g_token == 3 max 100\n"
+        "print g_framesRun\nprint g_teamBId g_friendlyMatch g_chapterMatch\n" +
+        kStartTheMatch + kComputerOn + PlayHalf(false, kSample) + "print g_framesRun\nprint g_token g_halfFlags\n" +
+        kStartTheMatch + PlayHalf(false, kSample) +
+        "until g_token == 50 max 100\n"
+        "until g_fading == 0 max 100\n"
+        "print g_framesRun\nprint g_token g_chapterId g_friendlyMatch g_lastPrize g_storyScore\n";
+    const std::string chapterThree =
+        TakeHubRow(0) + "until g_token == 3 max 100\n" + "print g_framesRun\nprint g_teamBId g_chapterMatch\n" +
+        kStartTheMatch + PlayHalf(false, kSample) + "print g_framesRun\nprint g_token\n" + ReadTheScene(58, 3) +
+        kStartTheMatch + "sounds\n" + "print g_framesRun\n" + PlayHalf(true, kSample) +
+        "print g_framesRun\nsounds\n"
+        "print g_framesRun\nprint g_token g_goals g_lastPrize g_storyScore\n" +
+        ReadTheScene(59, 999) +
+        "until g_fading == 0 max 100\n"
+        "print g_framesRun\nprint g_token g_endingBg\n"
+        "frames 30\n"
+        "press 13\n"
+        "until g_token == 1 max 100\n"
+        "print g_framesRun\nprint g_token g_endingBg g_chapterId g_storyScore\n";
+    const HeadlessRun r =
+        RunHeadless(kNewStoryToTheHub + chapterOne + chapterTwo + friendly + chapterThree, "--seed 1");
+    // Where the road broke off, the clocks tell why.
+    EXPECT_EQ(r.exitCode, 0) << r.output.substr(r.output.size() > 4000 ? r.output.size() - 4000 : 0);
+    const std::vector<Sample> samples = Samples(r);
+    const struct {
+        int chapter;
+        bool friendly;
+        int halfTimeScreen;
+        const char* which;
+    } kMatches[] = {
+        {1, false, 52, "chapter 1's match"},
+        {3, false, 55, "chapter 2's match"},
+        {4, true, 3, "the friendly of chapter 3"},
+        {4, false, 58, "chapter 3's match"},
+    };
+    std::vector<Sample> last;  // each match's last sample: its final score
+    for (const auto& m : kMatches) {
+        const std::vector<Sample> match = MatchSamples(samples, m.chapter, m.friendly);
+        ExpectTheWholeClock(match, m.halfTimeScreen, m.which);
+        ASSERT_FALSE(match.empty()) << m.which;
+        last.push_back(match.back());
+        if (!m.friendly) {
+            EXPECT_GT(match.back().goalsA, match.back().goalsB) << "the hero's side won " << m.which;
+        }
+    }
+    ASSERT_EQ(r.exitCode, 0);
     std::vector<std::vector<std::string>> b;
-    for (int k = 0; k < 9; ++k) b.push_back(Block(r, k));
-    // The hub of chapter 1 with a new hero's score.
+    for (int k = 0; k < 26; ++k) b.push_back(Block(r, k));
+    auto prize = [](const Sample& final, int reward) {
+        return (final.goalsA > final.goalsB ? reward : reward / 5) + final.goalsA * reward / 10;
+    };
+
+    // Chapter 1: its hub with a new hero's score, its match of the hero's team 0 against the
+    // chapter's own team 1, to its half-time talk and on through team setup at half time,
+    // the score kept.
     EXPECT_EQ(In(b[0], "g_chapterId"), "1");
     EXPECT_EQ(In(b[0], "g_storyScore"), "0");
-    // The chapter's match: the hero's team 0 against the chapter's own team 1.
     EXPECT_EQ(In(b[1], "g_teamAId"), "0");
     EXPECT_EQ(In(b[1], "g_teamBId"), "1");
     EXPECT_EQ(In(b[1], "g_chapterMatch"), "1");
-    // Minute 45 of the chapter match leads to its half-time scene, not straight to team setup.
     EXPECT_EQ(In(b[2], "g_token"), "52");
-    EXPECT_EQ(Ints(In(b[2], "g_clock")), (std::vector<int>{0, 0, 45}));
-    EXPECT_EQ(In(b[2], "g_halfFlags"), "1 0");
-    // The scene leads to team setup at half time, the score kept.
-    EXPECT_EQ(In(b[3], "g_halfFlags"), "1 0");
+    EXPECT_EQ(In(b[2], "g_halfFlags"), "halfTime:1 fullTime:0");
+    EXPECT_EQ(In(b[3], "g_halfFlags"), "halfTime:1 fullTime:0");
     EXPECT_EQ(In(b[3], "g_goals"), In(b[2], "g_goals"));
-    // Full time: the win's jingle, and the result screen's right button (its Enter) led to
-    // the post-match scene.
+    // Won, with the win's jingle; the prize joins the score on the way into the after-match
+    // scene, which leads to the card of chapter 2, id 3.
     EXPECT_TRUE(Has(b[5], "play 16 0"));
     EXPECT_FALSE(Has(b[5], "play 17 0"));
     EXPECT_EQ(In(b[6], "g_token"), "53");
-    EXPECT_EQ(Ints(In(b[6], "g_clock")), (std::vector<int>{0, 0, 90}));
-    const std::vector<int> goals = Ints(In(b[6], "g_goals"));
-    ASSERT_EQ(goals.size(), 2u);
-    const int own = goals[1], opp = goals[0];
-    EXPECT_GT(own, opp) << "the hero's side won";
-    const int prize = kChapterOnePrize + own * kChapterOnePrize / 10;
-    EXPECT_EQ(In(b[6], "g_lastPrize"), std::to_string(prize));
-    EXPECT_EQ(In(b[6], "g_storyScore"), std::to_string(prize)) << "added once, on the way into the scene";
-    // The scene's last page leads to the card of chapter 2, whose id is 3; the score stays.
+    int score = prize(last[0], kChapterOnePrize);
+    EXPECT_EQ(In(b[6], "g_lastPrize"), std::to_string(score));
+    EXPECT_EQ(In(b[6], "g_storyScore"), std::to_string(score)) << "added once, on the way into the scene";
     EXPECT_EQ(In(b[7], "g_chapterId"), "3");
-    EXPECT_EQ(In(b[7], "g_storyScore"), std::to_string(prize));
-    // The card leads to chapter 2's intro and that to the hub of chapter id 3.
+    EXPECT_EQ(In(b[7], "g_storyScore"), std::to_string(score));
+
+    // Chapter 2: its intro leads to its hub, whose match against team 3 goes through its own
+    // half-time talk; won, on to the card of chapter 3.
+    EXPECT_EQ(In(b[8], "g_token"), "50");
     EXPECT_EQ(In(b[8], "g_chapterId"), "3");
-    EXPECT_EQ(In(b[8], "g_storyScore"), std::to_string(prize));
+    EXPECT_EQ(In(b[9], "g_teamBId"), "3");
+    EXPECT_EQ(In(b[10], "g_token"), "55");
+    EXPECT_EQ(In(b[10], "g_halfFlags"), "halfTime:1 fullTime:0");
+    EXPECT_TRUE(Has(b[12], "play 16 0"));
+    EXPECT_EQ(In(b[13], "g_token"), "56");
+    score += prize(last[1], kTeamThreePrize);
+    EXPECT_EQ(In(b[13], "g_storyScore"), std::to_string(score));
+    EXPECT_EQ(In(b[14], "g_chapterId"), "4");
+
+    // Chapter 3: a friendly from its hub, half time in team setup without a talk, back to the
+    // hub with its prize, won or lost; then the chapter's own match against team 4.
+    EXPECT_EQ(In(b[15], "g_token"), "50");
+    EXPECT_EQ(In(b[15], "g_chapterId"), "4");
+    EXPECT_EQ(In(b[16], "g_teamBId"), "3");
+    EXPECT_EQ(In(b[16], "g_friendlyMatch"), "1");
+    EXPECT_EQ(In(b[16], "g_chapterMatch"), "0");
+    EXPECT_EQ(In(b[17], "g_token"), "3");
+    EXPECT_EQ(In(b[18], "g_token"), "50");
+    EXPECT_EQ(In(b[18], "g_chapterId"), "4");
+    EXPECT_EQ(In(b[18], "g_friendlyMatch"), "0");
+    score += prize(last[2], kTeamThreePrize);
+    EXPECT_EQ(In(b[18], "g_storyScore"), std::to_string(score));
+    EXPECT_EQ(In(b[19], "g_teamBId"), "4");
+    EXPECT_EQ(In(b[19], "g_chapterMatch"), "1");
+    EXPECT_EQ(In(b[20], "g_token"), "58");
+    EXPECT_TRUE(Has(b[22], "play 16 0"));
+    EXPECT_EQ(In(b[23], "g_token"), "59");
+    score += prize(last[3], kChapterThreePrize);
+    EXPECT_EQ(In(b[23], "g_storyScore"), std::to_string(score));
+
+    // Its after-match scene leads to the ending, and Enter there to the title, which frees the
+    // ending's picture; the story's chapter and score stay as they were.
+    EXPECT_EQ(In(b[24], "g_token"), "999");
+    EXPECT_NE(In(b[24], "g_endingBg"), "0");
+    EXPECT_EQ(In(b[25], "g_token"), "1");
+    EXPECT_EQ(In(b[25], "g_endingBg"), "0");
+    EXPECT_EQ(In(b[25], "g_chapterId"), "4");
+    EXPECT_EQ(In(b[25], "g_storyScore"), std::to_string(score));
 }
 
 // The story's third chapter (id 4, reached here through a saved slot): its match against
@@ -294,10 +507,9 @@ TEST(StoryRoad, TheThirdChapterEndsInTheEndingAndEnterThereReturnsToTheTitle) {
     EXPECT_EQ(In(b[1], "g_teamBId"), "4");
     EXPECT_EQ(In(b[2], "g_token"), "58");
     EXPECT_EQ(In(b[3], "g_token"), "59");
-    const std::vector<int> goals = Ints(In(b[3], "g_goals"));
-    ASSERT_EQ(goals.size(), 2u);
-    EXPECT_GT(goals[1], goals[0]);
-    const int prize = kChapterThreePrize + goals[1] * kChapterThreePrize / 10;
+    const Score goals = ScoreOf(In(b[3], "g_goals"));
+    EXPECT_GT(goals.teamA, goals.teamB);
+    const int prize = kChapterThreePrize + goals.teamA * kChapterThreePrize / 10;
     EXPECT_EQ(In(b[3], "g_lastPrize"), std::to_string(prize));
     EXPECT_EQ(In(b[3], "g_storyScore"), std::to_string(kThirdChapter.score + prize));
     // The ending waits for Enter with its picture; the title frees it.
@@ -344,13 +556,13 @@ TEST(StoryRoad, AFriendlyMatchFromTheHubReturnsToTheHubWithItsPrizeAdded) {
     EXPECT_EQ(In(b[2], "g_friendlyMatch"), "1");
     EXPECT_EQ(In(b[2], "g_chapterMatch"), "0");
     EXPECT_EQ(In(b[3], "g_token"), "3") << "half time in team setup";
-    EXPECT_EQ(In(b[3], "g_halfFlags"), "1 0");
+    EXPECT_EQ(In(b[3], "g_halfFlags"), "halfTime:1 fullTime:0");
     EXPECT_TRUE(Has(b[4], "play 16 0") || Has(b[4], "play 17 0")) << "the result's jingle";
     // Back in the hub, which cleared the match kinds and the goals.
     EXPECT_EQ(In(b[5], "g_token"), "50");
     EXPECT_EQ(In(b[5], "g_chapterId"), "4");
     EXPECT_EQ(In(b[5], "g_friendlyMatch"), "0");
-    EXPECT_EQ(In(b[5], "g_goals"), "0 0");
+    EXPECT_EQ(In(b[5], "g_goals"), "teamA:0 teamB:0");
     EXPECT_EQ(In(b[5], "g_footballers[0]"), "none");
     const int prize = std::atoi(In(b[5], "g_lastPrize").c_str());
     EXPECT_GE(prize, kTeamThreePrize / 5) << "a friendly's prize, lost or won";
@@ -615,12 +827,11 @@ TEST(StoryRoad, TheEighthChapterGoesToTeamSetupAtHalfTimeWithoutATalkAndOnToTheL
     for (int k = 0; k < 4; ++k) b.push_back(Block(r, k));
     EXPECT_EQ(In(b[0], "g_teamBId"), "2");
     EXPECT_EQ(In(b[1], "g_token"), "3") << "half time in team setup";
-    EXPECT_EQ(In(b[1], "g_halfFlags"), "1 0");
+    EXPECT_EQ(In(b[1], "g_halfFlags"), "halfTime:1 fullTime:0");
     EXPECT_EQ(In(b[2], "g_token"), "74");
-    const std::vector<int> goals = Ints(In(b[2], "g_goals"));
-    ASSERT_EQ(goals.size(), 2u);
-    EXPECT_GT(goals[1], goals[0]);
-    const int prize = kChapterEightPrize + goals[1] * kChapterEightPrize / 10;
+    const Score goals = ScoreOf(In(b[2], "g_goals"));
+    EXPECT_GT(goals.teamA, goals.teamB);
+    const int prize = kChapterEightPrize + goals.teamA * kChapterEightPrize / 10;
     EXPECT_EQ(In(b[2], "g_storyScore"), std::to_string(eighth.score + prize));
     EXPECT_EQ(In(b[3], "g_chapterId"), "9");
     EXPECT_EQ(In(b[3], "g_storyScore"), std::to_string(eighth.score + prize));

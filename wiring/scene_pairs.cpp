@@ -140,8 +140,8 @@ int32_t PrizeOfTeam(int32_t teamId) {
     return teamId >= 0 && teamId < 20 ? g_prizeByTeam[teamId] : 0;
 }
 
-// The local side is team A, whose goals are g_goals[1].
-void MatchJingleAndPrize() { PlayJingleAndSetPrize(g_goals[1], g_goals[0], PrizeOfTeam(g_teamBId)); }
+// The local side is team A, whose goals are g_goals.teamA.
+void MatchJingleAndPrize() { PlayJingleAndSetPrize(g_goals.teamA, g_goals.teamB, PrizeOfTeam(g_teamBId)); }
 
 // A LAN match whose peer went away: the session is closed and the match freed.
 void MatchToLanMenu() {
@@ -151,7 +151,7 @@ void MatchToLanMenu() {
 }
 
 // The LAN client's team A is the host's side.
-void ClientJingleAndPrize() { PlayJingleAndSetPrize(g_goals[0], g_goals[1], PrizeOfTeam(g_teamAId)); }
+void ClientJingleAndPrize() { PlayJingleAndSetPrize(g_goals.teamB, g_goals.teamA, PrizeOfTeam(g_teamAId)); }
 
 constexpr int kWinJingle = 16;
 constexpr int kLoseJingle = 17;

@@ -37,7 +37,8 @@ struct Written {
     SnapshotView view;
     int32_t emotion[12];
     bool skillReady[12];
-    int32_t clock[3], goals[2];
+    MatchClock clock;
+    MatchGoals goals;
     bool goalScored, halfFlag;
     RestartState restart;
     DuelState duel;
@@ -60,10 +61,10 @@ struct Written {
         std::memcpy(&w.view, &g_snapshotView, sizeof w.view);
         std::memcpy(w.emotion, g_emotion, sizeof w.emotion);
         std::memcpy(w.skillReady, g_skillReady, sizeof w.skillReady);
-        std::memcpy(w.clock, g_clock, sizeof w.clock);
-        std::memcpy(w.goals, g_goals, sizeof w.goals);
+        w.clock = g_clock;
+        w.goals = g_goals;
         w.goalScored = g_goalScored;
-        w.halfFlag = g_halfFlags[0];
+        w.halfFlag = g_halfFlags.halfTime;
         std::memcpy(&w.restart, &g_restart, sizeof w.restart);
         std::memcpy(&w.duel, &g_duel, sizeof w.duel);
         w.nextToken = g_nextToken;
@@ -94,10 +95,10 @@ inline void ResetState(bool host) {
         g_emotion[i] = 6;
         g_skillReady[i] = false;
     }
-    g_clock[0] = g_clock[1] = g_clock[2] = 0;
-    g_goals[0] = g_goals[1] = 0;
+    g_clock.frame = g_clock.seconds = g_clock.minutes = 0;
+    g_goals.teamB = g_goals.teamA = 0;
     g_goalScored = false;
-    g_halfFlags[0] = g_halfFlags[1] = false;
+    g_halfFlags.halfTime = g_halfFlags.fullTime = false;
     g_restart = {};
     g_duel = {};
     g_nextToken = 0;
