@@ -648,10 +648,10 @@ TEST_F(MatchHud, ThePanelsAndTheMinimapLieOverAPlayerStandingInTheCamera) {
 TEST_F(MatchHud, TheHalfsWordLiesOnItsCardInBothHalves) {
     Font* savedArial40 = g_fonts[kFontArial40];
     g_fonts[kFontArial40] = big_;
-    const int32_t savedMinutes = g_clock[2];
+    const int32_t savedMinutes = g_clock.minutes;
     for (int32_t minutes : {10, 50}) {
         SCOPED_TRACE(minutes);
-        g_clock[2] = minutes;
+        g_clock.minutes = minutes;
         const std::vector<uint8_t> rgb = DrawFrame(g_device, 0xFF000000, [] {
             g_device->SetLighting(false);
             DrawClockBar();
@@ -671,7 +671,7 @@ TEST_F(MatchHud, TheHalfsWordLiesOnItsCardInBothHalves) {
                 << "the card just right of the word, at x " << right + dx << ": " << after.r << " " << after.g << " " << after.b;
         }
     }
-    g_clock[2] = savedMinutes;
+    g_clock.minutes = savedMinutes;
     g_fonts[kFontArial40] = savedArial40;
 }
 
