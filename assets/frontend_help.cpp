@@ -105,9 +105,14 @@ bool Badges(const AssetContext& ctx, const SetNames& s) {
     return true;
 }
 
-// A button with its words; the hovered frame is lit.
+// The ball the screen turns at (18, -13, 3) in front of its last two rows: its disc on the
+// screen, which the controls-help button beside it leaves open (the ball sits behind it).
+constexpr float kBallX = 675, kBallY = 499, kBallRadius = 80;
+
+// A button with its words; the hovered frame is lit. Beside the ball, the picture (whose top
+// left is at left, top on the screen) leaves the ball's disc open.
 bool Button(const AssetContext& ctx, const SetNames& s, const std::string& sheet, const std::string& base,
-            const char* words) {
+            const char* words, bool besideBall = false, float left = 0, float top = 0) {
     Image blank;
     if (!BlankPictureFor(ctx, sheet, &blank)) return false;
     for (bool lit : {false, true}) {
@@ -118,6 +123,12 @@ bool Button(const AssetContext& ctx, const SetNames& s, const std::string& sheet
         TextStyle t = Centred(HeadingStyle(22));
         if (lit) t.colour = Pal("shade");
         if (!Words(ctx, img, s.set, words, (int)(w / 2), (int)(h / 2) - 13, t)) return false;
+        if (besideBall) {
+            const float cx = kBallX - left, cy = kBallY - top;
+            for (int y = 0; y < img.Height(); ++y)
+                for (int x = 0; x < img.Width(); ++x)
+                    if (std::hypot((float)x + 0.5f - cx, (float)y + 0.5f - cy) < kBallRadius) img.Set(x, y, 0);
+        }
         bool ok = lit ? WriteFrame(ctx, base + "2.dds", img, kKey) : WriteSprite(ctx, sheet, base + ".dds", img);
         if (!ok) return false;
     }
@@ -130,7 +141,9 @@ bool ChoiceBoxes(const AssetContext& ctx) {
     for (bool chosen : {false, true}) {
         Image img = blank;
         const float w = (float)img.Width(), h = (float)img.Height();
-        img.FillRoundedRect(3, 3, w - 3, h - 3, 8, chosen ? Pal("teamBlue") : Pal("panel", 200));
+        // The screen writes the chosen letter in white and the others in black (or, with the
+        // row not under the mouse, faint): the chosen box is dark, the others light.
+        img.FillRoundedRect(3, 3, w - 3, h - 3, 8, chosen ? Pal("ink") : Pal("chalk"));
         img.StrokeRoundedRect(3, 3, w - 3, h - 3, 8, 3, chosen ? Pal("gold") : Pal("panelLine"));
         bool ok = chosen ? WriteFrame(ctx, "UI/option/cb2.dds", img, kKey)
                          : WriteSprite(ctx, "UI\\option\\cb.zef", "UI/option/cb.dds", img);
@@ -185,6 +198,8 @@ bool RowTwo(const AssetContext& ctx, const SetNames& s) {
     const std::string mark = std::string(s.ui) + "\\option\\get.zef";
     Image img;
     if (!BlankPictureFor(ctx, mark, &img)) return false;
+    // A dark box round the number, which the screen draws in yellow in its 28-pixel font.
+    img.FillRoundedRect(2, 2, (float)img.Width() - 2, (float)img.Height() - 2, 6, Pal("ink", 220));
     img.StrokeRoundedRect(2, 2, (float)img.Width() - 2, (float)img.Height() - 2, 6, 2, Pal("gold"));
     return WriteSprite(ctx, mark, folder + "get.dds", img);
 }
@@ -507,7 +522,7 @@ bool GenerateHelpScreens(const AssetContext& ctx) {
         // The controls-help button and the help-book button, named the other way round in
         // the Simplified set.
         if (!Button(ctx, s, ui + (t ? "\\option\\ophelp.zef" : "\\option\\prhelp.zef"),
-                    ui + (t ? "/option/ophelp" : "/option/prhelp"), "操作说明"))
+                    ui + (t ? "/option/ophelp" : "/option/prhelp"), "操作说明", true, 496, 412))
             return false;
         if (!Button(ctx, s, ui + (t ? "\\option\\prhelp.zef" : "\\option\\ophelp.zef"),
                     ui + (t ? "/option/prhelp" : "/option/ophelp"), "说明书"))

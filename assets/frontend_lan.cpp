@@ -199,8 +199,10 @@ bool WriteRowPlates(const AssetContext& ctx) {
     if (!BlankPictureFor(ctx, "UI/emuhost.zef", &blank)) return false;
     Image plate = blank, alternate = blank;
     const float w = (float)blank.Width(), h = (float)blank.Height();
-    DrawPanel(plate, 1, 2, w - 1, h - 2, 8, 230);
-    FillRoundedGradient(alternate, 1, 2, w - 1, h - 2, 8, Pal("panelLight", 240), Pal("panelLight", 200));
+    // Dark enough for the row's red text and its white status.
+    FillRoundedGradient(plate, 1, 2, w - 1, h - 2, 8, Pal("ink", 245), Pal("ink", 235));
+    plate.StrokeRoundedRect(1, 2, w - 1, h - 2, 8, 1.5f, Pal("panelLine"));
+    FillRoundedGradient(alternate, 1, 2, w - 1, h - 2, 8, Pal("night", 250), Pal("night", 240));
     alternate.StrokeRoundedRect(1, 2, w - 1, h - 2, 8, 1.5f, Pal("panelLine"));
     for (Image* img : {&plate, &alternate}) {
         img->Line(326, 8, 326, h - 8, 1.5f, Pal("panelLine", 180));

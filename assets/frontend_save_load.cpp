@@ -45,7 +45,10 @@ bool Question(const AssetContext& ctx) {
     Image img;
     if (!BlankPictureFor(ctx, "UI/over_wt.zef", &img)) return false;
     const float w = (float)img.Width(), h = (float)img.Height();
-    DrawPanel(img, 2, 2, w - 2, h - 2, 14, 240);
+    // Opaque, and wide enough for the question's two 40-pixel lines (centred on x 402, ten
+    // characters at most): nothing of the slots shows through it. Its top stays under slot
+    // 1's chapter title and date.
+    DrawPanel(img, 2, 2, w - 2, h - 2, 14, 255);
     if (!WriteSprite(ctx, "UI/over_wt.zef", "UI/over_wt.dds", img)) return false;
     Image bar;
     if (!BlankPictureFor(ctx, "UI/over_br.zef", &bar)) return false;

@@ -479,6 +479,10 @@ Image CaptainPlaceholder(int w, int h) {
 
 // ---- Team select --------------------------------------------------------------------------
 
+// Shared with the LAN lobbies, which draw their role, the waiting line, "V.S." and the
+// line-up panels over the two team frames: the frames carry no words of their own, only a
+// small side badge in the corners the lobbies leave free, and frame A reaches far enough
+// left for "CLIENT".
 bool WriteTeamSelectBackground(const AssetContext& ctx) {
     Image img;
     if (!BlankPictureFor(ctx, "ui\\tk2bg.zef", &img, Pal("ink"))) return false;
@@ -486,31 +490,36 @@ bool WriteTeamSelectBackground(const AssetContext& ctx) {
     DrawSkyline(img, 360, 400, 23);
     img.VerticalGradient(0, 360, 800, 600, Pal("stand"), Pal("ink"));
     // The two captain panels and the grid's frame.
-    DrawPanel(img, 52, 22, 362, 356, 12, 200);
-    DrawPanel(img, 370, 22, 696, 356, 12, 200);
+    DrawPanel(img, 30, 22, 362, 356, 12, 200);
+    DrawPanel(img, 370, 22, 702, 356, 12, 200);
     DrawPanel(img, 112, 362, 648, 584, 14, 170);
-    TextStyle tag = Label(18, Pal("gold"));
-    tag.letterSpacing = 3;
-    tag.outline = Pal("shade", 200);
-    if (!Say(img, "TEAM A", 64, 28, tag)) return false;
-    tag.align = Align::Right;
-    tag.colour = Pal("teamBlue");
-    if (!Say(img, "TEAM B", 684, 28, tag)) return false;
+    // The sides' badges: A in the top right corner of its frame, B in the top left of its.
+    TextStyle tag = Label(18, Pal("ink"), Align::Center);
+    const struct {
+        float cx;
+        Argb fill;
+        const char* letter;
+    } badges[2] = {{338, Pal("gold"), "A"}, {394, Pal("teamBlue"), "B"}};
+    for (const auto& b : badges) {
+        img.FillCircle(b.cx, 42, 13, b.fill);
+        img.StrokeCircle(b.cx, 42, 13, 1.5f, Pal("shade", 200));
+        if (!Say(img, b.letter, (int)b.cx, 32, tag)) return false;
+    }
     // The grade rows' bands on both panels.
     for (int r = 0; r < 3; ++r) {
         img.FillRoundedRect(72, 264.0f + 30 * r, 226, 288.0f + 30 * r, 6, Pal("ink", 150));
         img.FillRoundedRect(506, 264.0f + 30 * r, 680, 288.0f + 30 * r, 6, Pal("ink", 150));
     }
-    TextStyle vs = TitleStyle(40);
-    vs.align = Align::Center;
-    if (!Say(img, "VS", 366, 150, vs)) return false;
     return WriteSprite(ctx, "ui\\tk2bg.zef", "ui/tk2bg.dds", img);
 }
 
-// The box behind the grid: a cage of grid lines, drawn in wireframe as it turns.
+// The box behind the grid: a cage of grid lines, drawn in wireframe as it turns. Small
+// enough that, turning at its place below the eye, it stays under the team frames (whose
+// grades, and in the lobbies "V.S." and the line-ups, are written above y 360) and between
+// the lobbies' line-up columns.
 bool WriteTeamBox(const AssetContext& ctx) {
-    const float hx = 40, hy = 12, hz = 14;
-    const int nx = 6, ny = 3, nz = 3;
+    const float hx = 15, hy = 7, hz = 15;
+    const int nx = 4, ny = 2, nz = 4;
     ZefPart part;
     part.name = "box";
     part.material.diffuse = {0.05f, 0.05f, 0.1f};
@@ -649,7 +658,8 @@ bool WriteRosterPictures(const AssetContext& ctx) {
     if (!BlankPictureFor(ctx, "ui/tk3defp.zef", &plate)) return false;
     const float pw = (float)plate.Width(), ph = (float)plate.Height();
     plate.FillRoundedRect(1, 1, pw - 1, ph - 1, 7, Pal("panelLine"));
-    plate.FillRoundedRect(2, 2, pw - 2, ph - 2, 6, 0xffa8bcd8);
+    // A middle blue: the screen writes "1P" to "6P" on it in white, "Off" in black.
+    plate.FillRoundedRect(2, 2, pw - 2, ph - 2, 6, 0xff4682c8);
     if (!WriteSprite(ctx, "ui/tk3defp.zef", "ui/tk3defp.dds", plate)) return false;
 
     // The swap marker: a pulsing ring round the bar (slot 2 is left empty: the dim own picture).
@@ -764,8 +774,10 @@ bool WriteSetupPanels(const AssetContext& ctx) {
     const float l = 362.0f - ox, r = 790.0f - ox, t = 416.0f - oy, b = 586.0f - oy;
     for (int i = 0; i < 8; ++i)
         fo.FillRect((int)(l + (r - l) * i / 8), (int)t, (int)(l + (r - l) * (i + 1) / 8), (int)b,
-                    MixArgb(i % 2 ? Pal("pitch") : Pal("pitchDark"), Pal("ink"), 0.45f));
-    const Argb chalk = Pal("chalk", 130);
+                    MixArgb(i % 2 ? Pal("pitch") : Pal("pitchDark"), Pal("ink"), 0.82f));
+    // A pitch at night, dark enough for the players' names the screen writes on it in red;
+    // its lines faint enough to stay out of the names' way.
+    const Argb chalk = Pal("chalk", 70);
     fo.StrokeRoundedRect(l + 2, t + 2, r - 2, b - 2, 2, 2, chalk);
     const float mid = (l + r) / 2, cy = (t + b) / 2;
     fo.Line(mid, t + 2, mid, b - 2, 2, chalk);

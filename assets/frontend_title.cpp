@@ -210,7 +210,8 @@ bool WriteFrameSheet(const AssetContext& ctx, const SetFolders& f) {
     // The help panel with its tab.
     const float pl = px(424), pt = py(551), pr = px(796), pb = py(598);
     DrawPanel(img, pl, pt, pr, pb, 8, 215);
-    FillRoundedGradient(img, pl + 6, pt - 22, pl + 78, pt + 4, 6, Pal("gold"), Pal("goldDeep"));
+    // The tab stops on the panel's border: the first line's yellow starts 6 pixels under it.
+    FillRoundedGradient(img, pl + 6, pt - 22, pl + 78, pt + 1, 6, Pal("gold"), Pal("goldDeep"));
     std::string label;
     if (!TextForSet(ctx, f.set, "说明", &label)) return false;
     TextStyle tab = HeadingStyle(16);

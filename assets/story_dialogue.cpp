@@ -64,7 +64,9 @@ bool WriteMarks(const AssetContext& ctx) {
     if (!BlankPictureFor(ctx, "dlg/nbg.zef", &img)) return false;
     float w = (float)img.Width(), h = (float)img.Height();
     img.FillRoundedRect(1, 1, w - 1, h - 1, h / 2 - 1, Pal("goldDeep", 240));
-    img.FillRoundedRect(3, 3, w - 3, h - 3, h / 2 - 3, Pal("cream", 250));
+    // A middle blue: the same plate carries the speakers' names, written in black, and (twice
+    // as large) the location's caption, written in yellow.
+    img.FillRoundedRect(3, 3, w - 3, h - 3, h / 2 - 3, 0xff4f7fc0);
     if (!WriteSprite(ctx, "dlg/nbg.zef", "dlg/nbg.dds", img)) return false;
 
     // The speaker mark: a gold pointer up at the plate of the side that speaks.

@@ -1,6 +1,6 @@
 // The item screen's art and pages: the background with the grid's board, the hero's face
-// sheet (its reactions are his dialogue portraits "dlg/k/k1.bmp" to "k5.bmp", the sheet's
-// own picture a sixth), the speech box with the stat board, the sixteen item pictures (boots,
+// sheet (its reactions are his dialogue portraits "dlg/host/host1.bmp" to "host5.bmp", the
+// sheet's own picture a sixth), the speech box with the stat board, the sixteen item pictures (boots,
 // socks, headbands and gloves in the grades C, B, A and S) and the closed look, the cursor
 // in its three blink pictures, the equipped mark and the button panel in both sets.
 #include <cmath>
@@ -277,23 +277,33 @@ bool WriteBackground(const AssetContext& ctx) {
 bool WriteFaceAndBoxes(const AssetContext& ctx) {
     // The sixth reaction: the hero surprised.
     Image face;
-    if (!DrawMoodPortrait(ctx, "dlg/k/k6.bmp", 6, &face)) return false;
+    if (!DrawMoodPortrait(ctx, "dlg/host/host6.bmp", 6, &face)) return false;
     if (!WriteSprite(ctx, "UI\\kface.zef", "UI/kface.dds", face)) return false;
 
     // The hero's speech bubble on the left, its tail up at his face; the stat board on the right.
+    // The screen writes the item's name (in light blue, its glyphs on rows 409-423) over the
+    // bubble's dark top band and the description under it in black, over cream; on the
+    // board, base + bonus = result in white, yellow and red from x 227 on, over near-black.
     Image box;
     if (!BlankPictureFor(ctx, "UI\\kdlg.zef", &box)) return false;
     const float w = (float)box.Width(), h = (float)box.Height();
-    constexpr float kBubbleRight = 200, kTop = 22;
+    constexpr float kBubbleRight = 188, kBoardLeft = 192, kTop = 22;
+    constexpr float kBandBottom = 426 - 374;  // the first row of the description's cream
     box.FillPolygon({{96, kTop + 4}, {124, 1}, {132, kTop + 4}}, Pal("goldDeep"));
     box.FillRoundedRect(0, kTop, kBubbleRight, h - 2, 12, Pal("goldDeep", 240));
-    box.FillPolygon({{101, kTop + 6}, {122, 7}, {127, kTop + 6}}, Pal("cream"));
+    box.FillPolygon({{101, kTop + 6}, {122, 7}, {127, kTop + 6}}, Pal("ink"));
     box.FillRoundedRect(3, kTop + 3, kBubbleRight - 3, h - 5, 10, Pal("cream", 250));
-    DrawPanel(box, kBubbleRight + 4, kTop, w, h - 2, 10, 235);
-    for (int j = 0; j < 5; j += 2) box.FillRect((int)kBubbleRight + 10, 35 + 20 * j, (int)w - 8, 55 + 20 * j, WithAlpha(Pal("panelLine"), 40));
+    box.FillRoundedRect(3, kTop + 3, kBubbleRight - 3, kBandBottom + 10, 10, Pal("ink", 250));
+    box.FillRect(3, (int)kBandBottom, (int)kBubbleRight - 3, (int)kBandBottom + 12, Pal("cream", 250));
+    box.FillRoundedRect(kBoardLeft, kTop, w, h - 2, 10, Pal("panelLine", 235));
+    box.FillRoundedRect(kBoardLeft + 2, kTop + 2, w - 2, h - 4, 9, Pal("ink", 250));
+    for (int j = 0; j < 5; j += 2) box.FillRect((int)kBoardLeft + 6, 35 + 20 * j, (int)w - 8, 55 + 20 * j, Pal("night"));
     // Each block reads base + bonus = result, then the stat's name: a rule after each name
-    // (x 423 and 630 on screen) keeps a name from reading as the next block's number.
+    // (x 423 and 630 on screen) keeps a name from reading as the next block's number, and a
+    // finer one before each result (x 301 and 501) keeps the results in a column of their own
+    // whatever the width of the bonus.
     for (float x : {401.0f, 608.0f}) box.Line(x, kTop + 8, x, h - 10, 2, WithAlpha(Pal("panelLine"), 170));
+    for (float x : {279.5f, 479.5f}) box.Line(x, kTop + 10, x, h - 12, 1, WithAlpha(Pal("panelLine"), 110));
     return WriteSprite(ctx, "UI\\kdlg.zef", "UI/kdlg.dds", box);
 }
 

@@ -252,7 +252,8 @@ bool WriteCreationHelpBox(const AssetContext& ctx, const SetFolders& f) {
     }
     const float pl = X(424), pt = Y(551), pr = X(796), pb = Y(598);
     DrawPanel(img, pl, pt, pr, pb, 8, 215);
-    img.FillRoundedRect(pl + 6, pt - 22, pl + 78, pt + 4, 6, Pal("gold"));
+    // The tab stops on the panel's border: the first line's yellow starts 6 pixels under it.
+    FillRoundedGradient(img, pl + 6, pt - 22, pl + 78, pt + 1, 6, Pal("gold"), Pal("goldDeep"));
     TextStyle tab = Styled(HeadingStyle(16), Pal("shade"), Align::Center);
     tab.shadow = 0;
     tab.letterSpacing = 6;

@@ -182,6 +182,12 @@ bool Execute(const Command& c) {
         for (const std::string& s : TraceTakeSounds()) Out(s);
     } else if (v == "draws") {
         for (const std::string& s : TraceLastFrameDraws()) Out(s);
+    } else if (v == "layout") {
+        // The last frame's texts and pictures with their places on the screen, for the
+        // layout check; a name given heads them.
+        if (!c.args.empty()) Out("layout " + c.args[0]);
+        for (const std::string& s : TraceLastFrameBoxes()) Out(s);
+        Out("layout end");
     } else if (v == "screenshot") {
         if (c.args.size() != 1) Fail(2, c, "usage: screenshot FILE.png");
         std::vector<uint8_t> rgb;

@@ -33,6 +33,7 @@ struct CachedText {
     int width = 0;  // full width of the line, for centring (the texture may be cropped)
     int texWidth = 0;
     int texHeight = 0;
+    int ink[4] = {0, 0, 0, 0};  // the texels its glyphs touch (left, top, right, bottom)
 };
 
 struct Picture {
@@ -362,6 +363,21 @@ const CachedText* TextFor(Font* font, const char* bytes, int count) {
             pic.rgba.swap(cropped);
             entry.texWidth = maxWidth;
         }
+        int l = entry.texWidth, t = entry.texHeight, r = 0, b = 0;
+        for (int y = 0; y < entry.texHeight; ++y)
+            for (int x = 0; x < entry.texWidth; ++x)
+                if (pic.rgba[((size_t)y * entry.texWidth + x) * 4 + 3] > 0) {
+                    l = std::min(l, x);
+                    t = std::min(t, y);
+                    r = std::max(r, x + 1);
+                    b = std::max(b, y + 1);
+                }
+        if (l < r) {
+            entry.ink[0] = l;
+            entry.ink[1] = t;
+            entry.ink[2] = r;
+            entry.ink[3] = b;
+        }
         entry.texture = font->device->CreateQuadTexture(entry.texWidth, entry.texHeight, pic.rgba.data());
     }
     font->texts.push_front(std::move(entry));
@@ -412,13 +428,22 @@ void DrawFontText(Font* font, const char* bytes, int byteCount, int left, int to
                   int bottom, TextAlign align, uint32_t argb) {
     if (!bytes) return;
     int count = byteCount < 0 ? (int)strlen(bytes) : byteCount;
-    TraceText(bytes, count, left, top, argb);
-    if (!font || !font->device || count == 0) return;
+    if (!font || !font->device || count == 0) {
+        TraceText(bytes, count, left, top, argb);
+        return;
+    }
+    const int traced = count;
     count = (int)strnlen(bytes, (size_t)count);  // nothing past a terminating zero is read
     const CachedText* text = TextFor(font, bytes, count);
-    if (!text->texture) return;
     int x = left;
     if (align == TextAlign::Center) x = left + (right - left - text->width) / 2;
+    // The glyphs' pixels as the clip rectangle and the screen leave them.
+    const int ink[4] = {std::max({x + text->ink[0], left, 0}), std::max({top + text->ink[1], top, 0}),
+                        std::min({x + text->ink[2], right, Device::kWidth}),
+                        std::min({top + text->ink[3], bottom, Device::kHeight})};
+    const bool shows = text->texture && ink[0] < ink[2] && ink[1] < ink[3];
+    TraceText(bytes, traced, left, top, argb, shows ? ink : nullptr);
+    if (!text->texture) return;
     font->device->DrawScreenQuad(text->texture, x, top, text->texWidth, text->texHeight, left, top,
                                  right, bottom, argb);
 }

@@ -580,12 +580,22 @@ struct QuadMap {
 // texture has nothing (alpha 0 all around): there neither colour nor depth changes, so the
 // draw may leave such places out. The texture is read at its top level only, its alpha
 // reaching the fragment, and the quad spans at most one repeat of it.
+bool LayQuad(const DrawState& d, QuadMap* q);
+
 bool MapQuad(const DrawState& d, uint32_t start, uint32_t count, QuadMap* q) {
     const Texture* t = d.texture;
     if (!t || t->cells.empty() || !d.alphaTest || d.alphaRef == 0 || d.fill != FillMode::Solid) return false;
     if (d.alphaOp != TexOp::Modulate && d.alphaOp != TexOp::SelectTexture) return false;
     if (d.mipFilter != TexFilter::None && t->levels > 1) return false;
-    if (!d.stream || d.stream->copy.size() != 6 || start != 0 || count != 2) return false;
+    if (start != 0 || count != 2) return false;
+    return LayQuad(d, q);
+}
+
+// The texel-to-object map of a whole quad (two triangles, six kept vertices) that spans at
+// most one repeat of its flat, evenly laid texture.
+bool LayQuad(const DrawState& d, QuadMap* q) {
+    const Texture* t = d.texture;
+    if (!t || !d.stream || d.stream->copy.size() != 6) return false;
     const std::vector<Vertex>& v = d.stream->copy;
     constexpr float kEps = 1e-4f;
     float umin = v[0].u, umax = v[0].u, vmin = v[0].v, vmax = v[0].v;
@@ -1672,6 +1682,27 @@ void Device::SetSpecular(bool on) { state->draw.specular = on; }
 void Device::SetDither(bool on) { state->draw.dither = on; }
 void Device::SetTexture(Texture* texture) { state->draw.texture = texture; }
 Texture* Device::GetTexture() const { return state->draw.texture; }
+
+bool Device::PictureBox(int box[4]) const {
+    QuadMap q;
+    if (!LayQuad(state->draw, &q)) return false;
+    const int* s = q.texture->solidBox;
+    float l = 1e9f, t = 1e9f, r = -1e9f, b = -1e9f;
+    for (int cx : {s[0], s[2]})
+        for (int cy : {s[1], s[3]}) {
+            float sx = 0.0f, sy = 0.0f;
+            if (!ProjectTexel(q, (float)cx, (float)cy, &sx, &sy)) return false;
+            l = std::min(l, sx);
+            r = std::max(r, sx);
+            t = std::min(t, sy);
+            b = std::max(b, sy);
+        }
+    box[0] = (int)std::lround(l);
+    box[1] = (int)std::lround(t);
+    box[2] = (int)std::lround(r);
+    box[3] = (int)std::lround(b);
+    return true;
+}
 
 VertexBuffer* Device::CreateVertexBuffer(const Vertex* vertices, uint32_t count) {
     if (!Use(this)) return nullptr;

@@ -93,6 +93,11 @@ public:
     // Stage 0 texture; nullptr draws with the lit material colour and alpha alone.
     void SetTexture(Texture* texture);
     Texture* GetTexture() const;
+    // Where the next draw of the bound texture on the stream's quad (two triangles) would
+    // show its at least half-opaque texels: their screen box in pixels (left, top, right,
+    // bottom, exclusive), for the test trace. False for anything but a flat textured quad
+    // in front of the eye.
+    bool PictureBox(int box[4]) const;
 
     // A static buffer holding a copy of `count` vertices.
     VertexBuffer* CreateVertexBuffer(const Vertex* vertices, uint32_t count);

@@ -53,6 +53,9 @@ public:
     // The convex hull of the set cells, in texels: turned on the screen, its box is far
     // tighter than the bounds' box (a ring in a square).
     std::vector<std::pair<float, float>> contentHull;
+    // The box of the texels at least half opaque (x0, y0, x1, y1, exclusive): where the
+    // picture is seen, for the test trace. The whole texture when it is opaque.
+    int solidBox[4] = {0, 0, 0, 0};
     // A picture for screen quads kept in a shared page: `page` is that page's texture (whose
     // GL name `id` repeats), x and y where the picture sits in it. A page counts the
     // pictures in it and goes once it holds none and takes no more (`retired`).

@@ -236,9 +236,16 @@ void MapContent(const Image& image, Texture* t) {
     constexpr int c = Texture::kContentCell;
     const int w = image.width, h = image.height, cx = (w + c - 1) / c, cy = (h + c - 1) / c;
     std::vector<uint8_t> cells((size_t)cx * (size_t)cy, 0);
+    int sx0 = w, sy0 = h, sx1 = 0, sy1 = 0;
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = image.rgba.data() + (size_t)y * (size_t)w * 4;
         for (int x = 0; x < w; ++x) {
+            if (row[(size_t)x * 4 + 3] >= 128) {
+                sx0 = std::min(sx0, x);
+                sy0 = std::min(sy0, y);
+                sx1 = std::max(sx1, x + 1);
+                sy1 = std::max(sy1, y + 1);
+            }
             if (row[(size_t)x * 4 + 3] == 0) continue;
             // A texel near a cell's edge reaches into the cell beside it (and, at the
             // picture's edge, round to the other side).
@@ -260,6 +267,11 @@ void MapContent(const Image& image, Texture* t) {
                 y1 = std::max(y1, j + 1);
             }
     if (x0 >= x1) x0 = y0 = x1 = y1 = 0;  // nothing shows anywhere
+    if (sx0 >= sx1) sx0 = sy0 = sx1 = sy1 = 0;
+    t->solidBox[0] = sx0;
+    t->solidBox[1] = sy0;
+    t->solidBox[2] = sx1;
+    t->solidBox[3] = sy1;
     // The hull of the outer corners of each row's first and last set cell (monotone chain).
     using P = std::pair<float, float>;
     std::vector<P> points, hull;
@@ -350,6 +362,10 @@ Texture* UploadTexture(const Image& image, int levels) {
         }
     }
     if (!t->opaque) MapContent(*base, t);
+    else {
+        t->solidBox[2] = t->width;
+        t->solidBox[3] = t->height;
+    }
     return t;
 }
 

@@ -17,6 +17,8 @@ struct DrawRecord {
     int tx, ty;         // texts
     unsigned colour;
     size_t at, length;  // the name or text in the frame's byte pool
+    bool boxed;
+    int box[4];         // on the screen: left, top, right, bottom
 };
 
 struct FrameRecords {
@@ -36,7 +38,9 @@ std::vector<std::string> sounds;
 std::vector<std::string> missing;
 constexpr size_t kMaxLines = 100000;  // a run that never asks for its log must not grow forever
 
-void AddRecord(DrawRecord r, const char* bytes, size_t length) {
+void AddRecord(DrawRecord r, const char* bytes, size_t length, const int* box) {
+    r.boxed = box != nullptr;
+    for (int i = 0; i < 4; ++i) r.box[i] = box ? box[i] : 0;
     r.at = pending.bytes.size();
     r.length = length;
     pending.bytes.append(bytes, length);
@@ -58,16 +62,16 @@ std::string Format(const FrameRecords& frame, const DrawRecord& r) {
 
 }  // namespace
 
-void TraceDraw(const char* file, int slot, float x, float y, float z, float alpha) {
+void TraceDraw(const char* file, int slot, float x, float y, float z, float alpha, const int* box) {
     if (!g_traceOn || pending.draws.size() >= kMaxLines) return;
     const char* name = file ? file : "?";
-    AddRecord(DrawRecord{false, slot, x, y, z, alpha, 0, 0, 0, 0, 0}, name, strlen(name));
+    AddRecord(DrawRecord{false, slot, x, y, z, alpha, 0, 0, 0, 0, 0, false, {}}, name, strlen(name), box);
 }
 
-void TraceText(const char* bytes, int byteCount, int x, int y, unsigned colour) {
+void TraceText(const char* bytes, int byteCount, int x, int y, unsigned colour, const int* box) {
     if (!g_traceOn || pending.draws.size() >= kMaxLines) return;
     size_t length = !bytes ? 0 : byteCount < 0 ? strlen(bytes) : (size_t)byteCount;
-    AddRecord(DrawRecord{true, 0, 0, 0, 0, 0, x, y, colour, 0, 0}, bytes ? bytes : "", length);
+    AddRecord(DrawRecord{true, 0, 0, 0, 0, 0, x, y, colour, 0, 0, false, {}}, bytes ? bytes : "", length, box);
 }
 
 void TraceSound(const std::string& line) {
@@ -94,6 +98,23 @@ const std::vector<std::string>& TraceLastFrameDraws() {
         lastFrameFormatted = true;
     }
     return lastFrameLines;
+}
+
+std::vector<std::string> TraceLastFrameBoxes() {
+    std::vector<std::string> out;
+    for (const DrawRecord& r : lastFrame.draws) {
+        if (!r.boxed) continue;
+        const std::string bytes = lastFrame.bytes.substr(r.at, r.length);
+        char buf[256];
+        if (r.text)
+            snprintf(buf, sizeof buf, "text %d %d %d %d at %d %d colour %08x ", r.box[0], r.box[1], r.box[2],
+                     r.box[3], r.tx, r.ty, r.colour);
+        else
+            snprintf(buf, sizeof buf, "sprite %d %d %d %d alpha %.3g slot %d pos %.6g %.6g %.6g ", r.box[0],
+                     r.box[1], r.box[2], r.box[3], r.alpha, r.slot, r.x, r.y, r.z);
+        out.push_back(buf + bytes);
+    }
+    return out;
 }
 
 std::vector<std::string> TraceTakeSounds() {

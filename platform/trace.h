@@ -6,10 +6,14 @@
 
 extern bool g_traceOn;
 
-// A sprite or model draw: its file, texture slot (-1 main), position and alpha.
-void TraceDraw(const char* file, int slot, float x, float y, float z, float alpha);
-// A text draw: the bytes as given, the rectangle's top-left and the ARGB colour.
-void TraceText(const char* bytes, int byteCount, int x, int y, unsigned colour);
+// A sprite or model draw: its file, texture slot (-1 main), position and alpha, and where
+// its picture shows on the screen (pixels: left, top, right, bottom; nullptr: unknown).
+void TraceDraw(const char* file, int slot, float x, float y, float z, float alpha,
+               const int* box = nullptr);
+// A text draw: the bytes as given, the rectangle's top-left and the ARGB colour, and the box
+// of the pixels its glyphs touch (nullptr: none).
+void TraceText(const char* bytes, int byteCount, int x, int y, unsigned colour,
+               const int* box = nullptr);
 // One sound or music call as a line ("play 8 0", "track 3", ...).
 void TraceSound(const std::string& line);
 void TraceMissingFile(const char* name);
@@ -18,6 +22,10 @@ void TraceMissingFile(const char* name);
 void TraceFramePresented();
 
 const std::vector<std::string>& TraceLastFrameDraws();
+// The same frame as the layout check reads it: the screen boxes of its texts and pictures,
+// one a line in drawing order ("text L T R B at X Y colour C BYTES", "sprite L T R B alpha A
+// slot S pos X Y Z FILE"; a draw whose place on the screen is unknown is left out).
+std::vector<std::string> TraceLastFrameBoxes();
 // Return and clear.
 std::vector<std::string> TraceTakeSounds();
 std::vector<std::string> TraceTakeMissingFiles();

@@ -140,7 +140,10 @@ void LoadItemScreen() {
     Make(g_itemArt[kItemFaceBack], "UI\\facebg.zef");
     if (!g_itemArt[kItemFace]) {
         Sprite* face = MakeSheet(g_itemArt[kItemFace], "UI\\kface.zef", kKey);
-        const char* const faces[5] = {"dlg/k/k1.bmp", "dlg/k/k2.bmp", "dlg/k/k3.bmp", "dlg/k/k4.bmp", "dlg/k/k5.bmp"};
+        // The hero's own face reacting: his portraits (character 0's face file and its moods:
+        // his own face, smiling, laughing, angry, sad; the sheet's own picture is his surprise).
+        const char* const faces[5] = {"dlg/host/host1.bmp", "dlg/host/host2.bmp", "dlg/host/host3.bmp",
+                                      "dlg/host/host4.bmp", "dlg/host/host5.bmp"};
         for (int i = 0; i < 5; ++i) face->LoadExtraTexture(g_device, faces[i], i, kKey);
     }
     Make(g_itemArt[kItemSpeechBox], "UI\\kdlg.zef");

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -215,12 +216,42 @@ TEST(OptionsRun, TheScreenShowsTheChosenBadgeAndChoiceBrightAndTheOthersDimmed) 
     EXPECT_GT(vivid(kBadgeX[2]), 1000) << "hard is chosen";
     EXPECT_LT(vivid(kBadgeX[0]), 200);
     EXPECT_LT(vivid(kBadgeX[1]), 200);
-    // The chosen box B is lit blue; A and C are not.
-    auto blue = [&](int left) {
-        return s.Count(left, 556, left + 50, 564, [](Rgb p) { return p.b > 170 && p.b > p.r + 90; });
+    // The chosen box B is dark, under its white letter; A and C are light, under black ones.
+    auto dark = [&](int left) {
+        return s.Count(left, 556, left + 50, 564, [](Rgb p) { return std::max({p.r, p.g, p.b}) < 60; });
     };
-    EXPECT_GT(blue(395), 200) << "B";
-    EXPECT_GT(blue(395), 2 * blue(305)) << "A is not lit";
+    auto light = [&](int left) {
+        return s.Count(left, 556, left + 50, 564, [](Rgb p) { return std::min({p.r, p.g, p.b}) > 200; });
+    };
+    EXPECT_GT(dark(395), 250) << "B";
+    EXPECT_GT(light(305), 250) << "A is not chosen";
+    EXPECT_GT(light(485), 250) << "C is not chosen";
+    EXPECT_LT(dark(305) + dark(485), 20);
 }
 
 }  // namespace
+
+// The ball the options screen turns in front of its last two rows shows whole: no row's
+// highlight and no button covers it. Its disc (about (675, 499), 75 pixels round) shows the
+// ball's white and dark patches, not the panels' blue.
+TEST(OptionsScreen, TheTurningBallShowsWholeInFrontOfTheRows) {
+    for (const char* mouse : {"mouse 400 320\n", "mouse 580 432\n", "mouse 700 540\n"}) {
+        const std::string shot = "/tmp/vn-options-ball-" + std::to_string(getpid()) + ".png";
+        const HeadlessRun r = RunHeadless(kToOptions + mouse + "frames 5\nscreenshot " + shot + "\n");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        Screenshot s;
+        ASSERT_TRUE(s.Load(shot));
+        std::filesystem::remove(shot);
+        int inDisc = 0, ball = 0;
+        for (int y = 499 - 70; y <= 499 + 70; ++y)
+            for (int x = 675 - 70; x <= 675 + 70; ++x) {
+                if ((x - 675) * (x - 675) + (y - 499) * (y - 499) > 70 * 70) continue;
+                ++inDisc;
+                const Rgb c = s.At(x, y);
+                // The ball's white and dark patches are grey; the panels and buttons are blue.
+                ball += std::abs(c.r - c.b) < 40 && std::abs(c.g - c.b) < 40;
+            }
+        EXPECT_GT(ball, inDisc * 95 / 100) << mouse;
+    }
+}
+

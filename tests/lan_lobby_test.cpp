@@ -488,6 +488,31 @@ TEST(LanRoad, AHostAloneSeesNoStartButtonAndTheWaitingTextBlinks) {
     std::filesystem::remove("alone.png");
 }
 
+// The lobbies draw their role ("HOST", "CLIENT"), the waiting text and "V.S." over the team
+// frames they share with team select: the frames carry no words of their own there, and
+// the only VS is the lobby's own white one.
+TEST(LanRoad, TheLobbiesWordsStandOnPlainFramesWithOneVs) {
+    OwnLanPort port;
+    const HeadlessRun r = RunHeadless(std::string(kRoadToLanMenu) +
+                                      "click 400 262\nuntil g_token == 401 max 100\nuntil g_fading == 0 max 100\n"
+                                      "mouse 400 120\nframes 5\nscreenshot words.png\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    Screenshot shot;
+    ASSERT_TRUE(shot.Load("words.png"));
+    std::filesystem::remove("words.png");
+    auto teamBlue = [](Rgb c) { return c.b > 170 && c.r < 120 && c.g > 110 && c.g < 190; };
+    auto white = [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; };
+    // "HOST" in white over the own frame's top, and nothing gold (a label) under or round it.
+    EXPECT_GT(shot.Count(57, 35, 165, 63, white), 150);
+    EXPECT_EQ(shot.Count(50, 26, 175, 66, Gold), 0);
+    // The waiting text's place on the peer's frame holds no blue label.
+    EXPECT_EQ(shot.Count(530, 26, 695, 60, teamBlue), 0);
+    // Between the frames above the marks, no second, golden VS.
+    EXPECT_EQ(shot.Count(320, 130, 480, 215, Gold), 0);
+    // The lobby's own "V.S." in white.
+    EXPECT_GT(shot.Count(378, 324, 448, 352, white), 100);
+}
+
 class LanTwoCopies : public ::testing::Test {
 protected:
     void SetUp() override {

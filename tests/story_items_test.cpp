@@ -276,6 +276,31 @@ protected:
 
 }  // namespace
 
+// The face that reacts to the items is the hero's own: his portraits, the pictures of his
+// character record's face, and nobody else's. A data set without one of them says so on
+// entering the screen.
+TEST_F(ItemScreenRun, TheReactingFaceIsTheHerosOwnPortraits) {
+    const std::string data = CopyDataSet();
+    ASSERT_FALSE(data.empty());
+    fs::remove(fs::path(data) / "dlg" / "host" / "host3.bmp");
+    const HeadlessRun run = RunHeadless(std::string(kRoadToLoadScreen) +
+                                            "mouse 400 155\nframes 1\ndblclick\nframes 1\n"
+                                            "until g_token == 50 max 200\nuntil g_fading == 0 max 100\nfiles\n"
+                                            "click 400 180\nuntil g_token == 100 max 100\nuntil g_fading == 0 max 100\n"
+                                            "frames 1\nprint g_token\nfiles\n",
+                                        "--saves " + saves_.string() + " --data " + data);
+    fs::remove_all(data);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    // What the item screen's loader looked for and did not find.
+    Lines missing;
+    bool inItems = false;
+    for (const std::string& l : run.lines) {
+        if (l == "g_token=100") inItems = true;
+        if (inItems && l.rfind("missing ", 0) == 0) missing.push_back(l);
+    }
+    EXPECT_EQ(missing, (Lines{"missing dlg/host/host3.bmp"})) << run.output;
+}
+
 TEST_F(ItemScreenRun, EquipByClickInTheScreenThenKeepTheItemInTheHubAndThroughASave) {
     const std::string shot = (saves_ / "items.png").string();
     const HeadlessRun run = RunHeadless(

@@ -68,7 +68,10 @@ void Sprite::DrawBlendedWith(Device* dev, BlendFactor src, BlendFactor dst, bool
     dev->SetAlphaTest(false);
     dev->SetCullMode(CullMode::Clockwise);
     dev->SetAlphaBlend(false);
-    TraceDraw(traceName.c_str(), traceSlot, position.x, position.y, position.z, material.diffuse.a);
+    int box[4];
+    const bool placed = g_traceOn && vertexBuffer && dev->PictureBox(box);
+    TraceDraw(traceName.c_str(), traceSlot, position.x, position.y, position.z, material.diffuse.a,
+              placed ? box : nullptr);
 }
 
 void Sprite::DrawBlended(Device* dev, bool additive) {
