@@ -90,17 +90,23 @@ bool WriteHud(const AssetContext& ctx) {
 
     // The gauge panel: the power bar's slot at its top (x 114 to 265, y 495 to 505 of the
     // screen) and the labels of the hit and magic points, whose values the match writes at
-    // x 110, y 520 and 540. The picture starts at (24, 482).
+    // x 110, y 520 and 540; above the face, the plate of the player's name (written at x 50,
+    // y 345, up to nine wide characters). The picture starts at (24, 336); the panel proper
+    // at y 482.
     if (!BlankPictureFor(ctx, "ui\\pg.zef", &img)) return false;
-    DrawPanel(img, 1, 1, (float)img.Width() - 1, (float)img.Height() - 1, 10, 215);
-    img.FillRoundedRect(114 - 24 - 3, 495 - 482 - 3, 265 - 24 + 3, 505 - 482 + 3, 4, Pal("shade", 230));
-    for (int x = 114 - 24; x < 265 - 24; x += 15) img.FillRect(x, 495 - 482 - 3, x + 1, 495 - 482, Pal("panelLine"));
+    const int top = 482 - 336;
+    DrawPanel(img, 1, top + 1, (float)img.Width() - 1, (float)img.Height() - 1, 10, 215);
+    img.FillRoundedRect(1, 2, 182, 38, 8, Pal("ink", 235));
+    img.StrokeRoundedRect(1.5f, 2.5f, 181.5f, 37.5f, 8, 1.5f, Pal("panelLine", 220));
+    img.FillRoundedRect(114 - 24 - 3, top + 495 - 482 - 3, 265 - 24 + 3, top + 505 - 482 + 3, 4, Pal("shade", 230));
+    for (int x = 114 - 24; x < 265 - 24; x += 15)
+        img.FillRect(x, top + 495 - 482 - 3, x + 1, top + 495 - 482, Pal("panelLine"));
     TextStyle label = BodyStyle(13);
     label.colour = Pal("gold");
-    if (!Say(img, "KICK", 8, 492 - 482, label)) return false;
+    if (!Say(img, "KICK", 8, top + 492 - 482, label)) return false;
     label.colour = Pal("cream");
-    if (!Say(img, "HP", 54, 521 - 482, label) || !Say(img, "MP", 54, 541 - 482, label)) return false;
-    if (!Say(img, "%", 144 - 24, 521 - 482, label)) return false;  // after a value of up to three digits
+    if (!Say(img, "HP", 54, top + 521 - 482, label) || !Say(img, "MP", 54, top + 541 - 482, label)) return false;
+    if (!Say(img, "%", 144 - 24, top + 521 - 482, label)) return false;  // after a value of up to three digits
     if (!PlainSprite(ctx, "ui\\pg.zef", "ui/pg.dds", img)) return false;
 
     if (!BlankPictureFor(ctx, "ui\\pgb.zef", &img)) return false;

@@ -55,6 +55,14 @@ void DrawTextCentered(const char* text, int x, int y, uint32_t colour, Font* fon
     DrawInBox(font, text, (int)strlen(text), x, y, 500, TextAlign::Center, colour);
 }
 
+void DrawTextCenteredOutlined(const char* text, int x, int y, uint32_t colour, Font* font) {
+    const int n = (int)strlen(text);
+    for (int dy = -2; dy <= 2; dy += 2)
+        for (int dx = -2; dx <= 2; dx += 2)
+            if (dx || dy) DrawInBox(font, text, n, x + dx, y + dy, 500, TextAlign::Center, 0xFF000000);
+    DrawInBox(font, text, n, x, y, 500, TextAlign::Center, colour);
+}
+
 void DrawTextTyped(const char* text, int x, int y, uint32_t colour) {
     int shown = TypedBytes(text);
     DrawInBox(g_fonts[kFontText16], text, shown, x, y, 500, TextAlign::Left, colour);

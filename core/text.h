@@ -23,6 +23,8 @@ extern uint32_t g_typewriterCount;
 void DrawTextArial16(const char* text, int x, int y, uint32_t colour);                 // 500 wide
 void DrawTextLeft(const char* text, int x, int y, uint32_t colour, Font* font);        // 500 wide
 void DrawTextCentered(const char* text, int x, int y, uint32_t colour, Font* font);    // 500 wide
+// The same with a black rim two pixels wide, for a text that stands over the moving stadium.
+void DrawTextCenteredOutlined(const char* text, int x, int y, uint32_t colour, Font* font);
 void DrawTextTyped(const char* text, int x, int y, uint32_t colour);                   // 500 wide
 void DrawDialogueText(const char* text, int x, int y, uint32_t colour, bool typed);    // 700 wide
 void DrawCentredLine(const char* text, int x, int y, uint32_t colour);                 // 800 wide

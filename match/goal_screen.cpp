@@ -149,12 +149,12 @@ void FrameGoal() {
 
     char text[64];
     snprintf(text, sizeof text, "Time %d : %d", (int)g_clock.minutes, (int)g_clock.seconds);
-    DrawTextCentered(text, 367, 271, kWhite, g_fonts[kFontArial40]);
+    DrawTextCenteredOutlined(text, 367, 271, kWhite, g_fonts[kFontArial40]);
     const Footballer* f = g_footballers[scorer];
     const int32_t name = f ? f->nameIndex : -1;
-    DrawTextCentered(name >= 0 && name < kNameCount ? g_names[name] : "", 367, 321, kYellow, g_fonts[kFontArial40]);
+    DrawTextCenteredOutlined(name >= 0 && name < kNameCount ? g_names[name] : "", 367, 321, kYellow, g_fonts[kFontArial40]);
     snprintf(text, sizeof text, "%d - %d", (int)g_goals.teamA, (int)g_goals.teamB);
-    DrawTextCentered(text, 360, 413, kRed, g_fonts[kFontArial40]);
+    DrawTextCenteredOutlined(text, 360, 413, kRed, g_fonts[kFontArial40]);
     if (g_lanHost) SendMatchSnapshot();
     FinishFrame(0xFF00FFFF);
 }

@@ -170,6 +170,16 @@ TEST(LayoutCheckContrast, ATextMustStandOutFromThePixelsAroundIt) {
          Picture(cream).Paint({0, 0, 800, 60}, navy),
          {Text("name", 40, 38, {40, 40, 100, 56}, 0xff00a9e1), Text("line", 40, 58, {40, 61, 160, 77}, 0xff000000)},
          true},
+        // A text with a black rim round it (shadows on all four sides) stands on its rim;
+        // a shadow on one side only is no rim.
+        {"red with a black rim over the grass", Picture(0x2e8a55),
+         {Text("0 - 1", 38, 36, ink, 0xff000000), Text("0 - 1", 42, 36, ink, 0xff000000),
+          Text("0 - 1", 40, 34, ink, 0xff000000), Text("0 - 1", 40, 40, ink, 0xff000000),
+          Text("0 - 1", 40, 38, ink, 0xffff0000)},
+         false},
+        {"red with a shadow below only, over the grass", Picture(0x2e8a55),
+         {Text("0 - 1", 41, 39, ink, 0xff000000), Text("0 - 1", 40, 38, ink, 0xffff0000)},
+         true},
         // A few stray pixels (another picture's corner) neither hide nor fake a fault.
         {"white on navy with a light corner beside it", Picture(navy).Paint({118, 58, 124, 64}, 0xffffff), {Text("x", 40, 38, ink)}, false},
     };

@@ -67,6 +67,10 @@ bool ReadRange(const std::string& word, Range* r) {
 struct TextUnit {
     const TextDraw* front;
     Box box;  // the front's glyphs joined with its shadows'
+    // Shadows on every side of the front make a rim: the text then stands on its rim,
+    // whatever lies beyond it.
+    bool rimmed = false;
+    uint32_t rim = 0;
 };
 
 std::vector<TextUnit> Units(const std::vector<TextDraw>& texts) {
@@ -75,13 +79,19 @@ std::vector<TextUnit> Units(const std::vector<TextDraw>& texts) {
     for (size_t i = texts.size(); i-- > 0;) {
         if (shadow[i]) continue;
         TextUnit u{&texts[i], texts[i].ink};
+        bool left = false, right = false, above = false, below = false, oneColour = true;
         for (size_t j = 0; j < i; ++j) {
             if (shadow[j] || texts[j].text != texts[i].text) continue;
-            if (std::abs(texts[j].x - texts[i].x) > kShadowReach || std::abs(texts[j].y - texts[i].y) > kShadowReach)
-                continue;
+            const int dx = texts[j].x - texts[i].x, dy = texts[j].y - texts[i].y;
+            if (std::abs(dx) > kShadowReach || std::abs(dy) > kShadowReach) continue;
             shadow[j] = true;
             u.box = u.box.Joined(texts[j].ink);
+            left = left || dx < 0, right = right || dx > 0, above = above || dy < 0, below = below || dy > 0;
+            if (!(left || right || above || below)) continue;
+            if (u.rim == 0) u.rim = texts[j].colour;
+            oneColour = oneColour && texts[j].colour == u.rim;
         }
+        u.rimmed = left && right && above && below && oneColour;
         units.push_back(u);
     }
     std::reverse(units.begin(), units.end());
@@ -128,10 +138,13 @@ double Luminance(const uint8_t* p) { return RelativeLuminance(p[0], p[1], p[2]);
 // The contrast that nine tenths of the ring round the text reach, or a negative number when
 // no ring pixel is free of other texts.
 double RingContrast(const Capture& c, const TextUnit& u, const std::vector<TextUnit>& units, bool fullStrength) {
-    const Box outer = u.box.Grown(kRingOuter), inner = u.box.Grown(kRingInner);
     const uint32_t argb = u.front->colour;
     const double a = fullStrength ? 1.0 : (double)(argb >> 24) / 255.0;
     const double cr = (argb >> 16) & 0xff, cg = (argb >> 8) & 0xff, cb = argb & 0xff;
+    if (u.rimmed && a >= 1.0 && (u.rim >> 24) == 0xff)
+        return ContrastRatio(RelativeLuminance((uint8_t)cr, (uint8_t)cg, (uint8_t)cb),
+                             RelativeLuminance((uint8_t)(u.rim >> 16), (uint8_t)(u.rim >> 8), (uint8_t)u.rim));
+    const Box outer = u.box.Grown(kRingOuter), inner = u.box.Grown(kRingInner);
     std::vector<double> ratios;
     for (int y = std::max(outer.top, 0); y < std::min(outer.bottom, kHeight); ++y)
         for (int x = std::max(outer.left, 0); x < std::min(outer.right, kWidth); ++x) {
