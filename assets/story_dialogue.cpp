@@ -63,8 +63,10 @@ bool WriteMarks(const AssetContext& ctx) {
     Image img;
     if (!BlankPictureFor(ctx, "dlg/nbg.zef", &img)) return false;
     float w = (float)img.Width(), h = (float)img.Height();
+    // The plates carry the speakers' names in black and, the third one, the place's name in
+    // yellow over a black shadow: a middle blue keeps both well apart from it.
     img.FillRoundedRect(1, 1, w - 1, h - 1, h / 2 - 1, Pal("goldDeep", 240));
-    img.FillRoundedRect(3, 3, w - 3, h - 3, h / 2 - 3, Pal("cream", 250));
+    FillRoundedGradient(img, 3, 3, w - 3, h - 3, h / 2 - 3, 0xff6a94cc, 0xff4670aa);
     if (!WriteSprite(ctx, "dlg/nbg.zef", "dlg/nbg.dds", img)) return false;
 
     // The speaker mark: a gold pointer up at the plate of the side that speaks.
@@ -97,17 +99,84 @@ bool WriteBackdrop(const AssetContext& ctx) {
     return WriteSprite(ctx, "dlg/fixbg.zef", "dlg/fixbg.dds", img);
 }
 
-// The four places: 0 the central stadium, 1 the academy, 2 the harbour street, 3 the secret
-// base (the sprite's own picture).
+// The four places, by the captions' rows: 0 the locker room, 1 the academy, 2 the harbour
+// ground by day, 3 a ground at night (the sprite's own picture, which the later chapters show
+// on every page).
+void DrawLockerRoom(Image& in) {
+    const int iw = in.Width(), ih = in.Height();
+    in.VerticalGradient(0, 0, iw, ih * 3 / 4, 0xff4a5a70, 0xff36445a);
+    in.FillRect(0, ih * 3 / 4, iw, ih, 0xff6a5442);
+    for (int x = 0; x < iw; x += 40) in.Line((float)x, ih * 0.75f, (float)x - 30, (float)ih, 1.5f, 0xff5a4636);
+    // A row of lockers, each with its vents and number plate.
+    const int top = ih / 6, bottom = ih * 3 / 4, w = 70;
+    for (int i = 0; i * (w + 6) + 30 < iw - 30; ++i) {
+        const float x = 30.0f + i * (w + 6);
+        const Argb body = i % 2 ? 0xff5f7a9a : 0xff56708e;
+        in.FillRoundedRect(x, (float)top, x + w, (float)bottom, 4, body);
+        in.StrokeRoundedRect(x, (float)top, x + w, (float)bottom, 4, 1.5f, Darker(body, 0.35f));
+        for (int v = 0; v < 4; ++v) in.FillRect((int)x + 14, top + 16 + v * 8, (int)x + w - 14, top + 19 + v * 8, Darker(body, 0.3f));
+        in.FillRoundedRect(x + w / 2 - 12, (float)top + 56, x + w / 2 + 12, (float)top + 70, 3, 0xffe8e2d0);
+        in.FillRect((int)x + w - 16, (bottom + top) / 2, (int)x + w - 10, (bottom + top) / 2 + 18, 0xffc8ccd4);
+    }
+    // A long bench with a towel and a ball, and the ceiling lamp's light.
+    in.FillRoundedRect(60, ih * 0.78f, (float)iw - 60, ih * 0.84f, 6, 0xffb0844e);
+    in.FillRect(90, (int)(ih * 0.84f), 104, ih, 0xff6a4a2a);
+    in.FillRect(iw - 104, (int)(ih * 0.84f), iw - 90, ih, 0xff6a4a2a);
+    in.FillRoundedRect(iw * 0.3f, ih * 0.74f, iw * 0.3f + 70, ih * 0.79f, 5, 0xfff0eee6);
+    DrawBall(in, iw * 0.66f, ih * 0.72f, 20);
+    in.RadialGlow(iw / 2.0f, 0, iw * 0.55f, WithAlpha(0xfffff0c8, 90));
+}
+
+void DrawHarbourGround(Image& in) {
+    const int iw = in.Width(), ih = in.Height();
+    // An evening sky over the sea, the sun low on the water, cranes along the quay.
+    const int sea = ih * 2 / 5;
+    in.VerticalGradient(0, 0, iw, sea, 0xff4a6ab0, 0xfff5a860);
+    in.FillCircle(iw * 0.72f, (float)sea - 6, 26, 0xfffff0b0);
+    in.RadialGlow(iw * 0.72f, (float)sea, 120, WithAlpha(0xffffd080, 140));
+    in.VerticalGradient(0, sea, iw, sea + 40, 0xff3a5a8a, 0xff2a4a78);
+    for (int y = sea + 6; y < sea + 40; y += 7) in.Line(iw * 0.62f, (float)y, iw * 0.82f, (float)y, 2, WithAlpha(0xffffe0a0, 110));
+    for (int i = 0; i < 3; ++i) {
+        const float x = 80.0f + i * 90;
+        in.Line(x, (float)sea + 2, x, (float)sea - 70, 4, 0xff2a2430);
+        in.Line(x - 10, (float)sea - 70, x + 50, (float)sea - 70, 4, 0xff2a2430);
+        in.Line(x + 40, (float)sea - 70, x + 40, (float)sea - 40, 1.5f, 0xff2a2430);
+        in.Line(x, (float)sea - 40, x + 24, (float)sea - 70, 2, 0xff2a2430);
+    }
+    // The old ground: a low stand under a long roof, floodlight poles, and the pitch.
+    const int standTop = sea + 24, standBase = sea + 96;
+    in.FillPolygon({{0, (float)standBase}, {0, (float)standTop + 10}, {(float)iw, (float)standTop + 10}, {(float)iw, (float)standBase}},
+                   0xff7a6e66);
+    for (int r = 0; r < 4; ++r)
+        in.FillRect(0, standTop + 18 + r * 18, iw, standTop + 22 + r * 18, 0xff8e8278);
+    for (int i = 0; i < 60; ++i) {
+        const float x = 8.0f + i * (iw - 16) / 60.0f;
+        in.FillCircle(x, (float)standTop + 30 + (i % 3) * 18, 4, i % 3 ? 0xffd86a4a : 0xff4a6ab0);
+    }
+    in.FillRect(0, standTop, iw, standTop + 10, 0xff4a4444);
+    for (int i = 0; i < 2; ++i) {
+        const float x = i ? iw - 60.0f : 60.0f;
+        in.Line(x, (float)standBase, x, (float)standTop - 80, 4, 0xff3a3a40);
+        in.FillRoundedRect(x - 18, (float)standTop - 96, x + 18, (float)standTop - 76, 3, 0xff3a3a40);
+    }
+    in.FillRect(0, standBase, iw, ih, Pal("pitchDark"));
+    DrawPitchPerspective(in, standBase);
+}
+
+void DrawNightGround(Image& in) {
+    const int ih = in.Height(), iw = in.Width();
+    DrawNightSky(in, ih / 2, 11);
+    DrawSkyline(in, ih / 2 + 30, iw * 0.5f, 12);
+    DrawPitchPerspective(in, ih / 2 + 40);
+}
+
 Image Place(int place, int w, int h) {
     Image img(w, h, 0);
     img.FillRoundedRect(0, 0, (float)w, (float)h, 18, Pal("shade"));
     Image in(w - 8, h - 8, 0);
     const int iw = in.Width(), ih = in.Height();
     if (place == 0) {
-        DrawNightSky(in, ih / 2, 11);
-        DrawSkyline(in, ih / 2 + 30, iw * 0.5f, 12);
-        DrawPitchPerspective(in, ih / 2 + 40);
+        DrawLockerRoom(in);
     } else if (place == 1) {
         in.VerticalGradient(0, 0, iw, ih * 2 / 3, 0xff6cb8f0, 0xffcfe8fa);
         in.FillRect(0, ih * 2 / 3, iw, ih, 0xff8fbf6a);
@@ -121,27 +190,9 @@ Image Place(int place, int w, int h) {
                 in.FillRect(c, top + 18 + r * 44, c + 30, top + 44 + r * 44, 0xff6c9ccc);
         in.FillRect(iw / 2 - 22, base - 46, iw / 2 + 22, base, 0xff7a4a20);
     } else if (place == 2) {
-        in.VerticalGradient(0, 0, iw, ih / 2, 0xfff59f4a, 0xffffd9a0);
-        in.FillRect(0, ih / 2, iw, ih, 0xff2a5a8a);
-        for (int y = ih / 2 + 10; y < ih; y += 18) in.Line(20, (float)y, (float)iw - 20, (float)y + 3, 2, WithAlpha(0xffffffff, 60));
-        in.FillRect(0, ih * 3 / 4, iw, ih, 0xff6a5a4a);
-        for (int i = 0; i < 5; ++i) {
-            const float x = 60.0f + i * (iw - 120) / 4.0f;
-            in.FillRect((int)x - 3, ih / 4, (int)x + 3, ih * 3 / 4, 0xff3a2a1a);
-            in.FillCircle(x, (float)ih / 4, 9, Pal("floodlight"));
-        }
-        in.FillPolygon({{iw * 0.6f, ih * 0.5f}, {iw * 0.9f, ih * 0.5f}, {iw * 0.85f, ih * 0.58f}, {iw * 0.63f, ih * 0.58f}},
-                       0xff402a20);
+        DrawHarbourGround(in);
     } else {
-        in.Fill(0xff101820);
-        for (int x = 0; x < iw; x += 64) in.FillRect(x, 0, x + 2, ih, 0xff1c2a38);
-        for (int i = 0; i < 4; ++i) {
-            const int x = 40 + i * (iw - 80) / 4;
-            in.FillRoundedRect((float)x, ih * 0.25f, (float)x + (iw - 160) / 4.0f, ih * 0.6f, 6, 0xff0a2a30);
-            in.RadialGlow(x + (iw - 160) / 8.0f, ih * 0.42f, 60, WithAlpha(0xff40e0c0, 120));
-        }
-        in.FillRect(0, ih * 3 / 4, iw, ih, 0xff080c10);
-        in.RadialGlow(iw / 2.0f, ih * 0.9f, iw * 0.3f, WithAlpha(Pal("teamRed"), 90));
+        DrawNightGround(in);
     }
     img.Draw(in, 4, 4);
     img.StrokeRoundedRect(2, 2, (float)w - 2, (float)h - 2, 16, 3, Pal("goldDeep"));
