@@ -1,6 +1,8 @@
 // The dialogue scenes' data: the art every scene shares, the script files of each scene from
 // assets/src/story/tkNN.txt in both sets, the moods of the portraits they show, and the check
-// of every script file against its scene, which stops the build naming file and line.
+// of every script file against its scene and the game (who plays for whom in each chapter,
+// what a talk can know of the match, the same pages in both sets), which stops the build
+// naming file and line.
 //
 // A script source holds one page a line, in order, after "#" comments:
 //   Token 51:          N TEXT            (N the lines shown; the scene's own file has no count)
@@ -10,7 +12,9 @@
 // TEXT is one token (no blanks) in Simplified Chinese; the Traditional twin is made from it.
 #include "assets/story_dialogue.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -22,6 +26,12 @@
 #include "assets/sprite_writer.h"
 #include "assets/text_encoding.h"
 #include "core/tokens.h"
+#include "data/characters.h"
+#include "data/profile.h"
+#include "data/rosters.h"
+#include "platform/code_page.h"
+#include "platform/font.h"
+#include "story/chapter_card.h"
 #include "story/dialogue_scene.h"
 
 namespace {
@@ -329,6 +339,42 @@ bool IsInteger(const std::string& s, int* v) {
     return true;
 }
 
+std::string ToUtf8(CodePage cp, const std::string& bytes) {
+    std::vector<char> out(bytes.size() * 3 + 1);
+    if (!CodePageToUtf8(cp, bytes.data(), (int)bytes.size(), out.data(), (int)out.size())) return std::string();
+    return out.data();
+}
+
+// A value of a per-page file, with the line it stands on.
+struct PageValue {
+    int value;
+    int line;
+};
+
+// The name-table entry a scene shows under a portrait, or -1 when no range names it.
+int32_t NameOfPortrait(const DialogueScene& scene, int32_t portrait) {
+    for (const SpeakerNameRange& r : scene.speakers)
+        if (r.firstPortrait <= portrait && portrait <= r.lastPortrait) return r.nameEntry;
+    return -1;
+}
+
+// The name entries of the people who play for the two teams of a chapter: the hero's team as
+// it stands with that chapter id, and the opponent whose team id the chapter id is.
+std::set<int32_t> NamesOfChapterTeams(int32_t chapterId) {
+    const int32_t keptId = g_chapterId;
+    int32_t kept[kTeamCount][kRosterSize];
+    memcpy(kept, g_teamRosters, sizeof kept);
+    g_chapterId = chapterId;
+    BuildTeamRosters();
+    std::set<int32_t> names;
+    for (int32_t team : {0, chapterId})
+        for (int32_t c : g_teamRosters[team])
+            if (c >= 0 && c < kCharacterCount) names.insert(c == 0 ? 0 : g_fixedCharacters[c - 1].nameIndex);
+    memcpy(g_teamRosters, kept, sizeof kept);
+    g_chapterId = keptId;
+    return names;
+}
+
 class Checker {
 public:
     Checker(const std::string& dataDir, const DialogueScene& scene, std::vector<std::string>* problems)
@@ -357,32 +403,37 @@ public:
         return tokens;
     }
 
-    void Integers(const std::string& file, bool counted, int lowest, int highest, bool linesShown) {
+    std::vector<PageValue> Integers(const std::string& file, bool counted, int lowest, int highest, bool linesShown) {
         const std::vector<FileToken> values = Values(file, counted, kDialogueRows);
         if (!counted && (int)values.size() != kDc51Values)
             Problem(file, values.empty() ? 1 : values.back().line, "holds " + std::to_string(values.size()) + " values, not 78");
+        std::vector<PageValue> out;
         for (size_t p = 0; p < values.size(); ++p) {
             int v = 0;
             if (!IsInteger(values[p].text, &v)) {
                 Problem(file, values[p].line, "\"" + values[p].text + "\" is not a number");
-                continue;
-            }
-            if (v < lowest || v > highest)
+                v = lowest - 1;
+            } else if (v < lowest || v > highest) {
                 Problem(file, values[p].line, "page " + std::to_string(p) + ": " + std::to_string(v) + " outside " +
                                                   std::to_string(lowest) + " to " + std::to_string(highest));
+            }
             if (linesShown && v > (int)p + 1)
                 Problem(file, values[p].line, "page " + std::to_string(p) + " shows " + std::to_string(v) + " lines, more than exist");
+            out.push_back({v, values[p].line});
         }
+        return out;
     }
 
-    void Text(bool big5) {
+    std::vector<FileToken> Text(bool big5) {
         const std::string file = DialogueScriptFile(ScriptFile::Text, scene_.token, big5);
-        for (const FileToken& t : Values(file, true, kDialogueRows)) {
+        const std::vector<FileToken> lines = Values(file, true, kDialogueRows);
+        for (const FileToken& t : lines) {
             if (t.text.size() >= (size_t)kDialogueLineBytes)
                 Problem(file, t.line, std::to_string(t.text.size()) + " bytes, above 99");
             else if (t.text.size() > kTextBoxBytes)
                 Problem(file, t.line, std::to_string(t.text.size()) + " bytes, wider than the text box");
         }
+        return lines;
     }
 
     int Portraits() {
@@ -396,6 +447,60 @@ public:
         return (int)names.size();
     }
 
+    // Both sets show the same pages: each Traditional line is its Simplified line in the
+    // Traditional forms.
+    void SameInBothSets(const AssetContext& sources, const std::vector<FileToken>& gb, const std::vector<FileToken>& big5) {
+        const std::string file = DialogueScriptFile(ScriptFile::Text, scene_.token, true);
+        if (gb.size() != big5.size())
+            Problem(file, big5.empty() ? 1 : big5.back().line, std::to_string(big5.size()) + " pages, but the Simplified set has " +
+                                                                  std::to_string(gb.size()));
+        for (size_t p = 0; p < gb.size() && p < big5.size(); ++p) {
+            std::string want;
+            const std::string shown = ToUtf8(CodePage::Big5, big5[p].text);
+            if (!ToTraditional(sources, ToUtf8(CodePage::Gbk, gb[p].text), &want) || shown == want) continue;
+            Problem(file, big5[p].line, "page " + std::to_string(p) + " \"" + shown + "\" is not the Simplified set's \"" +
+                                            want + "\"");
+        }
+    }
+
+    // Everyone a page shows plays for one of the chapter's two teams or is one of the people
+    // outside the teams. `where` gives the file and line that put the portrait on the page.
+    void Cast(const std::vector<DialoguePageRow>& pages, const std::vector<std::pair<std::string, int>>& leftWhere,
+              const std::vector<std::pair<std::string, int>>& rightWhere, const ScriptCheck& check,
+              const std::vector<std::string>& names) {
+        const int place = (scene_.token - kFirstDialogue) / 3 + 1;
+        const int32_t chapterId = g_chapters[place - 1].id;
+        std::set<int32_t> allowed = NamesOfChapterTeams(chapterId);
+        allowed.insert(check.outsiders.begin(), check.outsiders.end());
+        for (size_t p = 0; p < pages.size() && (int)p < scene_.pageCount; ++p) {
+            for (int side : {1, 2}) {
+                const int32_t portrait = side == 1 ? pages[p].left : pages[p].right;
+                const int32_t who = portrait < 0 ? -1 : NameOfPortrait(scene_, portrait);
+                if (who < 0 || allowed.count(who)) continue;
+                const bool speaks = pages[p].side == side || pages[p].side == 3;
+                const std::string name = who < (int32_t)names.size() && !names[(size_t)who].empty()
+                                             ? names[(size_t)who] + " (name entry " + std::to_string(who) + ")"
+                                             : "name entry " + std::to_string(who);
+                const auto& at = side == 1 ? leftWhere[p] : rightWhere[p];
+                Problem(at.first, at.second, "page " + std::to_string(p) + ": " + name + (speaks ? " speaks" : " is shown") +
+                                                 ", but plays for neither team of chapter id " + std::to_string(chapterId) +
+                                                 " and is no one outside the teams");
+            }
+        }
+    }
+
+    // A half-time talk cannot know the score, and a talk after the match follows a win.
+    void NoResult(const std::vector<FileToken>& gb) {
+        const Scene kind = (Scene)((scene_.token - kFirstDialogue) % 3);
+        if (kind == Scene::Intro) return;
+        const std::string file = DialogueScriptFile(ScriptFile::Text, scene_.token, false);
+        const char* talk = kind == Scene::HalfTime ? "a half-time talk" : "the talk after a won match";
+        for (size_t p = 0; p < gb.size() && (int)p < scene_.pageCount; ++p) {
+            const std::string said = StatedResult(ToUtf8(CodePage::Gbk, gb[p].text));
+            if (!said.empty()) Problem(file, gb[p].line, "page " + std::to_string(p) + ": " + talk + " states a result: \"" + said + "\"");
+        }
+    }
+
     void Problem(const std::string& file, int line, const std::string& why) {
         problems_->push_back(file + " line " + std::to_string(line) + ": " + why);
     }
@@ -406,30 +511,116 @@ private:
     std::vector<std::string>* problems_;
 };
 
+// The names of the data set's Simplified names file by entry (empty where it has none).
+std::vector<std::string> DataSetNames(const std::string& dataDir) {
+    std::vector<std::string> names(kNameCount);
+    std::vector<FileToken> tokens;
+    if (!ReadTokens(dataDir + "/pl_data/namedataGB.par", &tokens)) return names;
+    for (size_t k = 1; k < kNameCount && 2 * k - 1 < tokens.size(); ++k) names[k] = ToUtf8(CodePage::Gbk, tokens[2 * k - 1].text);
+    names[0] = "the hero";
+    return names;
+}
+
+size_t Utf8Length(unsigned char c) { return c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4; }
+
+bool IsNumeral(const std::string& ch) {
+    static const std::set<std::string> kNumerals = {"零", "一", "二", "两", "三", "四", "五", "六", "七",
+                                                    "八", "九", "十", "百", "０", "１", "２", "３", "４",
+                                                    "５", "６", "７", "８", "９"};
+    return (ch.size() == 1 && isdigit((unsigned char)ch[0])) || kNumerals.count(ch);
+}
+
 }  // namespace
+
+std::string StatedResult(const std::string& utf8) {
+    // A score: numerals on both sides of 比 ("二比零", "3比2").
+    std::vector<std::string> chars;
+    for (size_t i = 0; i < utf8.size(); i += Utf8Length((unsigned char)utf8[i])) chars.push_back(utf8.substr(i, Utf8Length((unsigned char)utf8[i])));
+    for (size_t i = 1; i + 1 < chars.size(); ++i) {
+        if (chars[i] != "比" || !IsNumeral(chars[i - 1]) || !IsNumeral(chars[i + 1])) continue;
+        size_t a = i - 1, b = i + 1;
+        while (a > 0 && IsNumeral(chars[a - 1])) --a;
+        while (b + 1 < chars.size() && IsNumeral(chars[b + 1])) ++b;
+        std::string score;
+        for (size_t k = a; k <= b; ++k) score += chars[k];
+        return score;
+    }
+    // A draw, or who leads.
+    static const char* const kWords[] = {"平局", "打平", "战平", "平手", "和局", "领先", "落后"};
+    for (const char* w : kWords)
+        if (utf8.find(w) != std::string::npos) return w;
+    return std::string();
+}
+
+bool LoadScriptCheck(const AssetContext& ctx, ScriptCheck* check) {
+    check->sources = ctx;
+    check->outsiders.clear();
+    std::vector<std::string> lines, names;
+    if (!ReadSourceLines(ctx, "story/outsiders.txt", &lines) || !ReadSourceLines(ctx, "names.txt", &names)) return false;
+    names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return n.empty() || n[0] == '#'; }),
+                names.end());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::istringstream in(lines[i]);
+        std::string first, name;
+        int entry = 0;
+        if (!(in >> first) || first[0] == '#') continue;
+        const std::string where = "story/outsiders.txt line " + std::to_string(i + 1);
+        if (!IsInteger(first, &entry) || !(in >> name) || entry < 1 || entry >= kNameCount)
+            return Fail(where + ": a name-table entry 1 to 93 and its name");
+        if ((size_t)entry > names.size() || names[(size_t)entry - 1] != name)
+            return Fail(where + ": entry " + std::to_string(entry) + " of names.txt is not " + name);
+        check->outsiders.push_back(entry);
+    }
+    return true;
+}
 
 bool HasDialogueScript(const std::string& dataDir, int32_t token) {
     return std::filesystem::exists(dataDir + "/" + DialogueScriptFile(ScriptFile::Text, token, false));
 }
 
-void CheckDialogueScript(const std::string& dataDir, int32_t token, std::vector<std::string>* problems) {
+void CheckDialogueScript(const ScriptCheck& check, const std::string& dataDir, int32_t token,
+                         std::vector<std::string>* problems) {
     const DialogueScene* scene = FindDialogueScene(token);
     if (!scene || !HasDialogueScript(dataDir, token)) return;
     Checker c(dataDir, *scene, problems);
-    c.Text(false);
-    c.Text(true);
+    const std::vector<FileToken> gb = c.Text(false), big5 = c.Text(true);
+    c.SameInBothSets(check.sources, gb, big5);
+    c.NoResult(gb);
     if (token == kFirstDialogue) c.Integers(DialogueScriptFile(ScriptFile::LinesShown, token, false), false, 1, 3, true);
-    if (!scene->fromFiles) return;
-    const int portraits = c.Portraits();
-    c.Integers(DialogueScriptFile(ScriptFile::Left, token, false), true, -1, portraits - 1, false);
-    c.Integers(DialogueScriptFile(ScriptFile::Right, token, false), true, -1, portraits - 1, false);
-    c.Integers(DialogueScriptFile(ScriptFile::Sides, token, false), true, 0, 3, false);
-    c.Integers(DialogueScriptFile(ScriptFile::LinesShown, token, false), true, 1, 3, true);
+    // Who each page shows, and the file and line that says so.
+    std::vector<DialoguePageRow> pages;
+    std::vector<std::pair<std::string, int>> leftWhere, rightWhere;
+    if (!scene->fromFiles) {
+        const std::string file = DialogueScriptFile(ScriptFile::Text, token, false);
+        pages = scene->pages;
+        for (size_t p = 0; p < pages.size(); ++p) {
+            const int line = p < gb.size() ? gb[p].line : 0;
+            leftWhere.push_back({file, line});
+            rightWhere.push_back({file, line});
+        }
+    } else {
+        const int portraits = c.Portraits();
+        const std::string tcl = DialogueScriptFile(ScriptFile::Left, token, false);
+        const std::string tcr = DialogueScriptFile(ScriptFile::Right, token, false);
+        const std::vector<PageValue> left = c.Integers(tcl, true, -1, portraits - 1, false);
+        const std::vector<PageValue> right = c.Integers(tcr, true, -1, portraits - 1, false);
+        const std::vector<PageValue> sides = c.Integers(DialogueScriptFile(ScriptFile::Sides, token, false), true, 0, 3, false);
+        c.Integers(DialogueScriptFile(ScriptFile::LinesShown, token, false), true, 1, 3, true);
+        for (size_t p = 0; p < left.size() && p < right.size() && p < sides.size(); ++p) {
+            const bool known = left[p].value >= -1 && left[p].value < portraits && right[p].value >= -1 && right[p].value < portraits;
+            pages.push_back(known ? DialoguePageRow{left[p].value, right[p].value, sides[p].value} : DialoguePageRow{-1, -1, 0});
+            leftWhere.push_back({tcl, left[p].line});
+            rightWhere.push_back({tcr, right[p].line});
+        }
+    }
+    c.Cast(pages, leftWhere, rightWhere, check, DataSetNames(dataDir));
 }
 
 bool GenerateDialogueScenes(const AssetContext& ctx) {
     if (!(WriteTextBox(ctx) && WritePortraitQuads(ctx) && WriteMarks(ctx) && WriteBackdrop(ctx) && WriteLocations(ctx)))
         return false;
+    ScriptCheck check;
+    if (!LoadScriptCheck(ctx, &check)) return false;
     std::vector<std::string> problems;
     for (int32_t t = kFirstDialogue; t <= kLastDialogue; ++t) {
         const DialogueScene* scene = FindDialogueScene(t);
@@ -440,7 +631,7 @@ bool GenerateDialogueScenes(const AssetContext& ctx) {
         ScriptSource src;
         if (!ReadScriptSource(ctx, *scene, &src) || !WritePortraitMoods(ctx, src.portraits) || !WriteScene(ctx, *scene, src))
             return false;
-        CheckDialogueScript(ctx.outDir, t, &problems);
+        CheckDialogueScript(check, ctx.outDir, t, &problems);
     }
     for (const std::string& p : problems) fprintf(stderr, "varnelia-assets: %s\n", p.c_str());
     return problems.empty() || Fail("the dialogue scripts do not fit their scenes");
