@@ -14,6 +14,7 @@
 #include "assets/match_cast.h"
 #include "assets/out_files.h"
 #include "assets/page_writer.h"
+#include "assets/portraits.h"
 #include "assets/sprite_writer.h"
 #include "assets/text_encoding.h"
 #include "assets/zef_writer.h"
@@ -24,74 +25,9 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// ---- Sources ------------------------------------------------------------------------------
-
 using Team = TeamColours;
 
-struct PortraitRow {
-    std::string file;
-    int team = -1;  // -1: the team whose roster holds the character
-    std::string kind, hair, extra;
-    unsigned seed = 0;
-};
-
-bool LoadPortraitRows(const AssetContext& ctx, std::vector<PortraitRow>* rows) {
-    std::vector<std::string> lines;
-    if (!ReadSourceLines(ctx, "portraits.txt", &lines)) return Fail("the portraits need assets/src/portraits.txt");
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::istringstream in(lines[i]);
-        PortraitRow r;
-        std::string team;
-        if (!(in >> r.file) || r.file[0] == '#') continue;
-        if (!(in >> team >> r.kind >> r.hair >> r.extra))
-            return Fail("portraits.txt line " + std::to_string(i + 1) + " is malformed");
-        r.team = team == "-" ? -1 : std::atoi(team.c_str());
-        r.seed = (unsigned)rows->size() * 7919u + 17u;
-        rows->push_back(r);
-    }
-    return true;
-}
-
 // ---- Drawing helpers --------------------------------------------------------------------
-
-Argb Darker(Argb c, float t) { return MixArgb(c, WithAlpha(0xff000000, AlphaOf(c)), t); }
-Argb Lighter(Argb c, float t) { return MixArgb(c, WithAlpha(0xffffffff, AlphaOf(c)), t); }
-
-std::vector<PointF> EllipsePoints(float cx, float cy, float rx, float ry, int n = 48) {
-    std::vector<PointF> p;
-    for (int i = 0; i < n; ++i) {
-        float a = 2.0f * kPi * (float)i / (float)n;
-        p.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
-    }
-    return p;
-}
-
-void FillEllipse(Image& img, float cx, float cy, float rx, float ry, Argb c) {
-    img.FillPolygon(EllipsePoints(cx, cy, rx, ry), c);
-}
-
-// An arc of the ellipse from angle a0 to a1 (radians, y down) as a stroked polyline.
-void Arc(Image& img, float cx, float cy, float rx, float ry, float a0, float a1, float width, Argb c) {
-    const int n = 16;
-    float px = cx + rx * std::cos(a0), py = cy + ry * std::sin(a0);
-    for (int i = 1; i <= n; ++i) {
-        float a = a0 + (a1 - a0) * (float)i / (float)n;
-        float x = cx + rx * std::cos(a), y = cy + ry * std::sin(a);
-        img.Line(px, py, x, y, width, c);
-        px = x;
-        py = y;
-    }
-}
-
-std::vector<PointF> StarPoints(float cx, float cy, float outer, float inner, int spikes, float turn = -kPi / 2) {
-    std::vector<PointF> p;
-    for (int i = 0; i < spikes * 2; ++i) {
-        float r = i % 2 ? inner : outer;
-        float a = turn + kPi * (float)i / (float)spikes;
-        p.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
-    }
-    return p;
-}
 
 // A shield outline scaled into the box (left, top, size).
 std::vector<PointF> ShieldPoints(float left, float top, float w, float h) {
@@ -242,225 +178,6 @@ Image LockedMark() {
     img.FillRoundedRect(42, 52, 86, 84, 5, Pal("cream", 170));
     img.FillCircle(64, 64, 5, Pal("panel"));
     img.FillRect(62, 64, 66, 76, Pal("panel"));
-    return img;
-}
-
-// ---- Portraits ----------------------------------------------------------------------------
-
-// The expressions beyond a row's own three (smile 0, straight 1, open 2).
-constexpr int kMoodAngry = 3, kMoodSad = 4, kMoodSurprised = 5;
-
-struct FaceLook {
-    Argb skin, skinShade, hair, eye, shirt, collar, trim;
-    std::string kind, hair_style, extra;
-    DetailRng* rng;
-};
-
-void DrawHair(Image& img, const FaceLook& f, bool back) {
-    const std::string& s = f.hair_style;
-    const Argb h = f.hair, hs = Darker(f.hair, 0.3f);
-    if (back) {
-        if (s == "long") img.FillRoundedRect(48, 40, 144, 168, 40, hs);
-        if (s == "mane") img.FillPolygon(StarPoints(96, 86, 72, 52, 14, 0.1f), hs);
-        if (s == "ponytail") {
-            FillEllipse(img, 148, 96, 16, 40, hs);
-            img.FillCircle(140, 62, 8, f.trim);
-        }
-        if (s == "bob") img.FillRoundedRect(50, 36, 142, 132, 34, hs);
-        return;
-    }
-    if (s == "bald") return;
-    if (s == "short" || s == "bob" || s == "long" || s == "ponytail" || s == "mane") {
-        // A cap of hair over the crown with a fringe.
-        img.FillPolygon({{56, 74}, {60, 46}, {80, 30}, {112, 30}, {132, 46}, {136, 74}, {124, 58}, {104, 62},
-                         {86, 56}, {68, 64}},
-                        h);
-        if (s == "bob") img.FillRoundedRect(54, 48, 70, 116, 7, h), img.FillRoundedRect(122, 48, 138, 116, 7, h);
-        if (s == "long") img.FillRoundedRect(50, 52, 66, 150, 8, h), img.FillRoundedRect(126, 52, 142, 150, 8, h);
-    } else if (s == "spiky") {
-        std::vector<PointF> p = {{56, 76}};
-        for (int i = 0; i <= 7; ++i) {
-            float x = 54 + 84 * (float)i / 7.0f;
-            p.push_back({x, 46 + 4 * std::fabs(3.5f - (float)i)});
-            p.push_back({x + 6, 18 + f.rng->Range(0, 10) + 3 * std::fabs(3.5f - (float)i)});
-        }
-        p.push_back({138, 76});
-        p.push_back({118, 56});
-        p.push_back({96, 62});
-        p.push_back({74, 56});
-        img.FillPolygon(p, h);
-    } else if (s == "mohawk") {
-        img.FillPolygon({{86, 64}, {82, 30}, {90, 10}, {102, 10}, {110, 30}, {106, 64}}, h);
-        img.FillRoundedRect(58, 50, 134, 60, 5, WithAlpha(hs, 120));
-    } else if (s == "slick") {
-        img.FillPolygon({{56, 72}, {58, 44}, {84, 28}, {120, 30}, {136, 50}, {136, 72}, {130, 52}, {96, 44}, {64, 56}}, h);
-        img.Line(70, 44, 128, 40, 2, Lighter(h, 0.3f));
-    } else if (s == "curly") {
-        for (int i = 0; i < 13; ++i) {
-            float a = kPi + kPi * (float)i / 12.0f;
-            img.FillCircle(96 + 44 * std::cos(a), 70 + 40 * std::sin(a), 13, h);
-        }
-    } else if (s == "cap") {
-        img.FillRoundedRect(56, 30, 136, 64, 26, f.shirt);
-        img.FillPolygon({{96, 58}, {146, 58}, {150, 66}, {96, 66}}, Darker(f.shirt, 0.3f));
-        img.FillCircle(96, 32, 5, f.collar);
-    }
-}
-
-void DrawExtra(Image& img, const FaceLook& f, float eyeY) {
-    const std::string& e = f.extra;
-    if (e == "glasses" || e == "shades") {
-        Argb lens = e == "shades" ? Pal("shade", 235) : WithAlpha(Pal("cream"), 60);
-        for (float x : {80.0f, 112.0f}) {
-            img.FillRoundedRect(x - 13, eyeY - 9, x + 13, eyeY + 9, 5, lens);
-            img.StrokeRoundedRect(x - 13, eyeY - 9, x + 13, eyeY + 9, 5, 2, Pal("shade"));
-        }
-        img.Line(93, eyeY - 2, 99, eyeY - 2, 2, Pal("shade"));
-    } else if (e == "mask") {
-        img.FillRoundedRect(60, eyeY - 12, 132, eyeY + 12, 10, Pal("shade", 240));
-        for (float x : {80.0f, 112.0f}) FillEllipse(img, x, eyeY, 8, 4, Pal("teamRed"));
-    } else if (e == "headband") {
-        img.FillRect(57, 58, 136, 68, f.trim);
-    } else if (e == "scar") {
-        img.Line(114, eyeY - 16, 124, eyeY + 14, 2.5f, Darker(f.skin, 0.45f));
-    } else if (e == "horns") {
-        img.FillPolygon({{62, 50}, {48, 14}, {76, 42}}, Pal("cream"));
-        img.FillPolygon({{130, 50}, {144, 14}, {116, 42}}, Pal("cream"));
-    } else if (e == "spikes") {
-        for (int i = 0; i < 4; ++i) img.FillPolygon({{70.0f + 16 * i, 40}, {78.0f + 16 * i, 14}, {86.0f + 16 * i, 40}}, f.skinShade);
-    } else if (e == "earring") {
-        img.FillCircle(58, 104, 4, Pal("gold"));
-        img.FillCircle(134, 104, 4, Pal("gold"));
-    } else if (e == "freckles") {
-        for (int i = 0; i < 10; ++i)
-            img.FillCircle((i % 2 ? 108.0f : 72.0f) + f.rng->Range(-8, 8), eyeY + 16 + f.rng->Range(-4, 4), 1.4f,
-                           Darker(f.skin, 0.35f));
-    }
-}
-
-// moodShown: -1 the row's own mood; otherwise one of the PortraitMood expressions, drawn over
-// the same face (the seed draws everything else the same way).
-Image Portrait(const PortraitRow& row, const Team& team, int moodShown = -1) {
-    DetailRng rng(row.seed);
-    static const Argb kSkins[] = {0xfff1c9a5, 0xffe0ac86, 0xffc68a60, 0xff9a6440, 0xfff6d8bf, 0xffd8a078};
-    static const Argb kHairs[] = {0xff1c1410, 0xff4a2c18, 0xff8a5a2a, 0xffe0c060, 0xffa03020, 0xffd8d8e0,
-                                  0xff3050c0, 0xffd060a0, 0xff202838};
-    static const Argb kEyes[] = {0xff3a2a1a, 0xff2a5aa0, 0xff3a8a50, 0xff7a4a20, 0xff5a3a8a};
-    FaceLook f;
-    f.rng = &rng;
-    f.kind = row.kind;
-    f.hair_style = row.hair;
-    f.extra = row.extra;
-    f.skin = kSkins[rng.Range(0, 5)];
-    f.hair = kHairs[rng.Range(0, 8)];
-    f.eye = kEyes[rng.Range(0, 4)];
-    if (row.kind == "reptile") f.skin = 0xff5a9a48;
-    if (row.kind == "serpent") f.skin = 0xff7a9a3a, f.eye = 0xffe0c020;
-    if (row.kind == "alien") f.skin = 0xffa8b4b8;
-    if (row.kind == "demon") f.skin = 0xffc0443a, f.hair = 0xff141010;
-    if (row.kind == "clown") f.skin = 0xfff4f0ec, f.hair = 0xff30a040;
-    f.skinShade = Darker(f.skin, 0.18f);
-    f.shirt = team.primary;
-    f.collar = team.secondary;
-    f.trim = team.trim;
-
-    Image img(192, 192, 0);
-    // The backing card: the team's colour under a night gradient, rounded.
-    img.FillRoundedRect(2, 2, 190, 190, 14, Darker(team.primary, 0.55f));
-    for (int y = 4; y < 188; ++y) {
-        float t = (float)(y - 4) / 184.0f;
-        img.FillRect(4, y, 188, y + 1, WithAlpha(MixArgb(Pal("night"), Darker(team.primary, 0.2f), t), 200));
-    }
-    img.RadialGlow(96, 80, 90, WithAlpha(Lighter(team.primary, 0.4f), 110));
-    img.StrokeRoundedRect(3, 3, 189, 189, 13, 2, WithAlpha(team.trim, 200));
-
-    DrawHair(img, f, true);
-    // Shoulders and shirt with the collar of the second colour and a trim stripe.
-    img.FillRoundedRect(22, 150, 170, 230, 44, f.shirt);
-    img.FillPolygon({{72, 150}, {120, 150}, {96, 178}}, f.collar);
-    img.Line(30, 176, 70, 160, 4, f.trim);
-    img.Line(162, 176, 122, 160, 4, f.trim);
-    // Neck and head.
-    img.FillRoundedRect(80, 118, 112, 160, 8, f.skinShade);
-    FillEllipse(img, 58, 92, 8, 13, f.skinShade);
-    FillEllipse(img, 134, 92, 8, 13, f.skinShade);
-    const bool alien = row.kind == "alien", serpent = row.kind == "serpent", reptile = row.kind == "reptile";
-    if (reptile)
-        img.FillRoundedRect(54, 40, 140, 140, 30, f.skin), FillEllipse(img, 96, 122, 36, 22, Lighter(f.skin, 0.2f));
-    else if (alien)
-        FillEllipse(img, 96, 78, 46, 52, f.skin), FillEllipse(img, 96, 118, 22, 22, f.skin);
-    else
-        FillEllipse(img, 96, 88, 38 + (float)rng.Range(0, 4), 48 + (float)rng.Range(-2, 4), f.skin);
-    if (serpent)
-        for (int i = 0; i < 9; ++i) img.FillCircle(72.0f + 6 * (i % 3) + 18 * (i / 3), 50.0f + 9 * (i % 3), 3, f.skinShade);
-
-    const float eyeY = alien ? 84.0f : 84.0f + (float)rng.Range(-3, 3);
-    const float eyeGap = 15.0f + (float)rng.Range(0, 3);
-    // Eyes, brows, nose and mouth.
-    for (int side : {-1, 1}) {
-        float ex = 96 + side * eyeGap;
-        if (alien) {
-            img.FillPolygon(EllipsePoints(ex, eyeY, 14, 8), Pal("shade"));
-            img.FillCircle(ex - side * 4, eyeY - 3, 2.5f, Pal("cream", 200));
-            continue;
-        }
-        FillEllipse(img, ex, eyeY, 8, 5.5f, Pal("cream"));
-        img.FillCircle(ex, eyeY + 0.5f, 4.2f, f.eye);
-        if (serpent)
-            FillEllipse(img, ex, eyeY + 0.5f, 1.2f, 4, Pal("shade"));
-        else
-            img.FillCircle(ex, eyeY + 0.5f, 2, Pal("shade"));
-        img.FillCircle(ex + 1.5f, eyeY - 1.5f, 1.1f, Pal("cream"));
-        float tilt = (float)rng.Range(-3, 4);
-        // Angry brows fall to the nose, worried ones rise there, surprised ones lift whole.
-        float inner = 0, lift = 0;
-        if (moodShown == kMoodAngry) inner = 5, tilt = 0;
-        if (moodShown == kMoodSad) inner = -5, tilt = 0;
-        if (moodShown == kMoodSurprised) lift = -5;
-        const float innerY = eyeY - 10 + lift + inner, outerY = eyeY - 10 + lift - inner * 0.4f;
-        Argb brow = row.kind == "demon" || row.kind == "human" ? Darker(f.hair, 0.1f) : f.skinShade;
-        if (moodShown >= 0)
-            img.Line(ex - 9, side < 0 ? outerY : innerY, ex + 9, side < 0 ? innerY : outerY, 3, brow);
-        else
-            img.Line(ex - 9, eyeY - 10 + (side < 0 ? tilt : 0), ex + 9, eyeY - 10 + (side > 0 ? tilt : 0), 3, brow);
-    }
-    if (!alien) {
-        img.Line(96, eyeY + 6, 92 + (float)rng.Range(0, 3), eyeY + 20, 2, f.skinShade);
-        img.Line(92, eyeY + 20, 98, eyeY + 21, 2, f.skinShade);
-    }
-    const float mouthY = eyeY + 34;
-    const int ownMood = rng.Range(0, 2);
-    const int mood = moodShown < 0 ? ownMood : moodShown;
-    if (row.kind == "clown") {
-        Arc(img, 96, mouthY - 10, 26, 14, 0.2f, kPi - 0.2f, 5, Pal("teamRed"));
-        img.FillCircle(96, eyeY + 16, 6, Pal("teamRed"));
-        for (int side : {-1, 1})
-            img.Line(96 + side * eyeGap, eyeY - 16, 96 + side * eyeGap, eyeY + 14, 2, Pal("teamBlue"));
-    } else if (mood == 0) {
-        Arc(img, 96, mouthY - 8, 14, 9, 0.4f, kPi - 0.4f, 2.5f, Darker(f.skin, 0.5f));
-    } else if (mood == 1) {
-        img.Line(84, mouthY, 108, mouthY - 1, 2.5f, Darker(f.skin, 0.5f));
-    } else if (mood == kMoodAngry) {
-        img.FillPolygon({{82, mouthY - 2}, {110, mouthY - 2}, {106, mouthY + 3}, {86, mouthY + 3}}, Darker(f.skin, 0.6f));
-        img.FillRect(86, (int)mouthY - 2, 106, (int)mouthY, Pal("cream"));
-    } else if (mood == kMoodSad) {
-        Arc(img, 96, mouthY + 6, 12, 7, kPi + 0.5f, 2 * kPi - 0.5f, 2.5f, Darker(f.skin, 0.5f));
-    } else if (mood == kMoodSurprised) {
-        FillEllipse(img, 96, mouthY - 1, 6, 8, Darker(f.skin, 0.65f));
-    } else {
-        img.FillPolygon(EllipsePoints(96, mouthY - 2, 11, 6), Darker(f.skin, 0.6f));
-        img.FillRect(88, (int)mouthY - 6, 104, (int)mouthY - 3, Pal("cream"));
-    }
-    if (row.extra == "beard") img.FillPolygon({{62, 100}, {70, 124}, {96, 140}, {122, 124}, {130, 100}, {120, 118},
-                                               {96, 128}, {72, 118}},
-                                              f.hair);
-    if (row.extra == "moustache") {
-        img.FillPolygon({{80, mouthY - 6}, {96, mouthY - 11}, {112, mouthY - 6}, {106, mouthY - 3}, {96, mouthY - 6},
-                         {86, mouthY - 3}},
-                        f.hair);
-    }
-    DrawHair(img, f, false);
-    DrawExtra(img, f, eyeY);
     return img;
 }
 
@@ -681,7 +398,7 @@ bool WriteRosterPictures(const AssetContext& ctx) {
 }
 
 const char* const kStatLabels[9] = {"速度", "盘带", "传球", "敏捷", "力量", "射门", "冲击", "扑救", "耐力"};
-const char* const kSkillHeadings[3] = {"特殊射门", "普通技能", "守门技能"};
+const char* const kSkillHeadings[3] = {"必杀射门", "普通特技", "门将绝技"};
 
 bool WriteStatPictures(const AssetContext& ctx) {
     // The panel under the stats and skills (both sets): row bands and the skill boxes.
@@ -837,63 +554,7 @@ bool WriteSetupPanels(const AssetContext& ctx) {
     return WriteZef(ctx, "UI/unit_P.zef", panel);
 }
 
-// ---- Portraits ----------------------------------------------------------------------------
-
-// The team a character plays for: the first roster (opponents first, then the hero's team and
-// the all-stars) that holds a character with this face.
-int TeamOfFace(const std::string& face) {
-    static const int kOrder[] = {1, 3, 4, 5, 6, 7, 8, 9, 0, 2};
-    for (int t : kOrder)
-        for (int e = 0; e < kRosterSize; ++e) {
-            const int c = g_teamRosters[t][e];
-            if (c >= 0 && c < kCharacterCount && g_characters[c].facePath && face == g_characters[c].facePath)
-                return t;
-        }
-    return 0;
-}
-
-bool WritePortraits(const AssetContext& ctx, const std::vector<Team>& teams) {
-    std::vector<PortraitRow> rows;
-    if (!LoadPortraitRows(ctx, &rows)) return false;
-    std::set<std::string> listed;
-    for (const PortraitRow& r : rows) listed.insert(r.file);
-    // Every face the character table names must have its portrait.
-    BuildTeamRosters();
-    BuildCharacterTable();
-    for (const CharacterRecord& c : g_characters)
-        if (c.facePath && !listed.count(c.facePath))
-            return Fail(std::string("portraits.txt has no row for ") + c.facePath);
-    for (const PortraitRow& r : rows) {
-        const int team = r.team >= 0 ? r.team : TeamOfFace(r.file);
-        if (team < 0 || team > 9) return Fail("portraits.txt: bad team for " + r.file);
-        if (!WriteFrame(ctx, r.file, Portrait(r, teams[(size_t)team]), 0xff090909)) return false;
-    }
-    return true;
-}
-
 }  // namespace
-
-bool DrawMoodPortrait(const AssetContext& ctx, const std::string& file, int number, Image* picture) {
-    // "dlg/<folder>/<name><number>.bmp": the character is the first row in that folder.
-    const size_t slash = file.rfind('/');
-    if (slash == std::string::npos) return Fail("not a portrait file: " + file);
-    const std::string folder = file.substr(0, slash + 1);
-    std::vector<PortraitRow> rows;
-    std::vector<Team> teams;
-    if (!LoadPortraitRows(ctx, &rows) || !LoadTeamColours(ctx, &teams)) return false;
-    for (const PortraitRow& r : rows) {
-        if (r.file.compare(0, folder.size(), folder) != 0) continue;
-        BuildTeamRosters();
-        BuildCharacterTable();
-        const int team = r.team >= 0 ? r.team : TeamOfFace(r.file);
-        if (team < 0 || team > 9) return Fail("portraits.txt: bad team for " + r.file);
-        // Pictures 1 to 6: the row's own face, smiling, laughing, angry, sad, surprised.
-        static const int kMoodOfNumber[] = {-1, -1, 0, 2, kMoodAngry, kMoodSad, kMoodSurprised};
-        *picture = Portrait(r, teams[(size_t)team], number >= 0 && number <= 6 ? kMoodOfNumber[number] : -1);
-        return true;
-    }
-    return Fail("portraits.txt has no character in " + folder + " for " + file);
-}
 
 bool GenerateTeamScreens(const AssetContext& ctx) {
     if (!LoadPalette(ctx)) return false;
@@ -902,7 +563,7 @@ bool GenerateTeamScreens(const AssetContext& ctx) {
     for (const char* page : {"tk2_help", "p_help", "tk3_help"})
         if (!WritePage(ctx, page)) return false;
     return WriteTeamSelectBackground(ctx) && WriteTeamBox(ctx) && WriteGridPictures(ctx, teams) &&
-           WriteCaptainSheet(ctx) && WritePortraits(ctx, teams) && WriteStoryBackground(ctx) &&
+           WriteCaptainSheet(ctx) && WritePortraits(ctx) && WriteStoryBackground(ctx) &&
            WriteSetupBackdrop(ctx) && WriteRosterPictures(ctx) && WriteStatPictures(ctx) &&
            WriteSetupPanels(ctx);
 }

@@ -56,6 +56,44 @@ Argb Pal(const std::string& name) {
 
 Argb Pal(const std::string& name, int alpha) { return WithAlpha(Pal(name), alpha); }
 
+Argb Darker(Argb c, float t) { return MixArgb(c, WithAlpha(0xff000000, AlphaOf(c)), t); }
+Argb Lighter(Argb c, float t) { return MixArgb(c, WithAlpha(0xffffffff, AlphaOf(c)), t); }
+
+std::vector<PointF> EllipsePoints(float cx, float cy, float rx, float ry, int n) {
+    std::vector<PointF> p;
+    for (int i = 0; i < n; ++i) {
+        float a = 2.0f * kPi * (float)i / (float)n;
+        p.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
+    }
+    return p;
+}
+
+void FillEllipse(Image& img, float cx, float cy, float rx, float ry, Argb c) {
+    img.FillPolygon(EllipsePoints(cx, cy, rx, ry), c);
+}
+
+void StrokeArc(Image& img, float cx, float cy, float rx, float ry, float a0, float a1, float width, Argb c) {
+    const int n = 16;
+    float px = cx + rx * std::cos(a0), py = cy + ry * std::sin(a0);
+    for (int i = 1; i <= n; ++i) {
+        float a = a0 + (a1 - a0) * (float)i / (float)n;
+        float x = cx + rx * std::cos(a), y = cy + ry * std::sin(a);
+        img.Line(px, py, x, y, width, c);
+        px = x;
+        py = y;
+    }
+}
+
+std::vector<PointF> StarPoints(float cx, float cy, float outer, float inner, int spikes, float turn) {
+    std::vector<PointF> p;
+    for (int i = 0; i < spikes * 2; ++i) {
+        float r = i % 2 ? inner : outer;
+        float a = turn + kPi * (float)i / (float)spikes;
+        p.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return p;
+}
+
 TextStyle TitleStyle(int pixelHeight) {
     TextStyle s;
     s.pixelHeight = pixelHeight;

@@ -3,6 +3,7 @@
 // skyline and the stadium) that screens compose their pictures from.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "assets/generator.h"
 #include "assets/image.h"
@@ -39,6 +40,15 @@ void DrawNightSky(Image& img, int horizonY, unsigned seed);
 void DrawSkyline(Image& img, int baseY, float stadiumX, unsigned seed);
 // A pitch in perspective from the horizon at topY to the bottom of the picture.
 void DrawPitchPerspective(Image& img, int topY);
+
+// Shapes that several pictures draw: a colour towards black or white, ellipses, an arc of an
+// ellipse stroked as a polyline (angles in radians, y down) and a star's outline.
+Argb Darker(Argb c, float t);
+Argb Lighter(Argb c, float t);
+std::vector<PointF> EllipsePoints(float cx, float cy, float rx, float ry, int n = 48);
+void FillEllipse(Image& img, float cx, float cy, float rx, float ry, Argb c);
+void StrokeArc(Image& img, float cx, float cy, float rx, float ry, float a0, float a1, float width, Argb c);
+std::vector<PointF> StarPoints(float cx, float cy, float outer, float inner, int spikes, float turn = -1.5707963f);
 
 // A small deterministic generator for scattered details (stars, windows).
 class DetailRng {

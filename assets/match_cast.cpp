@@ -11,6 +11,7 @@
 
 #include "assets/look.h"
 #include "assets/out_files.h"
+#include "assets/portraits.h"
 #include "assets/texture_writer.h"
 #include "data/characters.h"
 #include "data/rosters.h"
@@ -24,45 +25,6 @@ bool ParseHex(const std::string& text, Argb* out) {
     if (*end) return false;
     *out = (Argb)(0xff000000u | v);
     return true;
-}
-
-struct PortraitLook {
-    std::string kind, hair, extra;
-    unsigned seed = 0;
-};
-
-// The rows of assets/src/portraits.txt by face file, with the seed each portrait is drawn from
-// (its row number, as the team screens count them).
-bool LoadPortraitLooks(const AssetContext& ctx, std::map<std::string, PortraitLook>* looks) {
-    std::vector<std::string> lines;
-    if (!ReadSourceLines(ctx, "portraits.txt", &lines)) return Fail("the match's figures need assets/src/portraits.txt");
-    unsigned row = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::istringstream in(lines[i]);
-        std::string file, team;
-        PortraitLook l;
-        if (!(in >> file) || file[0] == '#') continue;
-        if (!(in >> team >> l.kind >> l.hair >> l.extra)) return Fail("portraits.txt line " + std::to_string(i + 1) + " is malformed");
-        l.seed = row * 7919u + 17u;
-        ++row;
-        (*looks)[file] = l;
-    }
-    return true;
-}
-
-// Skin and hair as the portrait of that seed picks them.
-void PortraitColours(const PortraitLook& l, Argb* skin, Argb* hair) {
-    static const Argb kSkins[] = {0xfff1c9a5, 0xffe0ac86, 0xffc68a60, 0xff9a6440, 0xfff6d8bf, 0xffd8a078};
-    static const Argb kHairs[] = {0xff1c1410, 0xff4a2c18, 0xff8a5a2a, 0xffe0c060, 0xffa03020, 0xffd8d8e0,
-                                  0xff3050c0, 0xffd060a0, 0xff202838};
-    DetailRng rng(l.seed);
-    *skin = kSkins[rng.Range(0, 5)];
-    *hair = kHairs[rng.Range(0, 8)];
-    if (l.kind == "reptile") *skin = 0xff5a9a48;
-    if (l.kind == "serpent") *skin = 0xff7a9a3a;
-    if (l.kind == "alien") *skin = 0xffa8b4b8;
-    if (l.kind == "demon") *skin = 0xffc0443a, *hair = 0xff141010;
-    if (l.kind == "clown") *skin = 0xfff4f0ec, *hair = 0xff30a040;
 }
 
 }  // namespace
@@ -85,8 +47,10 @@ bool LoadTeamColours(const AssetContext& ctx, std::vector<TeamColours>* teams) {
 }
 
 bool LoadCast(const AssetContext& ctx, std::vector<CastMember>* cast) {
-    std::map<std::string, PortraitLook> looks;
-    if (!LoadPortraitLooks(ctx, &looks)) return false;
+    std::vector<PortraitRow> rows;
+    if (!LoadPortraitRows(ctx, &rows)) return false;
+    std::map<std::string, const PortraitRow*> looks;
+    for (const PortraitRow& r : rows) looks[r.file] = &r;
     BuildTeamRosters();
     BuildCharacterTable();
     std::map<std::string, size_t> byModel;
@@ -124,11 +88,11 @@ bool LoadCast(const AssetContext& ctx, std::vector<CastMember>* cast) {
         if (m.team < 0) m.team = 0;
         auto look = looks.find(m.faceFile);
         if (look == looks.end()) return Fail("portraits.txt has no row for " + m.faceFile + ", the face of " + m.modelFile);
-        m.kind = look->second.kind;
-        m.hairStyle = look->second.hair;
-        m.extra = look->second.extra;
-        m.seed = look->second.seed;
-        PortraitColours(look->second, &m.skin, &m.hair);
+        m.kind = look->second->kind;
+        m.hairStyle = look->second->hair;
+        m.extra = look->second->extra;
+        m.seed = look->second->seed;
+        PortraitColours(*look->second, &m.skin, &m.hair);
         m.shirtNumber = m.keeper ? 1 : 2 + (int)((m.seed / 7u) % 18u);
     }
     return true;

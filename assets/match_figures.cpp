@@ -47,7 +47,7 @@ Build BuildOf(const CastMember& m) {
     b.height = 0.93f + 0.14f * rng.Unit();
     b.width = 0.92f + 0.2f * rng.Unit();
     if (m.keeper) b.height += 0.04f, b.width += 0.06f;
-    if (m.kind == "reptile") b.width = 1.32f, b.height = 1.08f, b.head = 1.15f;
+    if (m.kind == "reptile" || m.kind == "heavy") b.width = 1.32f, b.height = 1.08f, b.head = 1.15f;
     if (m.kind == "alien") b.width = 0.8f, b.height = 0.95f, b.head = 1.35f;
     if (m.kind == "serpent") b.width = 0.82f, b.height = 1.06f;
     if (m.kind == "demon") b.width = 1.12f;
@@ -201,7 +201,7 @@ Image HeadPicture(const CastMember& m, const TeamColours& t) {
         img.FillRect(ex - 1, 14, ex + 1, 16, 0xfff4f4f0);
         img.Set(ex, 15, eye);
         img.Set(ex - side, 15, eye);
-        img.FillRect(ex - 2, 12, ex + 2, 13, m.kind == "human" ? Shade(hair, 0.9f) : shadeSkin);
+        img.FillRect(ex - 2, 12, ex + 2, 13, m.kind == "human" || m.kind == "heavy" ? Shade(hair, 0.9f) : shadeSkin);
     }
     img.FillRect(31, 16, 33, 20, shadeSkin);            // nose
     img.FillRect(29, 22, 35, 23, Shade(m.skin, 0.55f));  // mouth

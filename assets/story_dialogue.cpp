@@ -1,6 +1,8 @@
 // The dialogue scenes' data: the art every scene shares, the script files of each scene from
 // assets/src/story/tkNN.txt in both sets, the moods of the portraits they show, and the check
-// of every script file against its scene, which stops the build naming file and line.
+// of every script file against its scene and the game (who plays for whom in each chapter,
+// what a talk can know of the match, the same pages in both sets), which stops the build
+// naming file and line.
 //
 // A script source holds one page a line, in order, after "#" comments:
 //   Token 51:          N TEXT            (N the lines shown; the scene's own file has no count)
@@ -10,7 +12,9 @@
 // TEXT is one token (no blanks) in Simplified Chinese; the Traditional twin is made from it.
 #include "assets/story_dialogue.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -22,6 +26,12 @@
 #include "assets/sprite_writer.h"
 #include "assets/text_encoding.h"
 #include "core/tokens.h"
+#include "data/characters.h"
+#include "data/profile.h"
+#include "data/rosters.h"
+#include "platform/code_page.h"
+#include "platform/font.h"
+#include "story/chapter_card.h"
 #include "story/dialogue_scene.h"
 
 namespace {
@@ -63,10 +73,10 @@ bool WriteMarks(const AssetContext& ctx) {
     Image img;
     if (!BlankPictureFor(ctx, "dlg/nbg.zef", &img)) return false;
     float w = (float)img.Width(), h = (float)img.Height();
+    // The plates carry the speakers' names in black and, the third one, the place's name in
+    // yellow over a black shadow: a middle blue keeps both well apart from it.
     img.FillRoundedRect(1, 1, w - 1, h - 1, h / 2 - 1, Pal("goldDeep", 240));
-    // A middle blue: the same plate carries the speakers' names, written in black, and (twice
-    // as large) the location's caption, written in yellow.
-    img.FillRoundedRect(3, 3, w - 3, h - 3, h / 2 - 3, 0xff4f7fc0);
+    FillRoundedGradient(img, 3, 3, w - 3, h - 3, h / 2 - 3, 0xff6a94cc, 0xff4670aa);
     if (!WriteSprite(ctx, "dlg/nbg.zef", "dlg/nbg.dds", img)) return false;
 
     // The speaker mark: a gold pointer up at the plate of the side that speaks.
@@ -99,17 +109,84 @@ bool WriteBackdrop(const AssetContext& ctx) {
     return WriteSprite(ctx, "dlg/fixbg.zef", "dlg/fixbg.dds", img);
 }
 
-// The four places: 0 the central stadium, 1 the academy, 2 the harbour street, 3 the secret
-// base (the sprite's own picture).
+// The four places, by the captions' rows: 0 the locker room, 1 the academy, 2 the harbour
+// ground by day, 3 a ground at night (the sprite's own picture, which the later chapters show
+// on every page).
+void DrawLockerRoom(Image& in) {
+    const int iw = in.Width(), ih = in.Height();
+    in.VerticalGradient(0, 0, iw, ih * 3 / 4, 0xff4a5a70, 0xff36445a);
+    in.FillRect(0, ih * 3 / 4, iw, ih, 0xff6a5442);
+    for (int x = 0; x < iw; x += 40) in.Line((float)x, ih * 0.75f, (float)x - 30, (float)ih, 1.5f, 0xff5a4636);
+    // A row of lockers, each with its vents and number plate.
+    const int top = ih / 6, bottom = ih * 3 / 4, w = 70;
+    for (int i = 0; i * (w + 6) + 30 < iw - 30; ++i) {
+        const float x = 30.0f + i * (w + 6);
+        const Argb body = i % 2 ? 0xff5f7a9a : 0xff56708e;
+        in.FillRoundedRect(x, (float)top, x + w, (float)bottom, 4, body);
+        in.StrokeRoundedRect(x, (float)top, x + w, (float)bottom, 4, 1.5f, Darker(body, 0.35f));
+        for (int v = 0; v < 4; ++v) in.FillRect((int)x + 14, top + 16 + v * 8, (int)x + w - 14, top + 19 + v * 8, Darker(body, 0.3f));
+        in.FillRoundedRect(x + w / 2 - 12, (float)top + 56, x + w / 2 + 12, (float)top + 70, 3, 0xffe8e2d0);
+        in.FillRect((int)x + w - 16, (bottom + top) / 2, (int)x + w - 10, (bottom + top) / 2 + 18, 0xffc8ccd4);
+    }
+    // A long bench with a towel and a ball, and the ceiling lamp's light.
+    in.FillRoundedRect(60, ih * 0.78f, (float)iw - 60, ih * 0.84f, 6, 0xffb0844e);
+    in.FillRect(90, (int)(ih * 0.84f), 104, ih, 0xff6a4a2a);
+    in.FillRect(iw - 104, (int)(ih * 0.84f), iw - 90, ih, 0xff6a4a2a);
+    in.FillRoundedRect(iw * 0.3f, ih * 0.74f, iw * 0.3f + 70, ih * 0.79f, 5, 0xfff0eee6);
+    DrawBall(in, iw * 0.66f, ih * 0.72f, 20);
+    in.RadialGlow(iw / 2.0f, 0, iw * 0.55f, WithAlpha(0xfffff0c8, 90));
+}
+
+void DrawHarbourGround(Image& in) {
+    const int iw = in.Width(), ih = in.Height();
+    // An evening sky over the sea, the sun low on the water, cranes along the quay.
+    const int sea = ih * 2 / 5;
+    in.VerticalGradient(0, 0, iw, sea, 0xff4a6ab0, 0xfff5a860);
+    in.FillCircle(iw * 0.72f, (float)sea - 6, 26, 0xfffff0b0);
+    in.RadialGlow(iw * 0.72f, (float)sea, 120, WithAlpha(0xffffd080, 140));
+    in.VerticalGradient(0, sea, iw, sea + 40, 0xff3a5a8a, 0xff2a4a78);
+    for (int y = sea + 6; y < sea + 40; y += 7) in.Line(iw * 0.62f, (float)y, iw * 0.82f, (float)y, 2, WithAlpha(0xffffe0a0, 110));
+    for (int i = 0; i < 3; ++i) {
+        const float x = 80.0f + i * 90;
+        in.Line(x, (float)sea + 2, x, (float)sea - 70, 4, 0xff2a2430);
+        in.Line(x - 10, (float)sea - 70, x + 50, (float)sea - 70, 4, 0xff2a2430);
+        in.Line(x + 40, (float)sea - 70, x + 40, (float)sea - 40, 1.5f, 0xff2a2430);
+        in.Line(x, (float)sea - 40, x + 24, (float)sea - 70, 2, 0xff2a2430);
+    }
+    // The old ground: a low stand under a long roof, floodlight poles, and the pitch.
+    const int standTop = sea + 24, standBase = sea + 96;
+    in.FillPolygon({{0, (float)standBase}, {0, (float)standTop + 10}, {(float)iw, (float)standTop + 10}, {(float)iw, (float)standBase}},
+                   0xff7a6e66);
+    for (int r = 0; r < 4; ++r)
+        in.FillRect(0, standTop + 18 + r * 18, iw, standTop + 22 + r * 18, 0xff8e8278);
+    for (int i = 0; i < 60; ++i) {
+        const float x = 8.0f + i * (iw - 16) / 60.0f;
+        in.FillCircle(x, (float)standTop + 30 + (i % 3) * 18, 4, i % 3 ? 0xffd86a4a : 0xff4a6ab0);
+    }
+    in.FillRect(0, standTop, iw, standTop + 10, 0xff4a4444);
+    for (int i = 0; i < 2; ++i) {
+        const float x = i ? iw - 60.0f : 60.0f;
+        in.Line(x, (float)standBase, x, (float)standTop - 80, 4, 0xff3a3a40);
+        in.FillRoundedRect(x - 18, (float)standTop - 96, x + 18, (float)standTop - 76, 3, 0xff3a3a40);
+    }
+    in.FillRect(0, standBase, iw, ih, Pal("pitchDark"));
+    DrawPitchPerspective(in, standBase);
+}
+
+void DrawNightGround(Image& in) {
+    const int ih = in.Height(), iw = in.Width();
+    DrawNightSky(in, ih / 2, 11);
+    DrawSkyline(in, ih / 2 + 30, iw * 0.5f, 12);
+    DrawPitchPerspective(in, ih / 2 + 40);
+}
+
 Image Place(int place, int w, int h) {
     Image img(w, h, 0);
     img.FillRoundedRect(0, 0, (float)w, (float)h, 18, Pal("shade"));
     Image in(w - 8, h - 8, 0);
     const int iw = in.Width(), ih = in.Height();
     if (place == 0) {
-        DrawNightSky(in, ih / 2, 11);
-        DrawSkyline(in, ih / 2 + 30, iw * 0.5f, 12);
-        DrawPitchPerspective(in, ih / 2 + 40);
+        DrawLockerRoom(in);
     } else if (place == 1) {
         in.VerticalGradient(0, 0, iw, ih * 2 / 3, 0xff6cb8f0, 0xffcfe8fa);
         in.FillRect(0, ih * 2 / 3, iw, ih, 0xff8fbf6a);
@@ -123,27 +200,9 @@ Image Place(int place, int w, int h) {
                 in.FillRect(c, top + 18 + r * 44, c + 30, top + 44 + r * 44, 0xff6c9ccc);
         in.FillRect(iw / 2 - 22, base - 46, iw / 2 + 22, base, 0xff7a4a20);
     } else if (place == 2) {
-        in.VerticalGradient(0, 0, iw, ih / 2, 0xfff59f4a, 0xffffd9a0);
-        in.FillRect(0, ih / 2, iw, ih, 0xff2a5a8a);
-        for (int y = ih / 2 + 10; y < ih; y += 18) in.Line(20, (float)y, (float)iw - 20, (float)y + 3, 2, WithAlpha(0xffffffff, 60));
-        in.FillRect(0, ih * 3 / 4, iw, ih, 0xff6a5a4a);
-        for (int i = 0; i < 5; ++i) {
-            const float x = 60.0f + i * (iw - 120) / 4.0f;
-            in.FillRect((int)x - 3, ih / 4, (int)x + 3, ih * 3 / 4, 0xff3a2a1a);
-            in.FillCircle(x, (float)ih / 4, 9, Pal("floodlight"));
-        }
-        in.FillPolygon({{iw * 0.6f, ih * 0.5f}, {iw * 0.9f, ih * 0.5f}, {iw * 0.85f, ih * 0.58f}, {iw * 0.63f, ih * 0.58f}},
-                       0xff402a20);
+        DrawHarbourGround(in);
     } else {
-        in.Fill(0xff101820);
-        for (int x = 0; x < iw; x += 64) in.FillRect(x, 0, x + 2, ih, 0xff1c2a38);
-        for (int i = 0; i < 4; ++i) {
-            const int x = 40 + i * (iw - 80) / 4;
-            in.FillRoundedRect((float)x, ih * 0.25f, (float)x + (iw - 160) / 4.0f, ih * 0.6f, 6, 0xff0a2a30);
-            in.RadialGlow(x + (iw - 160) / 8.0f, ih * 0.42f, 60, WithAlpha(0xff40e0c0, 120));
-        }
-        in.FillRect(0, ih * 3 / 4, iw, ih, 0xff080c10);
-        in.RadialGlow(iw / 2.0f, ih * 0.9f, iw * 0.3f, WithAlpha(Pal("teamRed"), 90));
+        DrawNightGround(in);
     }
     img.Draw(in, 4, 4);
     img.StrokeRoundedRect(2, 2, (float)w - 2, (float)h - 2, 16, 3, Pal("goldDeep"));
@@ -280,6 +339,42 @@ bool IsInteger(const std::string& s, int* v) {
     return true;
 }
 
+std::string ToUtf8(CodePage cp, const std::string& bytes) {
+    std::vector<char> out(bytes.size() * 3 + 1);
+    if (!CodePageToUtf8(cp, bytes.data(), (int)bytes.size(), out.data(), (int)out.size())) return std::string();
+    return out.data();
+}
+
+// A value of a per-page file, with the line it stands on.
+struct PageValue {
+    int value;
+    int line;
+};
+
+// The name-table entry a scene shows under a portrait, or -1 when no range names it.
+int32_t NameOfPortrait(const DialogueScene& scene, int32_t portrait) {
+    for (const SpeakerNameRange& r : scene.speakers)
+        if (r.firstPortrait <= portrait && portrait <= r.lastPortrait) return r.nameEntry;
+    return -1;
+}
+
+// The name entries of the people who play for the two teams of a chapter: the hero's team as
+// it stands with that chapter id, and the opponent whose team id the chapter id is.
+std::set<int32_t> NamesOfChapterTeams(int32_t chapterId) {
+    const int32_t keptId = g_chapterId;
+    int32_t kept[kTeamCount][kRosterSize];
+    memcpy(kept, g_teamRosters, sizeof kept);
+    g_chapterId = chapterId;
+    BuildTeamRosters();
+    std::set<int32_t> names;
+    for (int32_t team : {0, chapterId})
+        for (int32_t c : g_teamRosters[team])
+            if (c >= 0 && c < kCharacterCount) names.insert(c == 0 ? 0 : g_fixedCharacters[c - 1].nameIndex);
+    memcpy(g_teamRosters, kept, sizeof kept);
+    g_chapterId = keptId;
+    return names;
+}
+
 class Checker {
 public:
     Checker(const std::string& dataDir, const DialogueScene& scene, std::vector<std::string>* problems)
@@ -308,32 +403,37 @@ public:
         return tokens;
     }
 
-    void Integers(const std::string& file, bool counted, int lowest, int highest, bool linesShown) {
+    std::vector<PageValue> Integers(const std::string& file, bool counted, int lowest, int highest, bool linesShown) {
         const std::vector<FileToken> values = Values(file, counted, kDialogueRows);
         if (!counted && (int)values.size() != kDc51Values)
             Problem(file, values.empty() ? 1 : values.back().line, "holds " + std::to_string(values.size()) + " values, not 78");
+        std::vector<PageValue> out;
         for (size_t p = 0; p < values.size(); ++p) {
             int v = 0;
             if (!IsInteger(values[p].text, &v)) {
                 Problem(file, values[p].line, "\"" + values[p].text + "\" is not a number");
-                continue;
-            }
-            if (v < lowest || v > highest)
+                v = lowest - 1;
+            } else if (v < lowest || v > highest) {
                 Problem(file, values[p].line, "page " + std::to_string(p) + ": " + std::to_string(v) + " outside " +
                                                   std::to_string(lowest) + " to " + std::to_string(highest));
+            }
             if (linesShown && v > (int)p + 1)
                 Problem(file, values[p].line, "page " + std::to_string(p) + " shows " + std::to_string(v) + " lines, more than exist");
+            out.push_back({v, values[p].line});
         }
+        return out;
     }
 
-    void Text(bool big5) {
+    std::vector<FileToken> Text(bool big5) {
         const std::string file = DialogueScriptFile(ScriptFile::Text, scene_.token, big5);
-        for (const FileToken& t : Values(file, true, kDialogueRows)) {
+        const std::vector<FileToken> lines = Values(file, true, kDialogueRows);
+        for (const FileToken& t : lines) {
             if (t.text.size() >= (size_t)kDialogueLineBytes)
                 Problem(file, t.line, std::to_string(t.text.size()) + " bytes, above 99");
             else if (t.text.size() > kTextBoxBytes)
                 Problem(file, t.line, std::to_string(t.text.size()) + " bytes, wider than the text box");
         }
+        return lines;
     }
 
     int Portraits() {
@@ -347,6 +447,60 @@ public:
         return (int)names.size();
     }
 
+    // Both sets show the same pages: each Traditional line is its Simplified line in the
+    // Traditional forms.
+    void SameInBothSets(const AssetContext& sources, const std::vector<FileToken>& gb, const std::vector<FileToken>& big5) {
+        const std::string file = DialogueScriptFile(ScriptFile::Text, scene_.token, true);
+        if (gb.size() != big5.size())
+            Problem(file, big5.empty() ? 1 : big5.back().line, std::to_string(big5.size()) + " pages, but the Simplified set has " +
+                                                                  std::to_string(gb.size()));
+        for (size_t p = 0; p < gb.size() && p < big5.size(); ++p) {
+            std::string want;
+            const std::string shown = ToUtf8(CodePage::Big5, big5[p].text);
+            if (!ToTraditional(sources, ToUtf8(CodePage::Gbk, gb[p].text), &want) || shown == want) continue;
+            Problem(file, big5[p].line, "page " + std::to_string(p) + " \"" + shown + "\" is not the Simplified set's \"" +
+                                            want + "\"");
+        }
+    }
+
+    // Everyone a page shows plays for one of the chapter's two teams or is one of the people
+    // outside the teams. `where` gives the file and line that put the portrait on the page.
+    void Cast(const std::vector<DialoguePageRow>& pages, const std::vector<std::pair<std::string, int>>& leftWhere,
+              const std::vector<std::pair<std::string, int>>& rightWhere, const ScriptCheck& check,
+              const std::vector<std::string>& names) {
+        const int place = (scene_.token - kFirstDialogue) / 3 + 1;
+        const int32_t chapterId = g_chapters[place - 1].id;
+        std::set<int32_t> allowed = NamesOfChapterTeams(chapterId);
+        allowed.insert(check.outsiders.begin(), check.outsiders.end());
+        for (size_t p = 0; p < pages.size() && (int)p < scene_.pageCount; ++p) {
+            for (int side : {1, 2}) {
+                const int32_t portrait = side == 1 ? pages[p].left : pages[p].right;
+                const int32_t who = portrait < 0 ? -1 : NameOfPortrait(scene_, portrait);
+                if (who < 0 || allowed.count(who)) continue;
+                const bool speaks = pages[p].side == side || pages[p].side == 3;
+                const std::string name = who < (int32_t)names.size() && !names[(size_t)who].empty()
+                                             ? names[(size_t)who] + " (name entry " + std::to_string(who) + ")"
+                                             : "name entry " + std::to_string(who);
+                const auto& at = side == 1 ? leftWhere[p] : rightWhere[p];
+                Problem(at.first, at.second, "page " + std::to_string(p) + ": " + name + (speaks ? " speaks" : " is shown") +
+                                                 ", but plays for neither team of chapter id " + std::to_string(chapterId) +
+                                                 " and is no one outside the teams");
+            }
+        }
+    }
+
+    // A half-time talk cannot know the score, and a talk after the match follows a win.
+    void NoResult(const std::vector<FileToken>& gb) {
+        const Scene kind = (Scene)((scene_.token - kFirstDialogue) % 3);
+        if (kind == Scene::Intro) return;
+        const std::string file = DialogueScriptFile(ScriptFile::Text, scene_.token, false);
+        const char* talk = kind == Scene::HalfTime ? "a half-time talk" : "the talk after a won match";
+        for (size_t p = 0; p < gb.size() && (int)p < scene_.pageCount; ++p) {
+            const std::string said = StatedResult(ToUtf8(CodePage::Gbk, gb[p].text));
+            if (!said.empty()) Problem(file, gb[p].line, "page " + std::to_string(p) + ": " + talk + " states a result: \"" + said + "\"");
+        }
+    }
+
     void Problem(const std::string& file, int line, const std::string& why) {
         problems_->push_back(file + " line " + std::to_string(line) + ": " + why);
     }
@@ -357,30 +511,116 @@ private:
     std::vector<std::string>* problems_;
 };
 
+// The names of the data set's Simplified names file by entry (empty where it has none).
+std::vector<std::string> DataSetNames(const std::string& dataDir) {
+    std::vector<std::string> names(kNameCount);
+    std::vector<FileToken> tokens;
+    if (!ReadTokens(dataDir + "/pl_data/namedataGB.par", &tokens)) return names;
+    for (size_t k = 1; k < kNameCount && 2 * k - 1 < tokens.size(); ++k) names[k] = ToUtf8(CodePage::Gbk, tokens[2 * k - 1].text);
+    names[0] = "the hero";
+    return names;
+}
+
+size_t Utf8Length(unsigned char c) { return c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4; }
+
+bool IsNumeral(const std::string& ch) {
+    static const std::set<std::string> kNumerals = {"零", "一", "二", "两", "三", "四", "五", "六", "七",
+                                                    "八", "九", "十", "百", "０", "１", "２", "３", "４",
+                                                    "５", "６", "７", "８", "９"};
+    return (ch.size() == 1 && isdigit((unsigned char)ch[0])) || kNumerals.count(ch);
+}
+
 }  // namespace
+
+std::string StatedResult(const std::string& utf8) {
+    // A score: numerals on both sides of 比 ("二比零", "3比2").
+    std::vector<std::string> chars;
+    for (size_t i = 0; i < utf8.size(); i += Utf8Length((unsigned char)utf8[i])) chars.push_back(utf8.substr(i, Utf8Length((unsigned char)utf8[i])));
+    for (size_t i = 1; i + 1 < chars.size(); ++i) {
+        if (chars[i] != "比" || !IsNumeral(chars[i - 1]) || !IsNumeral(chars[i + 1])) continue;
+        size_t a = i - 1, b = i + 1;
+        while (a > 0 && IsNumeral(chars[a - 1])) --a;
+        while (b + 1 < chars.size() && IsNumeral(chars[b + 1])) ++b;
+        std::string score;
+        for (size_t k = a; k <= b; ++k) score += chars[k];
+        return score;
+    }
+    // A draw, or who leads.
+    static const char* const kWords[] = {"平局", "打平", "战平", "平手", "和局", "领先", "落后"};
+    for (const char* w : kWords)
+        if (utf8.find(w) != std::string::npos) return w;
+    return std::string();
+}
+
+bool LoadScriptCheck(const AssetContext& ctx, ScriptCheck* check) {
+    check->sources = ctx;
+    check->outsiders.clear();
+    std::vector<std::string> lines, names;
+    if (!ReadSourceLines(ctx, "story/outsiders.txt", &lines) || !ReadSourceLines(ctx, "names.txt", &names)) return false;
+    names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& n) { return n.empty() || n[0] == '#'; }),
+                names.end());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::istringstream in(lines[i]);
+        std::string first, name;
+        int entry = 0;
+        if (!(in >> first) || first[0] == '#') continue;
+        const std::string where = "story/outsiders.txt line " + std::to_string(i + 1);
+        if (!IsInteger(first, &entry) || !(in >> name) || entry < 1 || entry >= kNameCount)
+            return Fail(where + ": a name-table entry 1 to 93 and its name");
+        if ((size_t)entry > names.size() || names[(size_t)entry - 1] != name)
+            return Fail(where + ": entry " + std::to_string(entry) + " of names.txt is not " + name);
+        check->outsiders.push_back(entry);
+    }
+    return true;
+}
 
 bool HasDialogueScript(const std::string& dataDir, int32_t token) {
     return std::filesystem::exists(dataDir + "/" + DialogueScriptFile(ScriptFile::Text, token, false));
 }
 
-void CheckDialogueScript(const std::string& dataDir, int32_t token, std::vector<std::string>* problems) {
+void CheckDialogueScript(const ScriptCheck& check, const std::string& dataDir, int32_t token,
+                         std::vector<std::string>* problems) {
     const DialogueScene* scene = FindDialogueScene(token);
     if (!scene || !HasDialogueScript(dataDir, token)) return;
     Checker c(dataDir, *scene, problems);
-    c.Text(false);
-    c.Text(true);
+    const std::vector<FileToken> gb = c.Text(false), big5 = c.Text(true);
+    c.SameInBothSets(check.sources, gb, big5);
+    c.NoResult(gb);
     if (token == kFirstDialogue) c.Integers(DialogueScriptFile(ScriptFile::LinesShown, token, false), false, 1, 3, true);
-    if (!scene->fromFiles) return;
-    const int portraits = c.Portraits();
-    c.Integers(DialogueScriptFile(ScriptFile::Left, token, false), true, -1, portraits - 1, false);
-    c.Integers(DialogueScriptFile(ScriptFile::Right, token, false), true, -1, portraits - 1, false);
-    c.Integers(DialogueScriptFile(ScriptFile::Sides, token, false), true, 0, 3, false);
-    c.Integers(DialogueScriptFile(ScriptFile::LinesShown, token, false), true, 1, 3, true);
+    // Who each page shows, and the file and line that says so.
+    std::vector<DialoguePageRow> pages;
+    std::vector<std::pair<std::string, int>> leftWhere, rightWhere;
+    if (!scene->fromFiles) {
+        const std::string file = DialogueScriptFile(ScriptFile::Text, token, false);
+        pages = scene->pages;
+        for (size_t p = 0; p < pages.size(); ++p) {
+            const int line = p < gb.size() ? gb[p].line : 0;
+            leftWhere.push_back({file, line});
+            rightWhere.push_back({file, line});
+        }
+    } else {
+        const int portraits = c.Portraits();
+        const std::string tcl = DialogueScriptFile(ScriptFile::Left, token, false);
+        const std::string tcr = DialogueScriptFile(ScriptFile::Right, token, false);
+        const std::vector<PageValue> left = c.Integers(tcl, true, -1, portraits - 1, false);
+        const std::vector<PageValue> right = c.Integers(tcr, true, -1, portraits - 1, false);
+        const std::vector<PageValue> sides = c.Integers(DialogueScriptFile(ScriptFile::Sides, token, false), true, 0, 3, false);
+        c.Integers(DialogueScriptFile(ScriptFile::LinesShown, token, false), true, 1, 3, true);
+        for (size_t p = 0; p < left.size() && p < right.size() && p < sides.size(); ++p) {
+            const bool known = left[p].value >= -1 && left[p].value < portraits && right[p].value >= -1 && right[p].value < portraits;
+            pages.push_back(known ? DialoguePageRow{left[p].value, right[p].value, sides[p].value} : DialoguePageRow{-1, -1, 0});
+            leftWhere.push_back({tcl, left[p].line});
+            rightWhere.push_back({tcr, right[p].line});
+        }
+    }
+    c.Cast(pages, leftWhere, rightWhere, check, DataSetNames(dataDir));
 }
 
 bool GenerateDialogueScenes(const AssetContext& ctx) {
     if (!(WriteTextBox(ctx) && WritePortraitQuads(ctx) && WriteMarks(ctx) && WriteBackdrop(ctx) && WriteLocations(ctx)))
         return false;
+    ScriptCheck check;
+    if (!LoadScriptCheck(ctx, &check)) return false;
     std::vector<std::string> problems;
     for (int32_t t = kFirstDialogue; t <= kLastDialogue; ++t) {
         const DialogueScene* scene = FindDialogueScene(t);
@@ -391,7 +631,7 @@ bool GenerateDialogueScenes(const AssetContext& ctx) {
         ScriptSource src;
         if (!ReadScriptSource(ctx, *scene, &src) || !WritePortraitMoods(ctx, src.portraits) || !WriteScene(ctx, *scene, src))
             return false;
-        CheckDialogueScript(ctx.outDir, t, &problems);
+        CheckDialogueScript(check, ctx.outDir, t, &problems);
     }
     for (const std::string& p : problems) fprintf(stderr, "varnelia-assets: %s\n", p.c_str());
     return problems.empty() || Fail("the dialogue scripts do not fit their scenes");

@@ -273,10 +273,10 @@ struct ChapterCard {
 };
 constexpr ChapterCard kCards[9] = {
     {"第一章", "新的开始", "CHAPTER ONE"},   {"第二章", "并肩作战", "CHAPTER TWO"},
-    {"第三章", "全力以赴", "CHAPTER THREE"}, {"第四章", "青春", "CHAPTER FOUR"},
-    {"第五章", "友情", "CHAPTER FIVE"},      {"第六章", "K的秘密", "CHAPTER SIX"},
-    {"第七章", "真正的力量", "CHAPTER SEVEN"}, {"第八章", "一起向前", "CHAPTER EIGHT"},
-    {"第九章", "王者", "CHAPTER NINE"},
+    {"第三章", "全力以赴", "CHAPTER THREE"}, {"第四章", "流星", "CHAPTER FOUR"},
+    {"第五章", "信任", "CHAPTER FIVE"},      {"第六章", "午夜", "CHAPTER SIX"},
+    {"第七章", "K的秘密", "CHAPTER SEVEN"},  {"第八章", "明天的自己", "CHAPTER EIGHT"},
+    {"第九章", "走向世界", "CHAPTER NINE"},
 };
 
 // The stadium at night with the chapter's name on a banner; each chapter its own sky.
@@ -304,7 +304,9 @@ bool CardPicture(const AssetContext& ctx, TextSet set, int chapter, const Image&
     if (!TextForSet(ctx, set, kCards[chapter].number, &text) || !Say(img, text, 228, 276, number)) return false;
     TextStyle title = Styled(HeadingStyle(36), Pal("cream"), Align::Left);
     title.letterSpacing = 4;
-    if (!TextForSet(ctx, set, kCards[chapter].title, &text) || !Say(img, text, 420 + (chapter == 6 ? 0 : 20), 288, title))
+    // A title of five characters starts a little further left, to stay clear of the edge.
+    const bool longTitle = std::string(kCards[chapter].title).size() >= 15;
+    if (!TextForSet(ctx, set, kCards[chapter].title, &text) || !Say(img, text, 420 + (longTitle ? 0 : 20), 288, title))
         return false;
     *out = img;
     return true;

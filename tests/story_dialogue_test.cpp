@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -28,7 +30,10 @@
 #include "story/dialogue_page.h"
 #include "story/dialogue_scene.h"
 #include "assets/story_dialogue.h"
+#include "assets/text_encoding.h"
 #include "data/rosters.h"
+#include "platform/code_page.h"
+#include "platform/font.h"
 #include "tests/core_test_device.h"
 
 namespace {
@@ -697,11 +702,20 @@ TEST_F(DialogueFrame, TheSkippedHalfTimePassesToTeamSetup) {
 
 // ---- The script in the data set ------------------------------------------------------------
 
-TEST(DialogueScript, EveryWrittenSceneFitsItsScene) {
+ScriptCheck SourcesCheck() {
+    ScriptCheck check;
+    AssetContext sources;
+    sources.srcDir = std::string(VN_SOURCE_DIR) + "/assets/src";
+    EXPECT_TRUE(LoadScriptCheck(sources, &check));
+    return check;
+}
+
+TEST(DialogueScript, EveryWrittenSceneFitsItsSceneAndTheGame) {
+    const ScriptCheck check = SourcesCheck();
     int scenes = 0;
     for (int32_t t : AllScenes()) {
         std::vector<std::string> problems;
-        CheckDialogueScript(VN_DATA_DIR, t, &problems);
+        CheckDialogueScript(check, VN_DATA_DIR, t, &problems);
         EXPECT_TRUE(problems.empty()) << t << ": " << problems.front();
         scenes += HasDialogueScript(VN_DATA_DIR, t);
     }
@@ -734,7 +748,7 @@ TEST(DialogueScript, TheCheckNamesTheFileAndLineOfEachFault) {
     write("S_Dlg/dlg_74GB.dlg", counted(15, std::string(49, 'w'), "b"));  // a page short, too wide
     write("S_Dlg/dlg_74.dlg", counted(16, std::string(100, 'x'), "b"));
     std::vector<std::string> problems;
-    CheckDialogueScript(d, t, &problems);
+    CheckDialogueScript(SourcesCheck(), d, t, &problems);
     const Lines want = {
         "S_Dlg/dlg_74GB.dlg line 1: count 15 below the scene's 16 pages",
         "S_Dlg/dlg_74GB.dlg line 2: 49 bytes, wider than the text box",
@@ -752,6 +766,141 @@ TEST(DialogueScript, TheCheckNamesTheFileAndLineOfEachFault) {
     EXPECT_TRUE(side);
     EXPECT_TRUE(lines);
     EXPECT_EQ(system(("rm -rf " + d).c_str()), 0);
+}
+
+// A copy of one scene of the data set in a scratch folder (its script files, with the data
+// set's pictures and names beside them), and one line of one of its files replaced.
+class SceneCopy {
+public:
+    explicit SceneCopy(int32_t token) : token_(token) {
+        char dir[] = "/tmp/vn-dlg-copy-XXXXXX";
+        if (!mkdtemp(dir)) return;
+        dir_ = dir;
+        std::filesystem::create_directories(dir_ + "/S_Dlg");
+        for (const char* shared : {"dlg", "pl_data"})
+            std::filesystem::create_directory_symlink(std::string(VN_DATA_DIR) + "/" + shared, dir_ + "/" + shared);
+        for (ScriptFile f : {ScriptFile::Portraits, ScriptFile::Left, ScriptFile::Right, ScriptFile::Sides,
+                             ScriptFile::LinesShown, ScriptFile::Text})
+            for (bool big5 : {false, true}) {
+                const std::string name = DialogueScriptFile(f, token, big5);
+                if (std::filesystem::exists(std::string(VN_DATA_DIR) + "/" + name))
+                    std::filesystem::copy_file(std::string(VN_DATA_DIR) + "/" + name, dir_ + "/" + name,
+                                               std::filesystem::copy_options::overwrite_existing);
+            }
+    }
+    ~SceneCopy() {
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+    // Line `line` (from 1) of the file becomes `utf8`, in the code page of the file's set.
+    bool Replace(ScriptFile file, bool big5, int line, const std::string& utf8) {
+        const std::string path = dir_ + "/" + DialogueScriptFile(file, token_, big5);
+        std::ifstream in(path, std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        char bytes[200];
+        if (line < 1 || line > (int)lines.size() ||
+            !Utf8ToCodePage(big5 ? CodePage::Big5 : CodePage::Gbk, utf8.c_str(), bytes, sizeof bytes))
+            return false;
+        lines[(size_t)line - 1] = bytes;
+        std::ofstream out(path, std::ios::binary);
+        for (const std::string& l : lines) out << l << "\n";
+        return (bool)out;
+    }
+    // The Simplified or Traditional text of a line (from 1) of the scene's text file.
+    std::string TextLine(bool big5, int line) const {
+        std::ifstream in(dir_ + "/" + DialogueScriptFile(ScriptFile::Text, token_, big5), std::ios::binary);
+        std::string l;
+        for (int n = 0; n < line && std::getline(in, l); ++n) {}
+        char utf8[400];
+        return CodePageToUtf8(big5 ? CodePage::Big5 : CodePage::Gbk, l.data(), (int)l.size(), utf8, sizeof utf8) ? utf8 : "";
+    }
+    std::vector<std::string> Problems(const ScriptCheck& check) const {
+        std::vector<std::string> problems;
+        CheckDialogueScript(check, dir_, token_, &problems);
+        return problems;
+    }
+
+private:
+    int32_t token_;
+    std::string dir_;
+};
+
+bool HasProblemStartingWith(const std::vector<std::string>& problems, const std::string& start) {
+    for (const std::string& p : problems)
+        if (p.compare(0, start.size(), start) == 0) return true;
+    return false;
+}
+
+// One broken copy per rule of the story against the game; each names the file and line.
+TEST(DialogueScript, TheStoryIsCheckedAgainstTheRostersTheMatchAndBothSets) {
+    const ScriptCheck check = SourcesCheck();
+    struct Fault {
+        const char* rule;
+        int32_t token;
+        ScriptFile file;
+        bool bothSets, big5;
+        int line;
+        std::string text;
+        std::string want;  // how the problem starts
+    };
+    const int32_t ch5HalfTime = ChapterScene(5, Scene::HalfTime);  // chapter id 6: the hero's team and Inferno
+    const Fault faults[] = {
+        {"a speaker of neither roster (portrait 29 is Venus' captain's)", ch5HalfTime, ScriptFile::Left, false, false, 4,
+         "29", "S_Dlg/tcl_64.tcl line 4: page 2: 金星 (name entry 20) speaks, but plays for neither team of chapter id 6"},
+        {"a silent face of neither roster (portrait 27 is Venus' forward's)", ch5HalfTime, ScriptFile::Right, false, false, 9,
+         "27", "S_Dlg/tcr_64.tcr line 9: page 7: 卡美拉 (name entry 21) is shown, but plays for neither team"},
+        {"a half-time talk that knows the score", ChapterScene(1, Scene::HalfTime), ScriptFile::Text, true, false, 5,
+         "二比零，你是不是在手下留情？", "S_Dlg/dlg_52GB.dlg line 5: page 3: a half-time talk states a result: \"二比零\""},
+        {"a half-time talk that knows who leads", ChapterScene(2, Scene::HalfTime), ScriptFile::Text, true, false, 3,
+         "星光学园暂时落后。", "S_Dlg/dlg_55GB.dlg line 3: page 1: a half-time talk states a result: \"落后\""},
+        {"a talk after a won match that calls it a draw", ChapterScene(8, Scene::AfterMatch), ScriptFile::Text, true,
+         false, 3, "平局……可是，好开心！",
+         "S_Dlg/dlg_74GB.dlg line 3: page 1: the talk after a won match states a result: \"平局\""},
+        {"a Traditional page that is another page", ChapterScene(1, Scene::AfterMatch), ScriptFile::Text, false, true, 6,
+         "", "S_Dlg/dlg_53.dlg line 6: page 4 \""},
+    };
+    for (const Fault& f : faults) {
+        SCOPED_TRACE(f.rule);
+        SceneCopy copy(f.token);
+        ASSERT_TRUE(copy.Problems(check).empty()) << "the unbroken copy: " << copy.Problems(check).front();
+        // The last case puts the next page's Traditional line in the page's place.
+        const std::string text = f.text.empty() ? copy.TextLine(true, f.line + 1) : f.text;
+        std::string traditional;
+        ASSERT_TRUE(ToTraditional(check.sources, text, &traditional));
+        if (f.bothSets || !f.big5) {
+            ASSERT_TRUE(copy.Replace(f.file, false, f.line, text));
+        }
+        if (f.bothSets || f.big5) {
+            ASSERT_TRUE(copy.Replace(f.file, true, f.line, f.big5 ? text : traditional));
+        }
+        const std::vector<std::string> problems = copy.Problems(check);
+        EXPECT_TRUE(HasProblemStartingWith(problems, f.want)) << f.want << "\nfound: " << (problems.empty() ? "nothing" : problems.front());
+        if (f.bothSets) {
+            EXPECT_FALSE(HasProblemStartingWith(problems, DialogueScriptFile(ScriptFile::Text, f.token, true)));
+        }
+    }
+}
+
+// What a half-time talk or the talk after a match may not say, and what it may.
+TEST(DialogueScript, TheWordsThatStateAResult) {
+    const struct {
+        const char* line;
+        const char* stated;
+    } cases[] = {
+        {"【中场休息】二比零领先，可霸王队越来越凶。", "二比零"},
+        {"结果，零比七。", "零比七"},
+        {"最后三分钟，3比2！", "3比2"},
+        {"一比一，平手。", "一比一"},
+        {"平局……可是，好开心！", "平局"},
+        {"我们打平了。", "打平"},
+        {"星光学园暂时落后。", "落后"},
+        {"下半场还领先吗？", "领先"},
+        {"好多人……比我想象的还要多。", ""},
+        {"我们一起比一比！", ""},
+        {"比赛要开始了，十个人都到齐了。", ""},
+        {"百分之三十……比狮子队那时候还少。", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StatedResult(c.line), c.stated) << c.line;
 }
 
 }  // namespace
