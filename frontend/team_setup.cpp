@@ -21,6 +21,7 @@
 #include "frontend/screen_kit.h"
 #include "lan/lan_match.h"
 #include "lan/lan_state.h"
+#include "match/match_load.h"
 #include "match/match_state.h"
 #include "platform/gfx.h"
 
@@ -241,22 +242,24 @@ void LoadTeamSetup() {
     }
     MakeSheet(g_cancelButtonSprite, "UI/cancel.zef", kRedKey);
 
-    // Team A's mark, by team id; the LAN sides show the marks of teams 2 and 9.
+    // Team A's mark, by team id as the match shows it.
     ReleaseTexture(g_teamAMarkTexture);
-    char markFile[32] = {};
-    if (g_teamAId >= 0 && g_teamAId <= 9)
-        snprintf(markFile, sizeof markFile, "ui/team%d.dds", (int)g_teamAId + 1);
-    else if (g_teamAId == kLanOwnTeam)
-        snprintf(markFile, sizeof markFile, "ui/team3.dds");
-    else if (g_teamAId == kLanPeerTeam)
-        snprintf(markFile, sizeof markFile, "ui/team10.dds");
-    if (markFile[0] && g_device) g_teamAMarkTexture = g_device->CreateTextureFromFile(markFile, 0, kMarkKey);
+    const char* markFile = TeamPictureFile(TeamSetupMarkTeam());
+    if (markFile && g_device) g_teamAMarkTexture = g_device->CreateTextureFromFile(markFile, 0, kMarkKey);
 
     for (int i = 0; i < 6; ++i) {
         g_formationLabelX[i] = 570;
         g_formationLabelY[i] = 496;
     }
     LoadTeamSetupTexts();
+}
+
+// The LAN sides keep their marks on both machines, as the lobbies, the kits and the goal
+// marks show them: the host's side the first LAN mark, the client's the second. Here team A
+// is this machine's own side, so on the client it shows the second.
+int32_t TeamSetupMarkTeam() {
+    if (g_lanClient && g_teamAId == kLanOwnTeam) return kLanPeerTeam;
+    return g_teamAId;
 }
 
 void LoadTeamSetupTexts() {

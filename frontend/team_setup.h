@@ -53,6 +53,8 @@ extern const LabelTarget g_formationLabelTargets[6][6];
 
 void LoadTeamSetup();
 void LoadTeamSetupTexts();
+// The team whose mark team setup shows for this machine's side.
+int32_t TeamSetupMarkTeam();
 void LoadTeamAPortraits();
 void UnloadTeamSetup();
 // At shutdown: what the unloader frees, the sheets new-player creation keeps in the same

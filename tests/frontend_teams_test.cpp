@@ -20,6 +20,7 @@
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
 #include "lan/lan_state.h"
+#include "match/match_load.h"
 #include "match/match_state.h"
 #include "core/text.h"
 #include "platform/font.h"
@@ -487,6 +488,31 @@ TEST_F(TeamSetupInput, LanButtonDoesNothingOutsideALanGame) {
     Mouse(140, 560);
     Click();
     EXPECT_EQ(g_fading, 0);
+}
+
+// In a LAN game each side keeps one mark on both machines: team setup shows the host its own
+// side under the host's mark and the client its own side under the client's, the marks their
+// lobbies and their kits show; an exhibition shows team A's own.
+TEST_F(TeamSetupInput, EachMachineSeesItsOwnSideUnderTheMarkItPlaysUnder) {
+    struct Case {
+        const char* who;
+        bool host, client;
+        int32_t teamA;
+        const char* mark;
+    } cases[] = {
+        {"the host", true, false, kLanOwnTeam, "ui/team3.dds"},
+        {"the client", false, true, kLanOwnTeam, "ui/team10.dds"},
+        {"an exhibition with the Lions", false, false, 1, "ui/team2.dds"},
+    };
+    const int32_t savedTeamA = g_teamAId;
+    for (const Case& c : cases) {
+        g_lanHost = c.host;
+        g_lanClient = c.client;
+        g_teamAId = c.teamA;
+        const char* mark = TeamPictureFile(TeamSetupMarkTeam());
+        EXPECT_STREQ(mark ? mark : "(none)", c.mark) << c.who;
+    }
+    g_teamAId = savedTeamA;
 }
 
 // The nine hover areas over the stat labels (every edge strict) and where each puts the panel.
