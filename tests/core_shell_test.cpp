@@ -121,6 +121,40 @@ TEST_F(ShellInput, ItemScreenLeftPressIsCOnlyInsideTheGridButAnyReleaseClearsIt)
     EXPECT_EQ(g_keyDown[kKeyC], 0);
 }
 
+// A press may start on one screen and end on the next (a click across a scene change): its
+// release clears the keys that press set, and no key it did not set, whatever screen shows.
+TEST_F(ShellInput, AButtonReleaseClearsExactlyTheKeysItsPressSetOnAnyScreen) {
+    struct Case {
+        const char* what;
+        int32_t pressToken, releaseToken;
+        int x, y;
+        uint32_t down, up;
+        int key;
+        bool heldByKeyboard;  // the key was down on the keyboard before the press
+        bool heldAfter;
+    } cases[] = {
+        {"right click from the match into team setup", 10, 3, 10, 10, kMsgRButtonDown, kMsgRButtonUp, kKeyEnter, false, false},
+        {"right click from the result screen into the title", 13, 1, 10, 10, kMsgRButtonDown, kMsgRButtonUp, kKeyEnter, false, false},
+        {"left button from a dialogue into the hub", 51, 50, 10, 10, kMsgLButtonDown, kMsgLButtonUp, kKeyEnter, false, false},
+        {"left button on an item into the hub", 100, 50, 500, 100, kMsgLButtonDown, kMsgLButtonUp, kKeyC, false, false},
+        {"right button on the item screen into the hub", 100, 50, 10, 10, kMsgRButtonDown, kMsgRButtonUp, kKeyV, false, false},
+        {"left button from the hub into a dialogue, Enter on the keyboard", 50, 51, 10, 10, kMsgLButtonDown, kMsgLButtonUp, kKeyEnter, true, true},
+        {"right button from team setup into the match, Enter on the keyboard", 3, 10, 10, 10, kMsgRButtonDown, kMsgRButtonUp, kKeyEnter, true, true},
+        {"left button outside the item grid, C on the keyboard", 100, 100, 10, 10, kMsgLButtonDown, kMsgLButtonUp, kKeyC, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(g_keyDown, 0, sizeof g_keyDown);
+        if (c.heldByKeyboard) g_keyDown[c.key] = 1;
+        Send(kMsgMouseMove, 0, MouseAt(c.x, c.y));
+        g_token = c.pressToken;
+        Send(c.down);
+        g_token = c.releaseToken;
+        Send(c.up);
+        EXPECT_EQ(g_keyDown[c.key], c.heldAfter ? 1 : 0);
+    }
+}
+
 TEST_F(ShellInput, F6TogglesTheOverlayOncePerPressOnlyInDeveloperMode) {
     Send(kMsgKeyDown, kVkF6);
     Send(kMsgKeyUp, kVkF6);
