@@ -3,8 +3,10 @@
 // (the working directory).
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The path on disk for a game file name. Existing components are matched without
 // regard to case; components that do not exist yet keep the case given.
@@ -16,6 +18,21 @@ FILE* OpenGameFile(const char* name, const char* mode);
 // standard error names it and the program ends with exit code 1.
 FILE* OpenRequiredGameFile(const char* name, const char* mode);
 [[noreturn]] void ExitForMissingFile(const char* name);
+
+// ---- Damaged files ------------------------------------------------------------------
+// A game file that is there but does not hold what it should (empty, cut short, bytes of
+// something else): one line on standard error naming it and what is wrong with it
+// ("varnelia: damaged file UI/mm_bg.dds: empty"), once for each file and fault in a run.
+// The reader then goes on as the game does without the file, or with what it could read.
+void ReportDamagedGameFile(const char* name, const std::string& why);
+// The reports made since the last call, as printed (for tests).
+std::vector<std::string> TakeDamagedFileReports();
+// Harnesses that feed readers damaged files by the million keep the lines to themselves.
+void QuietDamagedFileReports(bool quiet);
+
+// The size of the game file in bytes (memory files included); false when it cannot be
+// opened or told (a missing file, a folder).
+bool GameFileSize(const char* name, uint64_t* size);
 
 bool GameFileExists(const char* name);
 // Access test as the C runtime's: mode 0 exists, 2 writable, 4 readable, 6 both.

@@ -1,191 +1,48 @@
-// Texture files for the graphics device: ".bmp" through SDL, ".dds" (uncompressed with
-// channel masks, or DXT1/3/5) read here, then colour key, upload and, on demand, the mip chain.
-#include <SDL.h>
-
+// Texture files for the graphics device: ".bmp" and ".dds" read whole and decoded, then
+// colour key, upload and, on demand, the mip chain.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-#include "platform/dxt.h"
 #include "platform/files.h"
 #include "platform/gfx_internal.h"
 
 namespace {
 
-constexpr int kMaxImageSide = 16384;
-
-uint32_t ReadLe32(const uint8_t* p) {
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
-
-bool ReadWholeFile(const char* gameName, std::vector<uint8_t>* bytes) {
+// The whole file, read in one go into a buffer of its size. False for a missing file, and
+// for one larger than any picture, which is reported without being read.
+bool ReadPictureFile(const char* gameName, std::vector<uint8_t>* bytes) {
     FILE* f = OpenGameFile(gameName, "rb");
     if (!f) return false;
     bytes->clear();
-    // One read into a buffer of the file's size where the size can be told (a full-screen
-    // picture otherwise grows through a dozen copies); then whatever follows, if anything.
-    if (fseek(f, 0, SEEK_END) == 0) {
-        const long size = ftell(f);
-        if (size > 0 && fseek(f, 0, SEEK_SET) == 0) {
-            bytes->resize((size_t)size);
-            bytes->resize(fread(bytes->data(), 1, (size_t)size, f));
-        } else {
-            fseek(f, 0, SEEK_SET);
-        }
+    long size = -1;
+    if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
+    if (size >= 0 && (uint64_t)size > kMaxImageFileBytes) {
+        fclose(f);
+        ReportDamagedGameFile(gameName, std::to_string(size) + " bytes, more than any picture");
+        return false;
     }
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes->insert(bytes->end(), buf, buf + n);
+    if (size > 0 && fseek(f, 0, SEEK_SET) == 0) {
+        bytes->resize((size_t)size);
+        bytes->resize(fread(bytes->data(), 1, (size_t)size, f));
+    } else {
+        // A file that cannot tell its size: read on up to the limit.
+        fseek(f, 0, SEEK_SET);
+        uint8_t buf[65536];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0 && bytes->size() <= kMaxImageFileBytes)
+            bytes->insert(bytes->end(), buf, buf + n);
+    }
+    const bool readError = ferror(f) != 0;
     fclose(f);
-    return true;
-}
-
-uint16_t ReadLe16(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
-
-// The plain kind every picture of ours is (24 bits, uncompressed, rows bottom up or top
-// down) read directly; false leaves every other kind to SDL's reader.
-bool LoadPlainBmp(const std::vector<uint8_t>& bytes, Image* image) {
-    if (bytes.size() < 54) return false;
-    const uint8_t* b = bytes.data();
-    const uint32_t offset = ReadLe32(b + 10), headerSize = ReadLe32(b + 14);
-    const int32_t width = (int32_t)ReadLe32(b + 18), height = (int32_t)ReadLe32(b + 22);
-    if (headerSize < 40 || ReadLe16(b + 26) != 1 || ReadLe16(b + 28) != 24 || ReadLe32(b + 30) != 0) return false;
-    if (width <= 0 || height == 0 || height == INT32_MIN || width > kMaxImageSide) return false;
-    const bool bottomUp = height > 0;
-    const int32_t rows = bottomUp ? height : -height;
-    if (rows > kMaxImageSide) return false;
-    const size_t rowBytes = ((size_t)width * 3 + 3) & ~(size_t)3;
-    if (offset > bytes.size() || (bytes.size() - offset) / rowBytes < (size_t)rows) return false;
-    image->width = width;
-    image->height = rows;
-    image->rgba.resize((size_t)width * (size_t)rows * 4);
-    uint8_t* out = image->rgba.data();
-    for (int32_t y = 0; y < rows; ++y) {
-        const uint8_t* p = b + offset + rowBytes * (size_t)(bottomUp ? rows - 1 - y : y);
-        for (int32_t x = 0; x < width; ++x, p += 3, out += 4) {
-            out[0] = p[2];
-            out[1] = p[1];
-            out[2] = p[0];
-            out[3] = 0xff;
-        }
+    if (readError) {
+        ReportDamagedGameFile(gameName, "cannot be read");
+        return false;
     }
-    return true;
-}
-
-bool LoadBmp(const std::vector<uint8_t>& bytes, Image* image) {
-    if (LoadPlainBmp(bytes, image)) return true;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
-    if (!rw) return false;
-    SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
-    if (!loaded) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return false;
-    bool ok = rgba->w > 0 && rgba->h > 0 && rgba->w <= kMaxImageSide && rgba->h <= kMaxImageSide;
-    if (ok) {
-        image->width = rgba->w;
-        image->height = rgba->h;
-        image->rgba.resize((size_t)rgba->w * (size_t)rgba->h * 4);
-        SDL_LockSurface(rgba);
-        for (int y = 0; y < rgba->h; ++y)
-            memcpy(image->rgba.data() + (size_t)y * (size_t)rgba->w * 4,
-                   (const uint8_t*)rgba->pixels + (size_t)y * (size_t)rgba->pitch, (size_t)rgba->w * 4);
-        SDL_UnlockSurface(rgba);
-    }
-    SDL_FreeSurface(rgba);
-    return ok;
-}
-
-// One channel of an uncompressed texel by its bit mask, widened to 8 bits.
-struct MaskChannel {
-    uint32_t mask = 0;
-    int shift = 0;
-    uint32_t maxValue = 0;
-
-    explicit MaskChannel(uint32_t m) : mask(m) {
-        if (!m) return;
-        while (!((m >> shift) & 1)) ++shift;
-        maxValue = m >> shift;
-    }
-    uint8_t Get(uint32_t texel, uint8_t absent) const {
-        if (!mask) return absent;
-        uint32_t v = (texel & mask) >> shift;
-        return maxValue == 255 ? (uint8_t)v : (uint8_t)((v * 255 + maxValue / 2) / maxValue);
-    }
-};
-
-bool LoadDds(const std::vector<uint8_t>& bytes, Image* image) {
-    constexpr size_t kHeaderEnd = 4 + 124;
-    if (bytes.size() < kHeaderEnd) return false;
-    const uint8_t* h = bytes.data() + 4;
-    uint32_t height = ReadLe32(h + 8);
-    uint32_t width = ReadLe32(h + 12);
-    const uint8_t* pf = h + 72;
-    uint32_t pfFlags = ReadLe32(pf + 4);
-    uint32_t fourCc = ReadLe32(pf + 8);
-    uint32_t bitCount = ReadLe32(pf + 12);
-    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide) return false;
-    const uint8_t* data = bytes.data() + kHeaderEnd;
-    size_t available = bytes.size() - kHeaderEnd;
-    size_t texels = (size_t)width * height;
-
-    constexpr uint32_t kFourCcFlag = 0x4, kAlphaPixels = 0x1, kAlphaOnly = 0x2, kRgb = 0x40,
-                       kLuminance = 0x20000;
-    if (pfFlags & kFourCcFlag) {
-        Dxt kind;
-        if (fourCc == ReadLe32((const uint8_t*)"DXT1")) kind = Dxt::One;
-        else if (fourCc == ReadLe32((const uint8_t*)"DXT3")) kind = Dxt::Three;
-        else if (fourCc == ReadLe32((const uint8_t*)"DXT5")) kind = Dxt::Five;
-        else return false;
-        size_t blocks = (size_t)((width + 3) / 4) * ((height + 3) / 4);
-        size_t need = blocks * (kind == Dxt::One ? 8 : 16);
-        if (available < need) return false;
-        image->width = (int)width;
-        image->height = (int)height;
-        image->rgba.resize(texels * 4);
-        DecodeDxt(data, (int)width, (int)height, kind, image->rgba.data());
-        return true;
-    }
-    if (!(pfFlags & (kRgb | kLuminance | kAlphaOnly))) return false;
-    if (bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32) return false;
-    size_t texelBytes = bitCount / 8;
-    size_t pitch = texelBytes * width;
-    if (available / pitch < height) return false;
-    MaskChannel r(ReadLe32(pf + 16)), g(ReadLe32(pf + 20)), b(ReadLe32(pf + 24));
-    MaskChannel a((pfFlags & (kAlphaPixels | kAlphaOnly)) ? ReadLe32(pf + 28) : 0);
-    bool luminance = (pfFlags & kLuminance) != 0;
-    image->width = (int)width;
-    image->height = (int)height;
-    image->rgba.resize(texels * 4);
-    uint8_t* out = image->rgba.data();
-    // The usual byte order (blue, green, red and maybe alpha) without the per-channel work:
-    // the start-up pictures are full-screen ones of this kind.
-    const bool alpha = a.mask == 0xff000000u;
-    if (!luminance && (bitCount == 24 || bitCount == 32) && r.mask == 0xff0000u && g.mask == 0xff00u &&
-        b.mask == 0xffu && (alpha || a.mask == 0)) {
-        for (uint32_t y = 0; y < height; ++y) {
-            const uint8_t* p = data + pitch * y;
-            for (uint32_t x = 0; x < width; ++x, p += texelBytes, out += 4) {
-                out[0] = p[2];
-                out[1] = p[1];
-                out[2] = p[0];
-                out[3] = alpha ? p[3] : 0xff;
-            }
-        }
-        return true;
-    }
-    for (uint32_t y = 0; y < height; ++y) {
-        const uint8_t* row = data + pitch * y;
-        for (uint32_t x = 0; x < width; ++x) {
-            uint32_t texel = 0;
-            for (size_t k = 0; k < texelBytes; ++k) texel |= (uint32_t)row[x * texelBytes + k] << (8 * k);
-            uint8_t red = r.Get(texel, 0);
-            out[0] = red;
-            out[1] = luminance ? red : g.Get(texel, 0);
-            out[2] = luminance ? red : b.Get(texel, 0);
-            out[3] = a.Get(texel, 0xff);
-            out += 4;
-        }
+    if (bytes->size() > kMaxImageFileBytes) {
+        ReportDamagedGameFile(gameName, "more bytes than any picture");
+        return false;
     }
     return true;
 }
@@ -214,10 +71,10 @@ void HalveImage(const Image& src, Image* dst) {
 
 bool LoadImageFile(const char* gameName, Image* image) {
     std::vector<uint8_t> bytes;
-    if (!gameName || !ReadWholeFile(gameName, &bytes)) return false;
-    // The content decides, not the extension.
-    if (bytes.size() >= 4 && memcmp(bytes.data(), "DDS ", 4) == 0) return LoadDds(bytes, image);
-    if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return LoadBmp(bytes, image);
+    if (!gameName || !ReadPictureFile(gameName, &bytes)) return false;
+    std::string why;
+    if (DecodeImageFile(bytes.data(), bytes.size(), image, &why)) return true;
+    ReportDamagedGameFile(gameName, why);
     return false;
 }
 
