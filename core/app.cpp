@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/camera.h"
 #include "core/named_globals.h"
@@ -174,16 +175,25 @@ intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 }
 
 void ReadSetupIni() {
-    FILE* f = OpenGameFile("ini/setup.ini", "r");
+    const char* const name = "ini/setup.ini";
+    FILE* f = OpenGameFile(name, "r");
     if (f) {
         int32_t* targets[3] = {&g_windowed, &g_developerMode, &g_big5FileSet};
+        int settings = 0;
         for (int32_t* t : targets) {
             char word[50];
             int value = 0;
             // The word is ignored; its width is bounded so a long one cannot overrun the buffer.
-            if (fscanf(f, "%49s %d", word, &value) == 2) *t = value;
+            if (fscanf(f, "%49s %d", word, &value) == 2) {
+                *t = value;
+                ++settings;
+            }
         }
+        const bool empty = settings == 0 && fseek(f, 0, SEEK_END) == 0 && ftell(f) == 0;
         fclose(f);
+        if (empty) ReportDamagedGameFile(name, "empty");
+        else if (settings < 3)
+            ReportDamagedGameFile(name, std::to_string(settings) + " of its 3 settings (a word and a whole number each)");
     }
     // Every run is full screen, without developer mode, with the Simplified set.
     g_windowed = 0;

@@ -309,6 +309,12 @@ bool GameFileMakeReadWrite(const char* name) {
     return chmod(path.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR) == 0;
 }
 
+bool GameFileReplaceable(const char* name) {
+    struct stat st;
+    if (lstat(ResolveGamePath(name).c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
+}
+
 bool GameFileRename(const char* from, const char* to) {
     return rename(ResolveGamePath(from).c_str(), ResolveGamePath(to).c_str()) == 0;
 }

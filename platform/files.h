@@ -39,6 +39,9 @@ bool GameFileExists(const char* name);
 bool GameFileAccess(const char* name, int mode);
 // Makes the file readable and writable by its owner; false when it does not exist.
 bool GameFileMakeReadWrite(const char* name);
+// Whether a file can be renamed onto the name: nothing is there, or a file (not a folder or
+// anything else that a rename cannot replace).
+bool GameFileReplaceable(const char* name);
 // Replaces `to` by `from` in one step (both game names); false on failure.
 bool GameFileRename(const char* from, const char* to);
 bool GameFileRemove(const char* name);

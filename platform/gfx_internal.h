@@ -86,9 +86,6 @@ using Image = TexelImage;
 // The next serial for a texture or vertex buffer.
 uint64_t NextResourceSerial();
 
-// Reads a ".bmp" or ".dds" file (by its game name) into *image; false when it cannot (a
-// file that is there but holds no picture is reported as damaged).
-bool LoadImageFile(const char* path, Image* image);
 // Texels whose ARGB equals key become (0, 0, 0, 0); key 0 disables the key.
 void ApplyColorKey(Image* image, uint32_t key);
 // Uploads the image's top level; `levels` mip levels (0: the full chain) are made,

@@ -1,51 +1,11 @@
-// Texture files for the graphics device: ".bmp" and ".dds" read whole and decoded, then
-// colour key, upload and, on demand, the mip chain.
+// Texture files for the graphics device once read (platform/image_file.h): colour key,
+// upload and, on demand, the mip chain.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <string>
 
-#include "platform/files.h"
 #include "platform/gfx_internal.h"
 
 namespace {
-
-// The whole file, read in one go into a buffer of its size. False for a missing file, and
-// for one larger than any picture, which is reported without being read.
-bool ReadPictureFile(const char* gameName, std::vector<uint8_t>* bytes) {
-    FILE* f = OpenGameFile(gameName, "rb");
-    if (!f) return false;
-    bytes->clear();
-    long size = -1;
-    if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
-    if (size >= 0 && (uint64_t)size > kMaxImageFileBytes) {
-        fclose(f);
-        ReportDamagedGameFile(gameName, std::to_string(size) + " bytes, more than any picture");
-        return false;
-    }
-    if (size > 0 && fseek(f, 0, SEEK_SET) == 0) {
-        bytes->resize((size_t)size);
-        bytes->resize(fread(bytes->data(), 1, (size_t)size, f));
-    } else {
-        // A file that cannot tell its size: read on up to the limit.
-        fseek(f, 0, SEEK_SET);
-        uint8_t buf[65536];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0 && bytes->size() <= kMaxImageFileBytes)
-            bytes->insert(bytes->end(), buf, buf + n);
-    }
-    const bool readError = ferror(f) != 0;
-    fclose(f);
-    if (readError) {
-        ReportDamagedGameFile(gameName, "cannot be read");
-        return false;
-    }
-    if (bytes->size() > kMaxImageFileBytes) {
-        ReportDamagedGameFile(gameName, "more bytes than any picture");
-        return false;
-    }
-    return true;
-}
 
 // The next smaller mip level: each texel the average of the (up to) four above it.
 void HalveImage(const Image& src, Image* dst) {
@@ -68,15 +28,6 @@ void HalveImage(const Image& src, Image* dst) {
 }
 
 }  // namespace
-
-bool LoadImageFile(const char* gameName, Image* image) {
-    std::vector<uint8_t> bytes;
-    if (!gameName || !ReadPictureFile(gameName, &bytes)) return false;
-    std::string why;
-    if (DecodeImageFile(bytes.data(), bytes.size(), image, &why)) return true;
-    ReportDamagedGameFile(gameName, why);
-    return false;
-}
 
 void ApplyColorKey(Image* image, uint32_t key) {
     if (key == 0) return;

@@ -4,9 +4,11 @@
 #include "platform/image_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/dxt.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -334,6 +336,56 @@ bool DecodeDds(const uint8_t* bytes, size_t size, TexelImage* image, std::string
         }
     }
     return true;
+}
+
+namespace {
+
+// The whole file, read in one go into a buffer of its size. False for a missing file, and
+// for one larger than any picture, which is reported without being read.
+bool ReadPictureFile(const char* gameName, std::vector<uint8_t>* bytes) {
+    FILE* f = OpenGameFile(gameName, "rb");
+    if (!f) return false;
+    bytes->clear();
+    long size = -1;
+    if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
+    if (size >= 0 && (uint64_t)size > kMaxImageFileBytes) {
+        fclose(f);
+        ReportDamagedGameFile(gameName, std::to_string(size) + " bytes, more than any picture");
+        return false;
+    }
+    if (size > 0 && fseek(f, 0, SEEK_SET) == 0) {
+        bytes->resize((size_t)size);
+        bytes->resize(fread(bytes->data(), 1, (size_t)size, f));
+    } else {
+        // A file that cannot tell its size: read on up to the limit.
+        fseek(f, 0, SEEK_SET);
+        uint8_t buf[65536];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0 && bytes->size() <= kMaxImageFileBytes)
+            bytes->insert(bytes->end(), buf, buf + n);
+    }
+    const bool readError = ferror(f) != 0;
+    fclose(f);
+    if (readError) {
+        ReportDamagedGameFile(gameName, "cannot be read");
+        return false;
+    }
+    if (bytes->size() > kMaxImageFileBytes) {
+        ReportDamagedGameFile(gameName, "more bytes than any picture");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LoadImageFile(const char* gameName, TexelImage* image) {
+    std::vector<uint8_t> bytes;
+    if (!gameName || !ReadPictureFile(gameName, &bytes)) return false;
+    std::string why;
+    if (DecodeImageFile(bytes.data(), bytes.size(), image, &why)) return true;
+    ReportDamagedGameFile(gameName, why);
+    return false;
 }
 
 bool DecodeImageFile(const uint8_t* bytes, size_t size, TexelImage* image, std::string* why) {

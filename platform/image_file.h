@@ -20,6 +20,10 @@ constexpr int kMaxImageSide = 16384;
 constexpr uint64_t kMaxImageTexels = 4096ull * 4096ull;
 constexpr uint64_t kMaxImageFileBytes = 128ull << 20;
 
+// Reads the game file whole and decodes it. False for a missing file (which says nothing)
+// and for a damaged one, which is reported (ReportDamagedGameFile) with what is wrong.
+bool LoadImageFile(const char* gameName, TexelImage* image);
+
 // The file's kind is told by its first bytes, not by its name. False, with *why saying
 // what is wrong with the file (and *image left empty), when it holds no picture we read.
 bool DecodeImageFile(const uint8_t* bytes, size_t size, TexelImage* image, std::string* why);
