@@ -67,8 +67,9 @@ bool ReadSoundFile(const std::string& path, std::vector<uint8_t>* bytes) {
     return true;
 }
 
-// Whether the music file can be opened, and what its start says is wrong with it.
-bool MusicFileThere(const std::string& path, std::string* fault) {
+// Whether the music file can be opened, and what its start says is wrong with it (without
+// a mixer to decode it, also a start that is no MPEG audio).
+bool MusicFileThere(const std::string& path, std::string* fault, bool mixer) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     long size = -1;
@@ -87,6 +88,8 @@ bool MusicFileThere(const std::string& path, std::string* fault) {
     }
     std::fclose(f);
     if (size >= 0) *fault = Mp3FileFault(start.data(), start.size(), (uint64_t)size);
+    if (fault->empty() && !mixer && !Mp3StartsWithAFrame(start.data(), start.size()))
+        *fault = "no MPEG audio frame at its start";
     return true;
 }
 
@@ -281,7 +284,7 @@ int MusicOpen(const char* gameName) {
     if (!gameName) return -1;
     std::string path = ResolveGamePath(gameName);
     std::string fault;
-    if (!MusicFileThere(path, &fault)) return -1;
+    if (!MusicFileThere(path, &fault, g_mixerOpen)) return -1;
     if (!fault.empty()) ReportDamagedGameFile(gameName, fault);
     if (g_mixerOpen) {
         s.music = Mix_LoadMUS(path.c_str());

@@ -35,18 +35,31 @@ std::string WaveFileFault(const uint8_t* b, size_t size) {
     return "no sound data";
 }
 
+namespace {
+
+// Where the first frame should start: after an ID3v2 tag of ten bytes and a size of 7 bits
+// a byte (ten more with a footer), if there is one.
+size_t FirstFrameAt(const uint8_t* b, size_t size) {
+    if (size < 10 || std::memcmp(b, "ID3", 3) != 0) return 0;
+    size_t at = 10 + ((size_t)(b[6] & 0x7f) << 21 | (size_t)(b[7] & 0x7f) << 14 | (size_t)(b[8] & 0x7f) << 7 |
+                      (size_t)(b[9] & 0x7f));
+    if (b[5] & 0x10) at += 10;
+    return at;
+}
+
+}  // namespace
+
+bool Mp3StartsWithAFrame(const uint8_t* b, size_t size) {
+    const size_t at = FirstFrameAt(b, size);
+    return at + 4 <= size && b[at] == 0xff && (b[at + 1] & 0xe0) == 0xe0;
+}
+
 std::string Mp3FileFault(const uint8_t* b, size_t size, uint64_t fileSize) {
     if (fileSize == 0) return "empty";
-    // An ID3v2 tag first: ten bytes and a size of 7 bits a byte (ten more with a footer).
-    size_t at = 0;
-    if (size >= 10 && std::memcmp(b, "ID3", 3) == 0) {
-        at = 10 + ((size_t)(b[6] & 0x7f) << 21 | (size_t)(b[7] & 0x7f) << 14 | (size_t)(b[8] & 0x7f) << 7 |
-                   (size_t)(b[9] & 0x7f));
-        if (b[5] & 0x10) at += 10;
-    }
     // The first frame's header, and in it the encoder's "Xing" or "Info" tag, which may give
     // the stream's length in bytes (the tag's frame included).
-    if (at + 4 > size || b[at] != 0xff || (b[at + 1] & 0xe0) != 0xe0) return "";
+    const size_t at = FirstFrameAt(b, size);
+    if (!Mp3StartsWithAFrame(b, size)) return "";
     const size_t end = size < at + 200 ? size : at + 200;
     for (size_t p = at + 4; p + 12 <= end; ++p) {
         if (std::memcmp(b + p, "Xing", 4) != 0 && std::memcmp(b + p, "Info", 4) != 0) continue;

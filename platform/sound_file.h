@@ -11,3 +11,6 @@ std::string WaveFileFault(const uint8_t* bytes, size_t size);
 // The start of an MP3 file (its ID3 tag, if any, and a few kilobytes after it) and the
 // file's whole size; empty when nothing is wrong or its first frame holds no byte count.
 std::string Mp3FileFault(const uint8_t* start, size_t startSize, uint64_t fileSize);
+// Whether an MPEG audio frame's header follows the ID3 tag (if any) at once, as it does in
+// every file an encoder writes (for telling music without a mixer that would decode it).
+bool Mp3StartsWithAFrame(const uint8_t* start, size_t startSize);
