@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/app.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/gfx.h"
 #include "platform/window.h"
 
@@ -152,6 +155,39 @@ TEST_F(ShellInput, AButtonReleaseClearsExactlyTheKeysItsPressSetOnAnyScreen) {
         g_token = c.releaseToken;
         Send(c.up);
         EXPECT_EQ(g_keyDown[c.key], c.heldAfter ? 1 : 0);
+    }
+}
+
+// The settings file: three words each with a whole number. A damaged one is named once with
+// what is wrong; either way every run is full screen, without developer mode, Simplified.
+TEST(SetupIni, ADamagedSettingsFileIsNamedAndTheSettingsEndAsEver) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* why;  // empty: nothing is wrong
+    } cases[] = {
+        {"whole", "windowed 1\ndeveloper 1\nbig5 1\n", ""},
+        {"empty", "", "empty"},
+        {"cut in its second line", "windowed 1\ndevelo", "1 of its 3 settings"},
+        {"bytes of something else", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "0 of its 3 settings"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetMemoryGameFile("ini/setup.ini", c.bytes.data(), c.bytes.size());
+        TakeDamagedFileReports();
+        g_windowed = g_developerMode = g_big5FileSet = 5;
+        ReadSetupIni();
+        const std::vector<std::string> reports = TakeDamagedFileReports();
+        ClearMemoryGameFiles();
+        EXPECT_EQ(g_windowed, 0);
+        EXPECT_EQ(g_developerMode, 0);
+        EXPECT_EQ(g_big5FileSet, 0);
+        if (!*c.why) {
+            EXPECT_TRUE(reports.empty());
+            continue;
+        }
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].rfind(std::string("damaged file ini/setup.ini: ") + c.why, 0), 0u) << reports[0];
     }
 }
 
