@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/camera.h"
 #include "core/named_globals.h"
@@ -92,6 +93,23 @@ bool RightIsEnterToken(int32_t t) {
     return t == kMatch || t == kGoalScreen || t == kResultScreen || t == kLanMatchView;
 }
 
+// The keys each button's press set (bit k for g_keyDown[k]). Its release clears exactly
+// these, whatever screen shows by then: a press that starts on one screen and ends on the
+// next (a click across a scene change) must not leave its key held there for good.
+uint32_t leftPressKeys = 0, rightPressKeys = 0;
+static_assert(kKeyCount <= 32, "one bit a key");
+
+void PressKeyWithButton(uint32_t* pressKeys, int key) {
+    g_keyDown[key] = 1;
+    *pressKeys |= 1u << key;
+}
+
+void ReleaseButtonKeys(uint32_t* pressKeys) {
+    for (int k = 0; k < kKeyCount; ++k)
+        if (*pressKeys & (1u << k)) g_keyDown[k] = 0;
+    *pressKeys = 0;
+}
+
 // The quit paths: close the LAN session first, then post the quit message.
 void QuitGame() {
     if (g_quitHook) g_quitHook();
@@ -130,27 +148,25 @@ intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
         break;
     case kMsgLButtonDown:
         g_leftButton = 1;
-        if (IsDialogueToken(g_token)) g_keyDown[kKeyEnter] = 1;
+        if (IsDialogueToken(g_token)) PressKeyWithButton(&leftPressKeys, kKeyEnter);
         if (g_token == kItemScreen && 440 < g_mouseX && g_mouseX < 744 && 65 < g_mouseY && g_mouseY < 367)
-            g_keyDown[kKeyC] = 1;
+            PressKeyWithButton(&leftPressKeys, kKeyC);
         break;
     case kMsgLButtonUp:
         g_leftButton = 0;
-        if (IsDialogueToken(g_token)) g_keyDown[kKeyEnter] = 0;
-        if (g_token == kItemScreen) g_keyDown[kKeyC] = 0;
+        ReleaseButtonKeys(&leftPressKeys);
         break;
     case kMsgLButtonDblClk:
         g_doubleClick = 1;
         break;
     case kMsgRButtonDown:
         g_rightButton = 1;
-        if (RightIsEnterToken(g_token)) g_keyDown[kKeyEnter] = 1;
-        if (g_token == kItemScreen) g_keyDown[kKeyV] = 1;
+        if (RightIsEnterToken(g_token)) PressKeyWithButton(&rightPressKeys, kKeyEnter);
+        if (g_token == kItemScreen) PressKeyWithButton(&rightPressKeys, kKeyV);
         break;
     case kMsgRButtonUp:
         g_rightButton = 0;
-        if (RightIsEnterToken(g_token)) g_keyDown[kKeyEnter] = 0;
-        if (g_token == kItemScreen) g_keyDown[kKeyV] = 0;
+        ReleaseButtonKeys(&rightPressKeys);
         break;
     default:
         break;
@@ -159,16 +175,25 @@ intptr_t WndProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 }
 
 void ReadSetupIni() {
-    FILE* f = OpenGameFile("ini/setup.ini", "r");
+    const char* const name = "ini/setup.ini";
+    FILE* f = OpenGameFile(name, "r");
     if (f) {
         int32_t* targets[3] = {&g_windowed, &g_developerMode, &g_big5FileSet};
+        int settings = 0;
         for (int32_t* t : targets) {
             char word[50];
             int value = 0;
             // The word is ignored; its width is bounded so a long one cannot overrun the buffer.
-            if (fscanf(f, "%49s %d", word, &value) == 2) *t = value;
+            if (fscanf(f, "%49s %d", word, &value) == 2) {
+                *t = value;
+                ++settings;
+            }
         }
+        const bool empty = settings == 0 && fseek(f, 0, SEEK_END) == 0 && ftell(f) == 0;
         fclose(f);
+        if (empty) ReportDamagedGameFile(name, "empty");
+        else if (settings < 3)
+            ReportDamagedGameFile(name, std::to_string(settings) + " of its 3 settings (a word and a whole number each)");
     }
     // Every run is full screen, without developer mode, with the Simplified set.
     g_windowed = 0;

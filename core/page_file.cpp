@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/app.h"
 #include "core/named_globals.h"
 #include "core/kit/token_reader.h"
 #include "core/text.h"
+#include "platform/code_page.h"
 #include "platform/files.h"
 
 char g_pageWords[70][50] = {};
@@ -60,16 +62,34 @@ void FixUpRow(char* row, const char* chars) {
 }
 
 // Reads rows 0 to count - 1; rows past the end of the file (or without one) become empty.
-void ReadRows(TokenReader* file, int count, char* table, int width) {
+// Returns how many rows the file held.
+int ReadRows(TokenReader* file, int count, char* table, int width) {
+    int held = 0;
     for (int i = 0; i < count; ++i) {
         char* row = table + (size_t)i * width;
         const char* token;
         size_t length;
-        if (file && file->NextToken(&token, &length))
+        if (file && file->NextToken(&token, &length)) {
             CopyToken(row, width, token, length);
-        else
+            ++held;
+        } else {
             row[0] = '\0';
+        }
     }
+    return held;
+}
+
+// A page that is no text, or holds fewer rows than its screen shows, is damaged: the
+// screen still shows what there is.
+void CheckPage(const char* fileName, const TokenReader& file, int held, int count) {
+    if (file.Size() == 0) {
+        ReportDamagedGameFile(fileName, "empty");
+        return;
+    }
+    const std::string notText = NonTextFault(LanguageCodePage(), file.Text().data(), file.Size());
+    if (!notText.empty()) ReportDamagedGameFile(fileName, notText);
+    else if (held < count)
+        ReportDamagedGameFile(fileName, "cut short: " + std::to_string(held) + " of its " + std::to_string(count) + " rows");
 }
 
 }  // namespace
@@ -85,7 +105,7 @@ void ReadPageFile(const char* fileName, int count, char* table, int width,
     if (f) {
         TokenReader file(f);
         fclose(f);
-        ReadRows(&file, count, table, width);
+        CheckPage(fileName, file, ReadRows(&file, count, table, width), count);
     } else {
         ReadRows(nullptr, count, table, width);
     }
@@ -105,10 +125,19 @@ void ReadTopicPage(const char* fileName) {
     TokenReader file(f);
     fclose(f);
     int64_t count = file.ReadInt();
+    const bool countFailed = file.Failed();
+    const int64_t given = count;
     if (count < 0) count = 0;
     if (count > kTopicRows) count = kTopicRows;
     g_topicRowCount = (int32_t)count;
-    ReadRows(&file, g_topicRowCount, &g_topicRows[0][0], kTopicWidth);
+    const int held = ReadRows(&file, g_topicRowCount, &g_topicRows[0][0], kTopicWidth);
+    if (countFailed && file.Size() > 0)
+        ReportDamagedGameFile(fileName, file.FailReason() + " (its row count)");
+    else if (!countFailed && given != count)
+        ReportDamagedGameFile(fileName, "a count of " + std::to_string(given) + " rows, where a topic has 0 to " +
+                                            std::to_string(kTopicRows));
+    else
+        CheckPage(fileName, file, held, g_topicRowCount);
 }
 
 void LoadStartupPages() {

@@ -70,11 +70,26 @@ constexpr int kNameValues = 6, kProfileValues = 28, kSlotValues = 24;
 
 enum class ReadResult { Missing, Damaged, Ok };
 
+// A name or par file is a few hundred bytes at most; a larger one is no save of ours, and
+// reading it through would stall the screen that lists the slots.
+constexpr uint64_t kMaxSaveFileBytes = 4096;
+
 // Reads up to maxCount whitespace-separated decimal integers into full 64-bit values.
 // Fewer values than asked is a short file, not a damaged one; anything that is not a
-// decimal integer (or one too long to be one of ours) makes the file damaged.
-ReadResult ReadValues(const char* name, int maxCount, std::vector<int64_t>* values) {
+// decimal integer (or one too long to be one of ours), a file larger than any save, or a
+// folder in its place makes the file damaged (*why says how; nothing is taken then).
+ReadResult ReadValues(const char* name, int maxCount, std::vector<int64_t>* values, std::string* why) {
     values->clear();
+    uint64_t size = 0;
+    if (!GameFileSize(name, &size)) {
+        if (!GameFileExists(name)) return ReadResult::Missing;
+        *why = "not a file";
+        return ReadResult::Damaged;
+    }
+    if (size > kMaxSaveFileBytes) {
+        *why = std::to_string(size) + " bytes, more than any save (" + std::to_string(kMaxSaveFileBytes) + ")";
+        return ReadResult::Damaged;
+    }
     FILE* f = OpenGameFile(name, "r");
     if (!f) return ReadResult::Missing;
     ReadResult result = ReadResult::Ok;
@@ -90,19 +105,17 @@ ReadResult ReadValues(const char* name, int maxCount, std::vector<int64_t>* valu
         }
         size_t i = (token[0] == '-' || token[0] == '+') ? 1 : 0;
         const size_t digits = token.size() - i;
-        if (digits == 0 || digits > 18) {
+        bool number = digits > 0 && digits <= 18;
+        int64_t v = 0;
+        for (; number && i < token.size(); ++i) {
+            if (!std::isdigit((unsigned char)token[i])) number = false;
+            else v = v * 10 + (token[i] - '0');
+        }
+        if (!number) {
+            *why = "value " + std::to_string(values->size() + 1) + " is no whole number";
             result = ReadResult::Damaged;
             break;
         }
-        int64_t v = 0;
-        for (; i < token.size(); ++i) {
-            if (!std::isdigit((unsigned char)token[i])) {
-                result = ReadResult::Damaged;
-                break;
-            }
-            v = v * 10 + (token[i] - '0');
-        }
-        if (result == ReadResult::Damaged) break;
         values->push_back(token[0] == '-' ? -v : v);
     }
     std::fclose(f);
@@ -111,6 +124,11 @@ ReadResult ReadValues(const char* name, int maxCount, std::vector<int64_t>* valu
 
 bool InRange(int64_t v, int64_t lo, int64_t hi) { return v >= lo && v <= hi; }
 
+std::string ValueCountFault(size_t held, int count) {
+    if (held == 0) return "empty";
+    return "cut short: " + std::to_string(held) + " of its " + std::to_string(count) + " values";
+}
+
 // Stats bounded well below anything that overflows stamina x 400 or the match's sums.
 constexpr int64_t kMaxStoredStat = 999;
 
@@ -118,24 +136,34 @@ constexpr int64_t kMaxStoredStat = 999;
 // are shared by profile and slot; value 18 is the difficulty of either; the profile's 19 to
 // 28 are line-up entries, the slot's 19 to 24 time fields (kept to their low 16 bits).
 // The item row and column are one pair: a file cut between them is damaged too.
-bool ParValuesValid(const std::vector<int64_t>& v, bool profile) {
+bool ParValuesValid(const std::vector<int64_t>& v, bool profile, std::string* why) {
+    struct Range {
+        int64_t lo, hi;
+        const char* what;
+    };
     const size_t n = v.size();
     for (size_t i = 0; i < n; ++i) {
-        bool ok = true;
-        if (i < 9) ok = InRange(v[i], 0, kMaxStoredStat);
-        else if (i == 9 || i == 10) ok = InRange(v[i], 0, 10);
-        else if (i == 11) ok = InRange(v[i], 0, 4);
-        else if (i == 12) ok = InRange(v[i], 0, 4);
-        else if (i == 13) ok = InRange(v[i], INT32_MIN, INT32_MAX);
-        else if (i == 14 || i == 15) ok = InRange(v[i], 0, 4);
-        else if (i == 16) ok = InRange(v[i], 1, 9);
-        else if (i == 17) ok = InRange(v[i], 0, 2);
-        else if (profile) ok = InRange(v[i], 0, kCharacterCount - 1);
-        if (!ok) return false;
+        Range r = {INT32_MIN, INT32_MAX, "a time of saving"};
+        if (i < 9) r = {0, kMaxStoredStat, "a stat"};
+        else if (i == 9 || i == 10) r = {0, 10, "a skill"};
+        else if (i == 11) r = {0, 4, "the keeper skill"};
+        else if (i == 12) r = {0, 4, "the position"};
+        else if (i == 13) r = {INT32_MIN, INT32_MAX, "the story score"};
+        else if (i == 14 || i == 15) r = {0, 4, "the item"};
+        else if (i == 16) r = {1, 9, "the chapter"};
+        else if (i == 17) r = {0, 2, "the difficulty"};
+        else if (profile) r = {0, kCharacterCount - 1, "a LAN line-up entry"};
+        if (!InRange(v[i], r.lo, r.hi)) {
+            *why = "value " + std::to_string(i + 1) + " (" + r.what + ") is " + std::to_string(v[i]) + ", outside " +
+                   std::to_string(r.lo) + " to " + std::to_string(r.hi);
+            return false;
+        }
     }
     // The pair as it stands after reading: a file cut after the row keeps the column.
-    if (n == 15 && !IsValidItemPair(v[14], g_equippedItemColumn)) return false;
-    if (n >= 16 && !IsValidItemPair(v[14], v[15])) return false;
+    if ((n == 15 && !IsValidItemPair(v[14], g_equippedItemColumn)) || (n >= 16 && !IsValidItemPair(v[14], v[15]))) {
+        *why = "values 15 and 16 (the item) are no item";
+        return false;
+    }
     return true;
 }
 
@@ -261,6 +289,15 @@ void RecoverPair(const FilePair& p) {
 bool ReplaceFilePair(const FilePair& p, const std::string& nameText, const std::string& parText) {
     // An earlier committed save must end first, or its renames could mix with this one's.
     if (!FinishCommittedSave(p)) return false;
+    // Both renames must be able to go through before the save commits to them: a folder
+    // standing in a file's place would take the first and refuse the second, leaving one
+    // new file and one old. Such a save fails with the old pair untouched.
+    for (const char* file : {p.nameFile, p.parFile}) {
+        if (!GameFileReplaceable(file)) {
+            ReportDamagedGameFile(file, "not a file, so nothing can be saved in its place");
+            return false;
+        }
+    }
     const std::string nameTemp = TempOf(p.nameFile), parTemp = TempOf(p.parFile), commit = CommitOf(p);
     const bool written = WriteGameFileDurably(nameTemp.c_str(), nameText) &&
                          WriteGameFileDurably(parTemp.c_str(), parText) &&
@@ -284,17 +321,28 @@ void MakeWritable(const char* name) {
 
 bool ValidSlot(int32_t slot) { return slot >= 0 && slot < kSlotCount; }
 
-// Reads and checks both files of a slot without taking anything.
+// Reads and checks both files of a slot without taking anything; a damaged one is reported.
 bool ReadSlotFiles(int32_t slot, ReadResult* nameResult, std::vector<int64_t>* name,
                    ReadResult* parResult, std::vector<int64_t>* par) {
-    *nameResult = ReadValues(kSlotNameFiles[slot], kNameValues, name);
-    *parResult = ReadValues(kSlotParFiles[slot], kSlotValues, par);
+    std::string nameWhy, parWhy;
+    *nameResult = ReadValues(kSlotNameFiles[slot], kNameValues, name, &nameWhy);
+    *parResult = ReadValues(kSlotParFiles[slot], kSlotValues, par, &parWhy);
     // A slot holds a whole summary or is damaged: an emptied or cut-off file would
     // otherwise list as a game that loads nothing.
-    if (*nameResult == ReadResult::Ok && name->size() < (size_t)kNameValues)
+    if (*nameResult == ReadResult::Ok && name->size() < (size_t)kNameValues) {
         *nameResult = ReadResult::Damaged;
-    if (*parResult == ReadResult::Ok && (par->size() < (size_t)kSlotValues || !ParValuesValid(*par, false)))
-        *parResult = ReadResult::Damaged;
+        nameWhy = ValueCountFault(name->size(), kNameValues);
+    }
+    if (*parResult == ReadResult::Ok) {
+        if (par->size() < (size_t)kSlotValues) {
+            *parResult = ReadResult::Damaged;
+            parWhy = ValueCountFault(par->size(), kSlotValues);
+        } else if (!ParValuesValid(*par, false, &parWhy)) {
+            *parResult = ReadResult::Damaged;
+        }
+    }
+    if (*nameResult == ReadResult::Damaged) ReportDamagedGameFile(kSlotNameFiles[slot], nameWhy);
+    if (*parResult == ReadResult::Damaged) ReportDamagedGameFile(kSlotParFiles[slot], parWhy);
     return *nameResult != ReadResult::Damaged && *parResult != ReadResult::Damaged;
 }
 
@@ -320,8 +368,15 @@ bool LoadCurrentProfile() {
     std::memset(g_heroName, '?', sizeof g_heroName);  // the profile's name is never taken back
 
     std::vector<int64_t> v;
-    if (ReadValues(kProfileParFile, kProfileValues, &v) != ReadResult::Ok) return false;
-    if (!ParValuesValid(v, true)) return false;
+    std::string why;
+    const ReadResult read = ReadValues(kProfileParFile, kProfileValues, &v, &why);
+    if (read == ReadResult::Missing) return false;
+    if (read == ReadResult::Damaged || !ParValuesValid(v, true, &why)) {
+        ReportDamagedGameFile(kProfileParFile, why);
+        return false;
+    }
+    // A short profile fills the values it has; it is reported all the same.
+    if (v.size() < (size_t)kProfileValues) ReportDamagedGameFile(kProfileParFile, ValueCountFault(v.size(), kProfileValues));
     TakeHeroValues(v);
     if (v.size() > 17) g_optionDifficulty = (int32_t)v[17];
     for (size_t i = 18; i < v.size(); ++i) g_lanOwnLineup[i - 18] = (int32_t)v[i];

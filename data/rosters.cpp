@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "data/characters.h"
 #include "data/profile.h"
+#include "platform/code_page.h"
 #include "platform/files.h"
 
 char g_names[kNameCount][kNameBytes];
@@ -70,8 +71,8 @@ bool ReadToken(FILE* f, std::string* token) {
 }
 
 // Takes what "%d" would: whitespace, an optional sign and the digits after it; leaves
-// anything else for the next read.
-void SkipInteger(FILE* f) {
+// anything else for the next read. False when there was no number.
+bool SkipInteger(FILE* f) {
     int c;
     do c = std::fgetc(f);
     while (c != EOF && std::isspace(c));
@@ -79,12 +80,14 @@ void SkipInteger(FILE* f) {
         int d = std::fgetc(f);
         if (d == EOF || !std::isdigit(d)) {
             if (d != EOF) std::ungetc(d, f);
-            return;  // the sign alone is lost, as with the C library's scan
+            return false;  // the sign alone is lost, as with the C library's scan
         }
         c = d;
     }
+    const bool digits = c != EOF && std::isdigit(c);
     while (c != EOF && std::isdigit(c)) c = std::fgetc(f);
     if (c != EOF) std::ungetc(c, f);
+    return digits;
 }
 
 // Longest prefix of at most 19 bytes that does not split a double-byte character.
@@ -124,15 +127,27 @@ void LoadNameTable() {
         if (!g_nameTableLoaded) ExitForMissingFile(file);
         return;  // read again on a later screen change: keep the names already loaded
     }
-    std::string token;
-    for (int k = 1; k < kNameCount; ++k) {
-        SkipInteger(f);
+    // Each name follows its number; a file that breaks that, holds bytes that are no text or
+    // ends before the last name is damaged (the names it holds are taken all the same).
+    std::string token, why;
+    int k = 1;
+    for (; k < kNameCount; ++k) {
+        const bool numbered = SkipInteger(f);
         if (!ReadToken(f, &token)) break;  // a short file leaves the rest as it was
+        if (why.empty() && !numbered) why = "name " + std::to_string(k) + " has no number before it";
+        if (why.empty()) {
+            const std::string notText = NonTextFault(LanguageCodePage(), token.data(), token.size());
+            if (!notText.empty()) why = "name " + std::to_string(k) + ": " + notText;
+        }
         const size_t n = FitNameLength(token);
         std::memcpy(g_names[k], token.data(), n);
         g_names[k][n] = 0;
     }
     std::fclose(f);
+    if (k == 1) why = "empty";
+    else if (why.empty() && k < kNameCount)
+        why = "cut short: " + std::to_string(k - 1) + " of its " + std::to_string(kNameCount - 1) + " names";
+    if (!why.empty()) ReportDamagedGameFile(file, why);
     g_nameTableLoaded = 1;
 }
 

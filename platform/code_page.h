@@ -4,6 +4,7 @@
 // them count characters the same way.
 #pragma once
 #include <cstddef>
+#include <string>
 
 enum class CodePage { Gbk, Big5 };
 
@@ -23,3 +24,12 @@ size_t CharacterLength(CodePage cp, const char* text, size_t length);
 // The longest prefix of text[0, length) of at most `room` bytes that ends on a character
 // boundary: a two-byte character goes in whole or not at all.
 size_t WholeCharactersThatFit(CodePage cp, const char* text, size_t length, size_t room);
+
+// Where the first byte stands that belongs to no text of the code page: a control byte other
+// than white space, a lead byte without its trail byte, or a byte no character uses (0xFF in
+// both, 0x80 in Big5). `length` when every byte is text. A damaged or foreign file shows
+// itself here at once: random bytes hold such a byte within their first few dozen.
+size_t FirstNonTextByte(CodePage cp, const char* text, size_t length);
+// The same as a reason for a damaged file ("byte 0x07 at offset 12 is no GBK text"); empty
+// when every byte is text.
+std::string NonTextFault(CodePage cp, const char* text, size_t length);

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "platform/trace.h"
@@ -240,6 +241,52 @@ void ExitForMissingFile(const char* name) {
     std::exit(1);
 }
 
+namespace {
+
+std::mutex g_damageLock;
+std::set<std::string> g_damageSeen;
+std::vector<std::string> g_damageReports;
+bool g_damageQuiet = false;
+// Bounds for a run that meets damaged files without end: later ones are still printed.
+constexpr size_t kMaxRememberedDamage = 4096;
+
+}  // namespace
+
+void ReportDamagedGameFile(const char* name, const std::string& why) {
+    std::string line = std::string("damaged file ") + (name ? name : "") + ": " + why;
+    std::lock_guard<std::mutex> lock(g_damageLock);
+    if (g_damageQuiet) return;
+    if (g_damageSeen.count(line)) return;
+    if (g_damageSeen.size() < kMaxRememberedDamage) g_damageSeen.insert(line);
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line.c_str());
+    std::fflush(stderr);
+    if (g_damageReports.size() < kMaxRememberedDamage) g_damageReports.push_back(std::move(line));
+}
+
+std::vector<std::string> TakeDamagedFileReports() {
+    std::lock_guard<std::mutex> lock(g_damageLock);
+    std::vector<std::string> out;
+    out.swap(g_damageReports);
+    return out;
+}
+
+void QuietDamagedFileReports(bool quiet) {
+    std::lock_guard<std::mutex> lock(g_damageLock);
+    g_damageQuiet = quiet;
+}
+
+bool GameFileSize(const char* name, uint64_t* size) {
+    if (std::shared_ptr<const std::string> bytes; FindMemoryFile(name, &bytes)) {
+        if (!bytes) return false;
+        *size = bytes->size();
+        return true;
+    }
+    struct stat st;
+    if (stat(ResolveGamePath(name).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    *size = (uint64_t)st.st_size;
+    return true;
+}
+
 bool GameFileExists(const char* name) {
     if (int m = MemoryFileState(name); m >= 0) return m == 1;
     struct stat st;
@@ -260,6 +307,12 @@ bool GameFileMakeReadWrite(const char* name) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return false;
     return chmod(path.c_str(), (st.st_mode & 07777) | S_IRUSR | S_IWUSR) == 0;
+}
+
+bool GameFileReplaceable(const char* name) {
+    struct stat st;
+    if (lstat(ResolveGamePath(name).c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode);
 }
 
 bool GameFileRename(const char* from, const char* to) {

@@ -3,8 +3,10 @@
 // (the working directory).
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // The path on disk for a game file name. Existing components are matched without
 // regard to case; components that do not exist yet keep the case given.
@@ -17,11 +19,29 @@ FILE* OpenGameFile(const char* name, const char* mode);
 FILE* OpenRequiredGameFile(const char* name, const char* mode);
 [[noreturn]] void ExitForMissingFile(const char* name);
 
+// ---- Damaged files ------------------------------------------------------------------
+// A game file that is there but does not hold what it should (empty, cut short, bytes of
+// something else): one line on standard error naming it and what is wrong with it
+// ("varnelia: damaged file UI/mm_bg.dds: empty"), once for each file and fault in a run.
+// The reader then goes on as the game does without the file, or with what it could read.
+void ReportDamagedGameFile(const char* name, const std::string& why);
+// The reports made since the last call, as printed (for tests).
+std::vector<std::string> TakeDamagedFileReports();
+// Harnesses that feed readers damaged files by the million keep the lines to themselves.
+void QuietDamagedFileReports(bool quiet);
+
+// The size of the game file in bytes (memory files included); false when it cannot be
+// opened or told (a missing file, a folder).
+bool GameFileSize(const char* name, uint64_t* size);
+
 bool GameFileExists(const char* name);
 // Access test as the C runtime's: mode 0 exists, 2 writable, 4 readable, 6 both.
 bool GameFileAccess(const char* name, int mode);
 // Makes the file readable and writable by its owner; false when it does not exist.
 bool GameFileMakeReadWrite(const char* name);
+// Whether a file can be renamed onto the name: nothing is there, or a file (not a folder or
+// anything else that a rename cannot replace).
+bool GameFileReplaceable(const char* name);
 // Replaces `to` by `from` in one step (both game names); false on failure.
 bool GameFileRename(const char* from, const char* to);
 bool GameFileRemove(const char* name);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gfx.h"
+#include "platform/image_file.h"
 
 struct GlApi {
     PFNGLGENBUFFERSPROC genBuffers;
@@ -83,16 +84,11 @@ public:
 };
 
 // RGBA bytes, top row first, as read from a texture file before the upload.
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-};
+using Image = TexelImage;
 
 // The next serial for a texture or vertex buffer.
 uint64_t NextResourceSerial();
 
-// Reads a ".bmp" or ".dds" file (by its game name) into *image; false when it cannot.
-bool LoadImageFile(const char* path, Image* image);
 // Texels whose ARGB equals key become (0, 0, 0, 0); key 0 disables the key.
 void ApplyColorKey(Image* image, uint32_t key);
 // Uploads the image's top level; `levels` mip levels (0: the full chain) are made,

@@ -8,9 +8,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
+#include "platform/sound_file.h"
 
 namespace {
 
@@ -48,6 +51,55 @@ int g_streamCount = 0;
 // itself; a halt of ours takes it first, so the finish hook can tell the two apart.
 std::atomic<int> g_soundingStream{-1};
 std::atomic<bool> g_streamEnded[kMusicStreams];
+
+// The largest sound effect read: minutes of sound at the game's rate.
+constexpr size_t kMaxSoundFileBytes = 64u << 20;
+
+// The file whole (a little past the limit at most); false when it cannot be opened.
+bool ReadSoundFile(const std::string& path, std::vector<uint8_t>* bytes) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    uint8_t buf[65536];
+    size_t n;
+    while (bytes->size() <= kMaxSoundFileBytes && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        bytes->insert(bytes->end(), buf, buf + n);
+    std::fclose(f);
+    return true;
+}
+
+// Whether the music file can be opened, and what its start says is wrong with it (without
+// a mixer to decode it, also a start that is no MPEG audio).
+bool MusicFileThere(const std::string& path, std::string* fault, bool mixer) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    // Its ID3 tag (a few kilobytes, more with a picture in it) and the first frame after it.
+    std::vector<uint8_t> start(10);
+    start.resize(std::fread(start.data(), 1, start.size(), f));
+    size_t want = 4096;
+    if (start.size() == 10 && std::memcmp(start.data(), "ID3", 3) == 0)
+        want += 20 + ((size_t)(start[6] & 0x7f) << 21 | (size_t)(start[7] & 0x7f) << 14 |
+                      (size_t)(start[8] & 0x7f) << 7 | (size_t)(start[9] & 0x7f));
+    if (want <= (16u << 20) && start.size() == 10) {
+        start.resize(want);
+        start.resize(10 + std::fread(start.data() + 10, 1, want - 10, f));
+    }
+    std::fclose(f);
+    if (size >= 0) *fault = Mp3FileFault(start.data(), start.size(), (uint64_t)size);
+    if (fault->empty() && !mixer && !Mp3StartsWithAFrame(start.data(), start.size()))
+        *fault = "no MPEG audio frame at its start";
+    return true;
+}
+
+// A library's error as one line of ours.
+std::string OneLine(const char* text) {
+    std::string out = text && *text ? text : "cannot be read";
+    for (char& c : out)
+        if (c == '\n' || c == '\r') c = ' ';
+    return out;
+}
 
 void OnMusicFinished() {
     int h = g_soundingStream.exchange(-1);
@@ -157,22 +209,31 @@ bool SoundLoad(int slot, const char* gameName) {
     }
     s = SoundSlot();
     if (!gameName) return false;
-    std::string path = ResolveGamePath(gameName);
+    std::vector<uint8_t> bytes;
+    if (!ReadSoundFile(ResolveGamePath(gameName), &bytes)) return false;
+    // A damaged file is named; whatever the mixer makes of it still plays.
+    const std::string fault = bytes.size() > kMaxSoundFileBytes ? std::string("larger than any sound")
+                                                                : WaveFileFault(bytes.data(), bytes.size());
+    if (!fault.empty()) ReportDamagedGameFile(gameName, fault);
+    if (bytes.size() > kMaxSoundFileBytes) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), (int)bytes.size());
+    if (!rw) return false;
     if (g_mixerOpen) {
-        s.chunk = Mix_LoadWAV(path.c_str());
+        s.chunk = Mix_LoadWAV_RW(rw, 1);
         s.loaded = s.chunk != nullptr;
     } else {
         // Read the file all the same, so a missing or broken one fails as it would.
         SDL_AudioSpec spec;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) {
+        if (SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
             int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
             if (frameBytes > 0 && spec.freq > 0) s.seconds = (double)len / frameBytes / spec.freq;
             SDL_FreeWAV(buf);
             s.loaded = true;
         }
     }
+    if (!s.loaded && fault.empty()) ReportDamagedGameFile(gameName, OneLine(SDL_GetError()));
     return s.loaded;
 }
 
@@ -222,11 +283,14 @@ int MusicOpen(const char* gameName) {
     g_streamEnded[h].store(false);
     if (!gameName) return -1;
     std::string path = ResolveGamePath(gameName);
+    std::string fault;
+    if (!MusicFileThere(path, &fault, g_mixerOpen)) return -1;
+    if (!fault.empty()) ReportDamagedGameFile(gameName, fault);
     if (g_mixerOpen) {
         s.music = Mix_LoadMUS(path.c_str());
         s.open = s.music != nullptr;
-    } else if (FILE* f = fopen(path.c_str(), "rb")) {
-        fclose(f);
+        if (!s.open && fault.empty()) ReportDamagedGameFile(gameName, OneLine(Mix_GetError()));
+    } else {
         s.open = true;  // never sounds, so never ends
     }
     return s.open ? h : -1;

@@ -13,6 +13,7 @@
 #include "core/named_globals.h"
 #include "core/text.h"
 #include "frontend/screen_kit.h"
+#include "platform/code_page.h"
 #include "platform/files.h"
 #include "platform/gfx.h"
 #include "story/dialogue_flow.h"
@@ -143,24 +144,46 @@ const std::map<int32_t, DialogueScene>& Scenes() {
 
 // ---- Reading the script files ------------------------------------------------------------
 
-// Whitespace-separated tokens as the C library's "%s" and "%d" read them. A token longer
-// than its field keeps what fits, cut at a whole character of the running set.
+// The largest script file read: a scene's 150 lines of 99 bytes fill some 15 KB.
+constexpr size_t kMaxScriptBytes = 1 << 20;
+
+// Whitespace-separated tokens as the C library's "%s" and "%d" read them, from the file held
+// in memory. A token longer than its field keeps what fits, cut at a whole character of the
+// running set. The first thing found wrong with the file (empty, no text, a count it does
+// not keep, values missing or out of range) is reported when the reader is done with it;
+// what could be read is kept all the same.
 class ScriptReader {
 public:
-    explicit ScriptReader(FILE* f) : f_(f) {}
+    explicit ScriptReader(const char* name) : name_(name) {
+        FILE* f = OpenGameFile(name, "r");
+        if (!f) return;
+        open_ = true;
+        char buf[4096];
+        size_t n;
+        while (text_.size() <= kMaxScriptBytes && (n = fread(buf, 1, sizeof buf, f)) > 0) text_.append(buf, n);
+        fclose(f);
+        if (text_.size() > kMaxScriptBytes) {
+            Damage("larger than any script (over " + std::to_string(kMaxScriptBytes) + " bytes)");
+            text_.resize(kMaxScriptBytes);
+        } else if (text_.empty()) {
+            Damage("empty");
+        } else {
+            Damage(NonTextFault(LanguageCodePage(), text_.data(), text_.size()));
+        }
+    }
     ~ScriptReader() {
-        if (f_) fclose(f_);
+        if (!why_.empty()) ReportDamagedGameFile(name_, why_);
+    }
+    bool Open() const { return open_; }
+    // The first fault found stays the one reported.
+    void Damage(const std::string& why) {
+        if (why_.empty()) why_ = why;
     }
     bool Token(std::string* out) {
         out->clear();
-        if (!f_) return false;
-        int c;
-        while ((c = fgetc(f_)) != EOF && isspace(c)) {
-        }
-        while (c != EOF && !isspace(c)) {
-            out->push_back((char)c);
-            c = fgetc(f_);
-        }
+        if (stopped_) return false;
+        while (pos_ < text_.size() && isspace((unsigned char)text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && !isspace((unsigned char)text_[pos_])) out->push_back(text_[pos_++]);
         return !out->empty();
     }
     // A count or value: a token that is no number ends the file, as "%d" stops there.
@@ -170,8 +193,8 @@ public:
         char* end = nullptr;
         const long n = strtol(t.c_str(), &end, 10);
         if (end == t.c_str()) {
-            fclose(f_);
-            f_ = nullptr;
+            Damage("'" + Shown(t) + "' where a number belongs");
+            stopped_ = true;
             return false;
         }
         *v = (int32_t)n;
@@ -185,37 +208,89 @@ public:
         field[n] = '\0';
         return true;
     }
+    // After a count's values: fewer than it gave, or than the scene has pages, is damage.
+    void CheckHeld(int32_t held, int32_t count, int32_t pages) {
+        if (held < count)
+            Damage("cut short: " + std::to_string(held) + " of its " + std::to_string(count) + " values");
+        else if (held < pages)
+            Damage(std::to_string(held) + " values for the scene's " + std::to_string(pages) + " pages");
+    }
 
 private:
-    FILE* f_;
+    // A token as a reason shows it: printable ASCII, at most 20 bytes.
+    static std::string Shown(const std::string& t) {
+        std::string out;
+        for (size_t i = 0; i < t.size() && i < 20; ++i)
+            out.push_back(t[i] >= 0x20 && t[i] < 0x7f ? t[i] : '?');
+        return t.size() > 20 ? out + "..." : out;
+    }
+
+    const char* name_;
+    std::string text_;
+    size_t pos_ = 0;
+    bool open_ = false, stopped_ = false;
+    std::string why_;
 };
 
 // The count that opens a script file, kept inside the table it fills.
 int32_t ReadCount(ScriptReader& in, int32_t limit) {
     int32_t n = 0;
-    if (!in.Int(&n) || n < 0) return 0;
-    return n > limit ? limit : n;
-}
-
-void ReadIntegers(const char* file, int32_t* table) {
-    ScriptReader in(OpenGameFile(file, "r"));
-    const int32_t n = ReadCount(in, kDialogueRows);
-    for (int32_t i = 0; i < n && in.Int(&table[i]); ++i) {
+    if (!in.Int(&n)) {
+        in.Damage("no count of its values");
+        return 0;
     }
-}
-
-void ReadLinesShown(const char* file) {
-    ScriptReader in(OpenGameFile(file, "r"));
-    const int32_t n = ReadCount(in, kDialogueRows);
-    int32_t v = 0;
-    for (int32_t i = 0; i < n && in.Int(&v); ++i) g_dialogueLineCount[i] = (uint16_t)v;
-}
-
-void ReadText(const char* file) {
-    ScriptReader in(OpenGameFile(file, "r"));
-    const int32_t n = ReadCount(in, kDialogueRows);
-    for (int32_t i = 0; i < n && in.Text(g_dialogueText[i], kDialogueLineBytes); ++i) {
+    if (n < 0) {
+        in.Damage("a count of " + std::to_string(n) + " values");
+        return 0;
     }
+    if (n > limit) {
+        in.Damage("a count of " + std::to_string(n) + " values, where it holds at most " + std::to_string(limit));
+        return limit;
+    }
+    return n;
+}
+
+// What a value of the per-page tables may be; a page beyond it is reported, and kept.
+struct ValueRange {
+    int32_t lowest, highest;
+    const char* what;
+};
+
+void CheckValue(ScriptReader& in, int32_t page, int32_t v, const ValueRange& range) {
+    if (v < range.lowest || v > range.highest)
+        in.Damage("page " + std::to_string(page) + "'s " + range.what + " is " + std::to_string(v) + ", outside " +
+                  std::to_string(range.lowest) + " to " + std::to_string(range.highest));
+}
+
+void ReadIntegers(const char* file, int32_t* table, int32_t pages, const ValueRange& range) {
+    ScriptReader in(file);
+    if (!in.Open()) return;
+    const int32_t n = ReadCount(in, kDialogueRows);
+    int32_t i = 0;
+    for (; i < n && in.Int(&table[i]); ++i) CheckValue(in, i, table[i], range);
+    in.CheckHeld(i, n, pages);
+}
+
+void ReadLinesShown(const char* file, int32_t pages) {
+    ScriptReader in(file);
+    if (!in.Open()) return;
+    const int32_t n = ReadCount(in, kDialogueRows);
+    int32_t v = 0, i = 0;
+    for (; i < n && in.Int(&v); ++i) {
+        g_dialogueLineCount[i] = (uint16_t)v;
+        CheckValue(in, i, v, ValueRange{1, 3, "lines shown"});
+    }
+    in.CheckHeld(i, n, pages);
+}
+
+void ReadText(const char* file, int32_t pages) {
+    ScriptReader in(file);
+    if (!in.Open()) return;
+    const int32_t n = ReadCount(in, kDialogueRows);
+    int32_t i = 0;
+    for (; i < n && in.Text(g_dialogueText[i], kDialogueLineBytes); ++i) {
+    }
+    in.CheckHeld(i, n, pages);
 }
 
 // A scene's pages start blank, so what a short or missing file leaves undefined shows
@@ -299,12 +374,18 @@ void SetupDialogueScene(int32_t token) {
 void LoadDialogueText(int32_t token) {
     const DialogueScene* s = FindDialogueScene(token);
     if (!s || s->fromFiles) return;
-    ReadText(DialogueScriptFile(ScriptFile::Text, token, g_big5FileSet != 0).c_str());
+    ReadText(DialogueScriptFile(ScriptFile::Text, token, g_big5FileSet != 0).c_str(), s->pageCount);
     if (token == kFirstDialogue) {
+        // Its own form: exactly its 78 values, with no count.
         const std::string dc = DialogueScriptFile(ScriptFile::LinesShown, token, false);
-        ScriptReader in(OpenRequiredGameFile(dc.c_str(), "r"));
-        int32_t v = 0;
-        for (int i = 0; i < kDc51Values && in.Int(&v); ++i) g_dialogueLineCount[i] = (uint16_t)v;
+        ScriptReader in(dc.c_str());
+        if (!in.Open()) ExitForMissingFile(dc.c_str());
+        int32_t v = 0, i = 0;
+        for (; i < kDc51Values && in.Int(&v); ++i) {
+            g_dialogueLineCount[i] = (uint16_t)v;
+            CheckValue(in, i, v, ValueRange{1, 3, "lines shown"});
+        }
+        in.CheckHeld(i, kDc51Values, 0);
     } else {
         for (size_t p = 0; p < s->linesShown.size(); ++p) g_dialogueLineCount[p] = s->linesShown[p];
     }
@@ -312,24 +393,30 @@ void LoadDialogueText(int32_t token) {
 }
 
 void LoadDialogueSceneFiles(const char* tex, const char* tcl, const char* tcr, const char* sc,
-                            const char* dlg, const char* dc) {
+                            const char* dlg, const char* dc, int32_t pages) {
     g_dialoguePage = 0;
     ClearRunningScene();
+    g_filePortraitCount = 0;
     {
-        ScriptReader in(OpenGameFile(tex, "r"));
-        const int32_t n = ReadCount(in, kPortraitSlots);
-        int32_t read = 0;
-        while (read < n && in.Text(g_filePortraitList[read].fileName, kPortraitNameBytes)) ++read;
-        g_filePortraitCount = read;
+        ScriptReader in(tex);
+        if (in.Open()) {
+            const int32_t n = ReadCount(in, kPortraitSlots);
+            int32_t read = 0;
+            while (read < n && in.Text(g_filePortraitList[read].fileName, kPortraitNameBytes)) ++read;
+            g_filePortraitCount = read;
+            in.CheckHeld(read, n, 0);
+        }
     }
     for (int i = 0; i < g_filePortraitCount; ++i)
         LoadPortraitTexture(g_filePortraitList[i].texture, g_filePortraitList[i].fileName);
-    ReadIntegers(tcl, g_leftPortrait);
-    ReadIntegers(tcr, g_rightPortrait);
-    ReadIntegers(sc, g_speakerSide);
+    // A portrait is one of the list's, or -1 for none.
+    const ValueRange portrait{-1, g_filePortraitCount - 1, "portrait"};
+    ReadIntegers(tcl, g_leftPortrait, pages, portrait);
+    ReadIntegers(tcr, g_rightPortrait, pages, portrait);
+    ReadIntegers(sc, g_speakerSide, pages, ValueRange{0, 3, "speaker side"});
     LoadDialogueArt();
-    ReadText(dlg);
-    ReadLinesShown(dc);
+    ReadText(dlg, pages);
+    ReadLinesShown(dc, pages);
 }
 
 void LoadDialogueScene(int32_t token) {
@@ -343,7 +430,7 @@ void LoadDialogueScene(int32_t token) {
     auto name = [&](ScriptFile k) { return DialogueScriptFile(k, token, big5); };
     LoadDialogueSceneFiles(name(ScriptFile::Portraits).c_str(), name(ScriptFile::Left).c_str(),
                            name(ScriptFile::Right).c_str(), name(ScriptFile::Sides).c_str(),
-                           name(ScriptFile::Text).c_str(), name(ScriptFile::LinesShown).c_str());
+                           name(ScriptFile::Text).c_str(), name(ScriptFile::LinesShown).c_str(), s->pageCount);
 }
 
 void ReleaseDialogueArt() {

@@ -99,9 +99,11 @@ void SetupDialogueScene(int32_t token);
 // Token 51 cannot run without "S_Dlg/dc_51.dc": the program ends naming it.
 void LoadDialogueText(int32_t token);
 // A file-driven scene from its six files. A missing file counts as empty; counts and tokens
-// beyond their tables stop at the limit, a text at a whole character.
+// beyond their tables stop at the limit, a text at a whole character. A file that is there
+// but damaged (holding fewer values than its count or than the scene's `pages`, values out
+// of range, bytes that are no text) is reported, and what it holds is kept.
 void LoadDialogueSceneFiles(const char* tex, const char* tcl, const char* tcr, const char* sc,
-                            const char* dlg, const char* dc);
+                            const char* dlg, const char* dc, int32_t pages = 0);
 void LoadDialogueArt();
 // The portrait textures of both lists and the shared art (at shutdown).
 void ReleaseDialogueArt();

@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/app.h"
 #include "core/page_file.h"
+#include "platform/files.h"
 #include "core_test_device.h"
 
 namespace {
@@ -100,6 +102,47 @@ TEST(CorePageFile, TopicPagesReadTheirCountAndAtMostFiftyRows) {
     EXPECT_STREQ(g_topicRows[49], "r49");
     ReadTopicPage(Page("no_such_topic.vrn").c_str());
     EXPECT_EQ(g_topicRowCount, 0);
+}
+
+// A page that is empty, holds fewer rows than its screen shows or bytes that are no text is
+// named once with what is wrong, and shows what it holds; a whole page says nothing. The
+// same for a topic page and its row count.
+TEST(CorePageFile, ADamagedPageIsNamedWithWhatIsWrong) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool topic;
+        const char* why;  // empty: nothing is wrong
+    } cases[] = {
+        {"whole", "one two three four\n", false, ""},
+        {"more rows than shown", "one two three four five\n", false, ""},
+        {"empty", "", false, "empty"},
+        {"cut after two rows", "one two", false, "cut short: 2 of its 4 rows"},
+        {"a control byte", "one t\x02o three four\n", false, "byte 0x02 at offset 5 is no GBK text"},
+        {"half a character at its end", "one two three \xb4", false, "byte 0xB4 at offset 14 is no GBK text"},
+        {"a whole topic", "3 a b c\n", true, ""},
+        {"a topic cut short", "3 a b", true, "cut short: 2 of its 3 rows"},
+        {"a topic without its count", "a b c", true, "'a' where a number belongs (its row count)"},
+        {"a topic counting too many rows", "60 a b", true, "a count of 60 rows, where a topic has 0 to 50"},
+        {"an empty topic", "", true, "empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const char* name = c.topic ? "p_help/topic_case.vrn" : "p_help/page_case.vrn";
+        SetMemoryGameFile(name, c.bytes.data(), c.bytes.size());
+        TakeDamagedFileReports();
+        char rows[4][20];
+        if (c.topic) ReadTopicPage(name);
+        else ReadPageFile(name, 4, rows[0], 20);
+        const std::vector<std::string> reports = TakeDamagedFileReports();
+        ClearMemoryGameFiles();
+        if (!*c.why) {
+            EXPECT_TRUE(reports.empty()) << reports[0];
+            continue;
+        }
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0], std::string("damaged file ") + name + ": " + c.why);
+    }
 }
 
 }  // namespace

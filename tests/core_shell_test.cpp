@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/app.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/gfx.h"
 #include "platform/window.h"
 
@@ -119,6 +122,73 @@ TEST_F(ShellInput, ItemScreenLeftPressIsCOnlyInsideTheGridButAnyReleaseClearsIt)
     Send(kMsgMouseMove, 0, MouseAt(10, 10));
     Send(kMsgLButtonUp);
     EXPECT_EQ(g_keyDown[kKeyC], 0);
+}
+
+// A press may start on one screen and end on the next (a click across a scene change): its
+// release clears the keys that press set, and no key it did not set, whatever screen shows.
+TEST_F(ShellInput, AButtonReleaseClearsExactlyTheKeysItsPressSetOnAnyScreen) {
+    struct Case {
+        const char* what;
+        int32_t pressToken, releaseToken;
+        int x, y;
+        uint32_t down, up;
+        int key;
+        bool heldByKeyboard;  // the key was down on the keyboard before the press
+        bool heldAfter;
+    } cases[] = {
+        {"right click from the match into team setup", 10, 3, 10, 10, kMsgRButtonDown, kMsgRButtonUp, kKeyEnter, false, false},
+        {"right click from the result screen into the title", 13, 1, 10, 10, kMsgRButtonDown, kMsgRButtonUp, kKeyEnter, false, false},
+        {"left button from a dialogue into the hub", 51, 50, 10, 10, kMsgLButtonDown, kMsgLButtonUp, kKeyEnter, false, false},
+        {"left button on an item into the hub", 100, 50, 500, 100, kMsgLButtonDown, kMsgLButtonUp, kKeyC, false, false},
+        {"right button on the item screen into the hub", 100, 50, 10, 10, kMsgRButtonDown, kMsgRButtonUp, kKeyV, false, false},
+        {"left button from the hub into a dialogue, Enter on the keyboard", 50, 51, 10, 10, kMsgLButtonDown, kMsgLButtonUp, kKeyEnter, true, true},
+        {"right button from team setup into the match, Enter on the keyboard", 3, 10, 10, 10, kMsgRButtonDown, kMsgRButtonUp, kKeyEnter, true, true},
+        {"left button outside the item grid, C on the keyboard", 100, 100, 10, 10, kMsgLButtonDown, kMsgLButtonUp, kKeyC, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::memset(g_keyDown, 0, sizeof g_keyDown);
+        if (c.heldByKeyboard) g_keyDown[c.key] = 1;
+        Send(kMsgMouseMove, 0, MouseAt(c.x, c.y));
+        g_token = c.pressToken;
+        Send(c.down);
+        g_token = c.releaseToken;
+        Send(c.up);
+        EXPECT_EQ(g_keyDown[c.key], c.heldAfter ? 1 : 0);
+    }
+}
+
+// The settings file: three words each with a whole number. A damaged one is named once with
+// what is wrong; either way every run is full screen, without developer mode, Simplified.
+TEST(SetupIni, ADamagedSettingsFileIsNamedAndTheSettingsEndAsEver) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* why;  // empty: nothing is wrong
+    } cases[] = {
+        {"whole", "windowed 1\ndeveloper 1\nbig5 1\n", ""},
+        {"empty", "", "empty"},
+        {"cut in its second line", "windowed 1\ndevelo", "1 of its 3 settings"},
+        {"bytes of something else", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "0 of its 3 settings"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetMemoryGameFile("ini/setup.ini", c.bytes.data(), c.bytes.size());
+        TakeDamagedFileReports();
+        g_windowed = g_developerMode = g_big5FileSet = 5;
+        ReadSetupIni();
+        const std::vector<std::string> reports = TakeDamagedFileReports();
+        ClearMemoryGameFiles();
+        EXPECT_EQ(g_windowed, 0);
+        EXPECT_EQ(g_developerMode, 0);
+        EXPECT_EQ(g_big5FileSet, 0);
+        if (!*c.why) {
+            EXPECT_TRUE(reports.empty());
+            continue;
+        }
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].rfind(std::string("damaged file ini/setup.ini: ") + c.why, 0), 0u) << reports[0];
+    }
 }
 
 TEST_F(ShellInput, F6TogglesTheOverlayOncePerPressOnlyInDeveloperMode) {

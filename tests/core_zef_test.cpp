@@ -5,6 +5,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/camera.h"
 #include "core/kit/mesh_part.h"
@@ -12,6 +14,7 @@
 #include "core/kit/sprite.h"
 #include "core/kit/token_reader.h"
 #include "core_test_device.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -158,6 +161,59 @@ TEST(CoreZefDamaged, ImpossibleTriangleCountsGiveAnEmptyPart) {
         EXPECT_TRUE(m.LoadFromText(Fixture(file).c_str(), nullptr)) << file;
         ASSERT_EQ(m.partCount, 1u) << file;
         EXPECT_EQ(m.parts[0]->triangleCount, 0u) << file;
+    }
+}
+
+// A model or sprite file that is damaged is named once with what is wrong, and loads as far
+// as it goes; a whole one says nothing. The texture it names is not looked for here.
+TEST(CoreZefDamaged, ADamagedFileIsNamedWithWhatIsWrong) {
+    const struct {
+        const char* file;
+        bool sprite;
+        const char* why;  // empty: nothing is wrong
+    } cases[] = {
+        {"quad.zef", false, ""},
+        {"quad.zef", true, ""},
+        {"figure.zef", false, ""},
+        {"two_parts.zef", true, ""},  // a sprite reads its first part only
+        {"truncated.zef", false, "cut short"},
+        {"huge_count.zef", true, "triangles, more than the file holds"},
+        {"negative_count.zef", false, "a count of -"},
+        {"too_many_parts.zef", false, "parts, where a model has at most 100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.sprite ? " as a sprite" : " as a model"));
+        TakeDamagedFileReports();
+        const std::string name = Fixture(c.file);
+        if (c.sprite) {
+            Sprite s;
+            s.LoadFromText(name.c_str(), nullptr, 0);
+        } else {
+            Model m;
+            m.LoadFromText(name.c_str(), nullptr);
+        }
+        const std::vector<std::string> reports = TakeDamagedFileReports();
+        if (!*c.why) {
+            EXPECT_TRUE(reports.empty()) << reports[0];
+            continue;
+        }
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].rfind("damaged file " + name + ": ", 0), 0u) << reports[0];
+        EXPECT_NE(reports[0].find(c.why), std::string::npos) << reports[0];
+    }
+    // An empty file, and one with words where numbers belong: read as a model and as a
+    // sprite, the same fault of the same file is said once.
+    for (const auto& [bytes, why] : {std::pair<std::string, std::string>{"", "empty"},
+                                     {"ZEF 1 plate two 0 0", "'two' where a number belongs"}}) {
+        SCOPED_TRACE(why);
+        SetMemoryGameFile("ui/case.zef", bytes.data(), bytes.size());
+        TakeDamagedFileReports();
+        Model m;
+        m.LoadFromText("ui/case.zef", nullptr);
+        Sprite s;
+        s.LoadFromText("ui/case.zef", nullptr, 0);
+        ClearMemoryGameFiles();
+        EXPECT_EQ(TakeDamagedFileReports(), std::vector<std::string>{"damaged file ui/case.zef: " + why});
     }
 }
 

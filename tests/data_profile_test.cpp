@@ -19,6 +19,7 @@
 #include "data/items.h"
 #include "data/profile.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "tests/save_test_util.h"
 #include "tests/scratch_dir.h"
 
@@ -565,6 +566,121 @@ TEST_F(SaveFileTest, ACommittedSaveIsFinishedAndAnUncommittedOneLeavesTheOldPair
         EXPECT_TRUE(NoTemporariesLeft());
         EXPECT_FALSE(fs::exists("save/par2.sav.commit"));
         EXPECT_FALSE(fs::exists("save/ini/par.sav.commit"));
+    }
+}
+
+// A save file larger than any save the game writes (a few hundred bytes) is damaged and
+// not read at all, even when it starts with good values; a folder in a file's place is
+// damaged too. Either is named on standard error.
+TEST_F(SaveFileTest, AFileLargerThanAnySaveOrAFolderIsDamagedAndNotRead) {
+    const std::string name = Fixture("slot_known_name.sav"), par = Fixture("slot_known_par.sav");
+    const std::string padding(5000, ' ');
+    const struct {
+        const char* what;
+        const char* file;  // the file made oversized, or a folder
+        bool folder;
+    } cases[] = {
+        {"slot name file padded past any save", "save/name.sav", false},
+        {"slot par file padded past any save", "save/par.sav", false},
+        {"slot par file a folder", "save/par.sav", true},
+        {"profile par file padded past any save", "save/ini/par.sav", false},
+        {"profile par file a folder", "save/ini/par.sav", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* f : {"save/name.sav", "save/par.sav", "save/ini/par.sav"}) fs::remove_all(f);
+        WriteFile("save/name.sav", name);
+        WriteFile("save/par.sav", par);
+        WriteFile("save/ini/par.sav", Fixture("profile_par.sav"));
+        fs::remove(c.file);
+        if (c.folder) fs::create_directory(c.file);
+        else WriteFile(c.file, ReadFile(fs::path(VN_FIXTURE_DIR) / "data" /
+                                        (std::string(c.file) == "save/name.sav" ? "slot_known_name.sav"
+                                         : std::string(c.file) == "save/par.sav" ? "slot_known_par.sav"
+                                                                                 : "profile_par.sav")) +
+                                   padding);
+        TakeDamagedFileReports();
+        const Story before = OtherStory();
+        before.Restore();
+        if (std::string(c.file).rfind("save/ini/", 0) == 0) {
+            EXPECT_FALSE(LoadCurrentProfile());
+            Story expect = before;
+            std::memcpy(expect.name, "??????", 6);
+            EXPECT_TRUE(Story::Capture() == expect);
+        } else {
+            g_slotScore[0] = -7;
+            ScanSaveSlots();
+            EXPECT_EQ(g_slotUsed[0], 0);
+            EXPECT_EQ(g_slotDamaged[0], 1);
+            EXPECT_EQ(g_slotScore[0], -7);
+            EXPECT_FALSE(LoadGameFromSlot(0));
+            EXPECT_TRUE(Story::Capture() == before);
+        }
+        const std::vector<std::string> reports = TakeDamagedFileReports();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].rfind(std::string("damaged file ") + c.file + ": ", 0), 0u) << reports[0];
+        EXPECT_NE(reports[0].find(c.folder ? "not a file" : "more than any save"), std::string::npos) << reports[0];
+    }
+}
+
+// A folder standing where one file of a pair goes: the save cannot replace it, so it fails
+// before it commits to anything. The old pair stays as it was (never one new file and one
+// old), nothing of the save is left behind, and once the folder is gone a save goes through.
+TEST_F(SaveFileTest, AFolderInPlaceOfASaveFileFailsTheSaveAndLeavesTheOldPairAndNoDebris) {
+    const struct {
+        const char* what;
+        const char* folder;
+        bool profile;
+    } cases[] = {
+        {"slot par file", "save/par2.sav", false},
+        {"slot name file", "save/name2.sav", false},
+        {"profile par file", "save/ini/par.sav", true},
+        {"profile name file", "save/ini/name.sav", true},
+    };
+    auto debris = [] {
+        std::vector<std::string> left;
+        for (const auto& dir : {fs::path("save"), fs::path("save/ini")})
+            for (const auto& e : fs::directory_iterator(dir))
+                if (e.path().extension() == ".tmp" || e.path().extension() == ".commit") left.push_back(e.path());
+        return left;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string nameFile = c.profile ? "save/ini/name.sav" : "save/name2.sav";
+        const std::string parFile = c.profile ? "save/ini/par.sav" : "save/par2.sav";
+        KnownStory().Restore();
+        ASSERT_TRUE(c.profile ? SaveCurrentProfile() : SaveGameSlot(1));
+        ASSERT_TRUE(SaveGameSlot(3));  // another slot, which nothing may touch
+        const std::string otherSlot = ReadFile("save/par4.sav");
+        fs::remove(c.folder);
+        fs::create_directories(fs::path(c.folder) / "inside");
+        const std::string oldName = ReadFile(nameFile), oldPar = ReadFile(parFile);
+
+        OtherStory().Restore();
+        TakeDamagedFileReports();
+        EXPECT_FALSE(c.profile ? SaveCurrentProfile() : SaveGameSlot(1));
+        EXPECT_TRUE(fs::is_directory(c.folder));
+        EXPECT_EQ(ReadFile(nameFile), oldName) << "the old pair as it was";
+        EXPECT_EQ(ReadFile(parFile), oldPar);
+        EXPECT_EQ(debris(), std::vector<std::string>{});
+        EXPECT_EQ(ReadFile("save/par4.sav"), otherSlot);
+        const std::vector<std::string> reports = TakeDamagedFileReports();
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].rfind(std::string("damaged file ") + c.folder + ": ", 0), 0u) << reports[0];
+
+        // The next scan or start-up finds nothing to finish; with the folder gone, saving works.
+        if (c.profile) LoadCurrentProfile();
+        else ScanSaveSlots();
+        EXPECT_EQ(ReadFile(nameFile), oldName);
+        fs::remove_all(c.folder);
+        OtherStory().Restore();
+        EXPECT_TRUE(c.profile ? SaveCurrentProfile() : SaveGameSlot(1));
+        EXPECT_EQ(debris(), std::vector<std::string>{});
+        if (!c.profile) {
+            KnownStory().Restore();
+            ASSERT_TRUE(LoadGameFromSlot(1));
+            EXPECT_EQ(g_storyScore, OtherStory().score);
+        }
     }
 }
 

@@ -7,12 +7,14 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/app.h"
 #include "core/helpers.h"
 #include "data/characters.h"
 #include "data/profile.h"
 #include "data/rosters.h"
+#include "platform/files.h"
 #include "platform/random.h"
 #include "tests/scratch_dir.h"
 
@@ -82,6 +84,45 @@ TEST_F(NameTableTest, ShortFileLeavesTheRestAsItWas) {
     EXPECT_STREQ(g_names[3], "third");
     EXPECT_STREQ(g_names[4], "gb4");
     EXPECT_STREQ(g_names[93], "gb93");
+}
+
+// A names file that is damaged is named once with what is wrong; the names it holds are
+// taken all the same (the rest stay as they were), and a whole file says nothing.
+TEST_F(NameTableTest, ADamagedNamesFileIsNamedWithWhatIsWrong) {
+    std::string whole;
+    for (int k = 1; k <= 93; ++k) whole += std::to_string(k) + " name" + std::to_string(k) + "\n";
+    std::string unnumbered = whole;
+    unnumbered.replace(unnumbered.find("7 name7"), 1, "x");
+    std::string control = whole;
+    control.replace(control.find("name9"), 1, "\x01");
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* why;  // empty: nothing is wrong
+    } cases[] = {
+        {"whole", whole, ""},
+        {"empty", "", "empty"},
+        {"cut after its 40th name", whole.substr(0, whole.find("41 name41")), "cut short: 40 of its 93 names"},
+        {"a name without its number", unnumbered, "name 7 has no number before it"},
+        {"a byte that is no text", control, "name 9: byte 0x01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories("pl_data");
+        std::FILE* f = std::fopen("pl_data/namedataGB.par", "wb");
+        std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+        std::fclose(f);
+        TakeDamagedFileReports();
+        LoadNameTable();
+        const std::vector<std::string> reports = TakeDamagedFileReports();
+        if (!*c.why) {
+            EXPECT_TRUE(reports.empty());
+            continue;
+        }
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].rfind("damaged file pl_data/namedataGB.par: ", 0), 0u) << reports[0];
+        EXPECT_NE(reports[0].find(c.why), std::string::npos) << reports[0];
+    }
 }
 
 TEST_F(NameTableTest, LongNamesAreCutToNineteenBytesBetweenCharacters) {

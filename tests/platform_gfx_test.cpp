@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/gfx.h"
 #include "platform/gl_window.h"
 #include "platform/math3d.h"
@@ -236,7 +237,7 @@ TEST_F(GfxDevice, ClearColourReadsBackTopRowFirst) {
 }
 
 // Odd widths pad every row to four bytes; a negative height stores the rows top down. Each
-// texel lands where it belongs, as SDL's own reader puts it (a 16-bit picture goes there).
+// texel lands where it belongs, in a 16-bit picture too.
 TEST_F(GfxDevice, BmpRowsPaddingAndOrderGiveEveryTexelItsPlace) {
     const std::vector<uint32_t> texels = {0xff0000, 0x00ff00, 0x0000ff, 0xffff00, 0x00ffff,
                                           0xff00ff, 0x808080, 0x102030, 0xffffff, 0x000000,
@@ -248,7 +249,7 @@ TEST_F(GfxDevice, BmpRowsPaddingAndOrderGiveEveryTexelItsPlace) {
         std::copy_n(bottomUp.begin() + 54 + (ptrdiff_t)(rowBytes * (size_t)(2 - y)), rowBytes,
                     topDown.begin() + 54 + (ptrdiff_t)(rowBytes * (size_t)y));
     PutLe32At(&topDown, 22, (uint32_t)-3);
-    // 16 bits a texel (5, 5, 5): read by SDL.
+    // 16 bits a texel (5, 5, 5).
     std::vector<uint8_t> b16 = {'B', 'M'};
     PutLe32(&b16, 54 + 12 * 3);
     PutLe32(&b16, 0);
@@ -478,10 +479,27 @@ TEST_F(GfxDevice, UnreadableTextureFilesGiveNull) {
     std::vector<uint8_t> bmp = Bmp24(16, 16, std::vector<uint32_t>(256, 0xffffff));
     bmp.resize(60);
     dir.Write("cut.bmp", bmp);
-    for (const char* name : {"missing.bmp", "short.dds", "zero.dds", "huge.dds", "odd.dds",
-                             "garbage.bmp", "header.dds", "cut.bmp"}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(d->CreateTextureFromFile(name, 0, 0xff090909), nullptr);
+    dir.Write("empty.dds", {});
+    TakeDamagedFileReports();
+    // A missing file says nothing (the surface is left untextured); each one that is there
+    // but holds no picture is reported once, by name, however often it is asked for.
+    struct {
+        const char* name;
+        bool damaged;
+    } files[] = {{"missing.bmp", false}, {"short.dds", true},  {"zero.dds", true},
+                 {"huge.dds", true},     {"odd.dds", true},    {"garbage.bmp", true},
+                 {"header.dds", true},   {"cut.bmp", true},    {"empty.dds", true}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(d->CreateTextureFromFile(f.name, 0, 0xff090909), nullptr);
+        EXPECT_EQ(d->CreateTextureFromFile(f.name, 1, 0), nullptr);
+        const std::vector<std::string> reports = TakeDamagedFileReports();
+        if (!f.damaged) {
+            EXPECT_TRUE(reports.empty());
+            continue;
+        }
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].rfind(std::string("damaged file ") + f.name + ": ", 0), 0u) << reports[0];
     }
 }
 

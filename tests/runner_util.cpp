@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "platform/lan_session.h"
 
 #define VN_ROAD_TO_CREATION          \
@@ -151,6 +153,17 @@ HeadlessRun RunHeadlessIn(const std::string& env, const std::string& script, con
     std::istringstream ss(run.output);
     std::string line;
     while (std::getline(ss, line)) run.lines.push_back(line);
+    // Every road played on the generated data set holds it to be whole: no file of it may be
+    // reported damaged. (Saves are the player's, and tests plant damaged ones on purpose.)
+    if (extraArgs.find("--data") == std::string::npos) {
+        for (const std::string& l : run.lines) {
+            const size_t at = l.find(": damaged file ");
+            if (at == std::string::npos) continue;
+            std::string file = l.substr(at + 15);
+            for (char& c : file) c = c == '\\' ? '/' : c;
+            if (file.rfind("save/", 0) != 0) ADD_FAILURE() << "a file of the generated data set read as damaged: " << l;
+        }
+    }
     return run;
 }
 

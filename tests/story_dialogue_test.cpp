@@ -451,6 +451,74 @@ TEST_F(DialogueLoading, ScriptFilesBeyondTheirLimitsStopThereAndMissingOnesAreEm
     EXPECT_EQ(g_filePortraitCount, 1);
 }
 
+// A damaged script file is named once with what is wrong, and the scene keeps what it holds:
+// an empty file, no count or one it cannot keep, fewer values than its count or than the
+// scene's pages, values out of their range, bytes that are no text. Whole files say nothing.
+TEST_F(DialogueLoading, ADamagedScriptFileIsNamedWithWhatIsWrong) {
+    const int32_t t = ChapterScene(5, Scene::Intro);
+    const int pages = FindDialogueScene(t)->pageCount;
+    const struct {
+        const char* name;
+        std::string whole;
+    } files[] = {
+        {"S_Dlg/tk63_1.tex", "2 dlg/leo/leo1.bmp dlg/febby/febby1.bmp\n"},
+        {"S_Dlg/tcl_63.tcl", Count(pages, "-1")},
+        {"S_Dlg/tcr_63.tcr", Count(pages, "-1")},
+        {"S_Dlg/sc_63.sc", Count(pages, "1")},
+        {"S_Dlg/dlg_63GB.dlg", Count(pages, "line")},
+        {"S_Dlg/dc_63.dc", Count(pages, "2")},
+    };
+    std::string leftSeven = std::to_string(pages);  // page 2: a portrait the list lacks
+    for (int p = 0; p < pages; ++p) leftSeven += p == 2 ? " 7" : " -1";
+    std::string sideFive = Count(pages, "1");
+    sideFive.replace(sideFive.size() - 2, 1, "5");
+    std::string linesNone = Count(pages, "2");
+    linesNone.replace(linesNone.find(" 2") + 1, 1, "0");
+    const struct {
+        const char* what;
+        const char* name;
+        std::string bytes;
+        std::string why;
+    } cases[] = {
+        {"an empty portrait list", "S_Dlg/tk63_1.tex", "", "empty"},
+        {"a list cut short", "S_Dlg/tk63_1.tex", "3 dlg/leo/leo1.bmp\n", "cut short: 1 of its 3 values"},
+        {"a list without its count", "S_Dlg/tk63_1.tex", "dlg/leo/leo1.bmp\n", "'dlg/leo/leo1.bmp' where a number belongs"},
+        {"a list of 60", "S_Dlg/tk63_1.tex", Count(60, "p.bmp"), "a count of 60 values, where it holds at most 50"},
+        {"a negative count", "S_Dlg/tcl_63.tcl", "-2 0 0\n", "a count of -2 values"},
+        {"a left portrait the list lacks", "S_Dlg/tcl_63.tcl", leftSeven, "page 2's portrait is 7, outside -1 to 1"},
+        {"too few pages", "S_Dlg/tcr_63.tcr", "2 -1 -1\n", "2 values for the scene's " + std::to_string(pages) + " pages"},
+        {"a side beyond both", "S_Dlg/sc_63.sc", sideFive,
+         "page " + std::to_string(pages - 1) + "'s speaker side is 5, outside 0 to 3"},
+        {"a page showing no line", "S_Dlg/dc_63.dc", linesNone, "page 0's lines shown is 0, outside 1 to 3"},
+        {"the text cut short", "S_Dlg/dlg_63GB.dlg", Count(pages, "line").substr(0, 40), "cut short: "},
+        {"a byte that is no text", "S_Dlg/dlg_63GB.dlg", "3 a \x01 c\n", "byte 0x01 at offset 4 is no GBK text"},
+    };
+    auto loadAll = [&](const char* replaced, const std::string& bytes) {
+        for (const auto& f : files) File(f.name, f.name == std::string(replaced) ? bytes : f.whole);
+        TakeDamagedFileReports();
+        LoadDialogueScene(t);
+        return TakeDamagedFileReports();
+    };
+    EXPECT_EQ(loadAll("", ""), std::vector<std::string>{}) << "whole files";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> reports = loadAll(c.name, c.bytes);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].rfind(std::string("damaged file ") + c.name + ": " + c.why, 0), 0u) << reports[0];
+    }
+    // What a damaged file holds is kept: the two portraits of the list cut short at one.
+    loadAll("S_Dlg/tk63_1.tex", "3 dlg/leo/leo1.bmp\n");
+    EXPECT_EQ(g_filePortraitCount, 1);
+    EXPECT_STREQ(g_filePortraitList[0].fileName, "dlg/leo/leo1.bmp");
+
+    // The first scene's table of its own form: exactly 78 values.
+    File("S_Dlg/dc_51.dc", Count(77, "1").substr(3));  // 77 values, no count
+    TakeDamagedFileReports();
+    LoadDialogueScene(kFirstDialogue);
+    EXPECT_EQ(TakeDamagedFileReports(),
+              std::vector<std::string>{"damaged file S_Dlg/dc_51.dc: cut short: 77 of its 78 values"});
+}
+
 // The lines with blanks, in the code page of the running set.
 TEST_F(DialogueLoading, TheTextPatchesAreInTheRunningSetsCodePage) {
     const int32_t t = ChapterScene(6, Scene::Intro);

@@ -2,6 +2,7 @@
 #include "core/kit/mesh_part.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/kit/token_reader.h"
 #include "platform/trace.h"
@@ -57,7 +58,7 @@ void MeshPart::LoadPart(TokenReader& file, int64_t count, Device* dev, bool spri
     if (dev) device = dev;
     if (CountIsImpossible(count, file)) {
         // Nothing after such a count can be trusted: the part stays empty.
-        file.Fail();
+        file.Fail("a count of " + std::to_string(count) + " triangles, more than the file holds");
         count = 0;
     }
     triangleCount = (uint32_t)count;
@@ -114,7 +115,7 @@ void MeshPart::LoadPart(TokenReader& file, int64_t count, Device* dev, bool spri
 
 void MeshPart::LoadKeyframes(TokenReader& file, int64_t count) {
     if (CountIsImpossible(count, file)) {
-        file.Fail();
+        file.Fail("a count of " + std::to_string(count) + " keyframes, more than the file holds");
         count = 0;
     }
     keyframeCount = (uint32_t)count;

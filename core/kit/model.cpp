@@ -2,6 +2,7 @@
 #include "core/kit/model.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/kit/mesh_part.h"
 #include "core/kit/token_reader.h"
@@ -40,7 +41,11 @@ bool Model::LoadFromText(const char* name, Device* device) {
     char word[51];
     file.ReadWord(word, sizeof word);
     int64_t count = file.ReadInt();
-    if (count < 0 || count > (int64_t)kMaxModelParts) return false;
+    if (count < 0 || count > (int64_t)kMaxModelParts) {
+        ReportDamagedGameFile(name, "a count of " + std::to_string(count) + " parts, where a model has at most " +
+                                        std::to_string(kMaxModelParts));
+        return false;
+    }
     for (uint32_t i = 0; i < (uint32_t)count; ++i) {
         MeshPart* part = new MeshPart();
         parts[i] = part;
@@ -49,6 +54,8 @@ bool Model::LoadFromText(const char* name, Device* device) {
         int64_t triangles = file.ReadInt();
         part->LoadFromText(file, triangles, device);
     }
+    // A short or damaged file loads as far as it goes.
+    if (file.Failed()) ReportDamagedGameFile(name, file.FailReason());
     return true;
 }
 

@@ -37,6 +37,8 @@ bool Sprite::LoadFromText(const char* name, Device* dev, uint32_t colorKey) {
     file.ReadWord(word, sizeof word);  // part name
     int64_t triangles = file.ReadInt();
     LoadPartFromText(file, triangles, dev, colorKey);
+    // A short or damaged file shows what it holds (or nothing).
+    if (file.Failed()) ReportDamagedGameFile(name, file.FailReason());
     return true;
 }
 

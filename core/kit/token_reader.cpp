@@ -14,6 +14,27 @@ TokenReader::TokenReader(FILE* file) {
 
 TokenReader::TokenReader(std::string text) : text_(std::move(text)) {}
 
+void TokenReader::Fail(const std::string& why) {
+    if (failed_) return;
+    failed_ = true;
+    why_ = why;
+}
+
+namespace {
+
+// A token as a reason may show it: printable ASCII, at most 20 bytes, others as '?'.
+std::string Shown(const std::string& token) {
+    std::string out;
+    for (size_t i = 0; i < token.size() && i < 20; ++i) {
+        const unsigned char c = (unsigned char)token[i];
+        out.push_back(c >= 0x20 && c < 0x7f ? (char)c : '?');
+    }
+    if (token.size() > 20) out += "...";
+    return out;
+}
+
+}  // namespace
+
 bool TokenReader::NextToken(const char** start, size_t* length) {
     // The C locale's white space, as "%s" skips it; bytes of double-byte text are not.
     while (pos_ < text_.size() && isspace((unsigned char)text_[pos_])) ++pos_;
@@ -31,7 +52,7 @@ void TokenReader::ReadWord(char* out, size_t size) {
     const char* start;
     size_t length;
     if (failed_ || !NextToken(&start, &length)) {
-        failed_ = true;
+        Fail(text_.empty() ? "empty" : "cut short");
         return;
     }
     size_t keep = length < size - 1 ? length : size - 1;
@@ -43,7 +64,7 @@ bool TokenReader::NextNumberToken(std::string* token) {
     const char* start;
     size_t length;
     if (failed_ || !NextToken(&start, &length)) {
-        failed_ = true;
+        Fail(text_.empty() ? "empty" : "cut short");
         return false;
     }
     token->assign(start, length);
@@ -56,7 +77,7 @@ int64_t TokenReader::ReadInt() {
     char* end = nullptr;
     long long v = strtoll(token.c_str(), &end, 10);
     if (end == token.c_str()) {
-        failed_ = true;
+        Fail("'" + Shown(token) + "' where a number belongs");
         return 0;
     }
     // Out of the int32 range is as absurd as any count can be; keep it out of range.
@@ -71,7 +92,7 @@ float TokenReader::ReadFloat() {
     char* end = nullptr;
     float v = strtof(token.c_str(), &end);
     if (end == token.c_str()) {
-        failed_ = true;
+        Fail("'" + Shown(token) + "' where a number belongs");
         return 0.0f;
     }
     return v;

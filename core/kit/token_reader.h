@@ -24,8 +24,15 @@ public:
     int64_t ReadInt();
     float ReadFloat();
 
-    void Fail() { failed_ = true; }
+    // The first failure's reason stays: what the file holds wrong ("cut short", "'x1' where
+    // a number belongs", "empty"), for the line that reports it damaged.
+    void Fail(const std::string& why);
     bool Failed() const { return failed_; }
+    const std::string& FailReason() const { return why_; }
+    // Bytes read so far and in all.
+    size_t Position() const { return pos_; }
+    size_t Size() const { return text_.size(); }
+    const std::string& Text() const { return text_; }
     // Bytes not read yet: a count that asks for more values than these could hold is absurd.
     size_t Remaining() const { return text_.size() - pos_; }
 
@@ -35,4 +42,5 @@ private:
     std::string text_;
     size_t pos_ = 0;
     bool failed_ = false;
+    std::string why_;
 };

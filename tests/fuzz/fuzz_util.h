@@ -14,7 +14,8 @@
 // Called first for every input: forgets the last input's files. The first call also makes
 // the scratch folder under the temporary folder and enters it for the rest of the process
 // (the readers resolve names against the working directory), also as the home folder so
-// nothing falls through to a real user's files; it is removed at exit.
+// nothing falls through to a real user's files; it is removed at exit. The readers' lines
+// about damaged files are kept quiet.
 inline void BeginFuzzInput(const char* prefix) {
     ClearMemoryGameFiles();
     static std::filesystem::path dir;
@@ -24,6 +25,7 @@ inline void BeginFuzzInput(const char* prefix) {
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
     UseOnlyMemoryGameFiles(true);
+    QuietDamagedFileReports(true);  // damaged files are what a harness feeds by the million
     setenv("HOME", dir.c_str(), 1);
     setenv("XDG_DATA_HOME", (dir / "share").c_str(), 1);
     std::atexit([] {
