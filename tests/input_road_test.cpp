@@ -69,7 +69,7 @@ TEST(HeldAcrossAScreenChange, ARightClickSpanningHalfTimeLeavesTeamSetupReadyFor
         // Team setup at half time with nothing held and no row marked.
         EXPECT_TRUE(Has(Block(r, 2), "g_keyDown[11]=0"));
         EXPECT_TRUE(Has(Block(r, 2), "g_swapPending=0"));
-        EXPECT_TRUE(Has(Block(r, 2), "g_halfFlags=1 0"));
+        EXPECT_TRUE(Has(Block(r, 2), "g_halfFlags=halfTime:1 fullTime:0"));
         // The second half runs.
         EXPECT_TRUE(Has(Block(r, 3), "g_firstHalf=0")) << r.output;
     }
