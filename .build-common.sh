@@ -1,7 +1,7 @@
 # Shared by ./play and ./test: install what is missing (as root), configure and build.
 VN_PACKAGES="cmake g++ make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libsdl2-mixer-dev
 libsdl2-ttf-dev libx11-dev libxext-dev libfontconfig-dev libgl-dev libegl-mesa0 libgl1-mesa-dri fonts-wqy-microhei
-fonts-liberation2 libsquish-dev lame xvfb xauth x11-apps x11-utils openbox"
+fonts-liberation2 libsquish-dev lame xvfb xauth x11-apps x11-utils openbox desktop-file-utils appstream"
 
 # Extra packages for one command may follow (e.g. clang for the sanitizer build).
 vn_install_packages() {
@@ -21,10 +21,17 @@ vn_install_packages() {
     apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# Configures and builds build/ (the arguments go to the build). Our checks stop on any
+# warning: ./test passes "werror"; ./play keeps what build/ was configured with (a new one
+# builds whatever the compiler warns about).
 vn_build() {
-    local jobs
+    local jobs werror=()
     jobs=$(nproc 2>/dev/null || echo 4)
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    if [ "${1:-}" = werror ]; then
+        werror=(-DVN_WERROR=ON)
+        shift
+    fi
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}" >/dev/null
     cmake --build build -j"$jobs" "$@"
 }
 
@@ -42,7 +49,7 @@ vn_build_sanitized() {
     local jobs
     jobs=$(nproc 2>/dev/null || echo 4)
     vn_sanitizer_env
-    CC=clang CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVN_SANITIZE=ON >/dev/null
+    CC=clang CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVN_SANITIZE=ON -DVN_WERROR=ON >/dev/null
     cmake --build build-san -j"$jobs" "$@"
 }
 

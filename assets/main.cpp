@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assets/generator.h"
+#include "assets/icon.h"
 #include "assets/look.h"
 #include "assets/out_files.h"
 #include "platform/font.h"
@@ -13,7 +14,8 @@
 namespace {
 
 int Usage() {
-    fprintf(stderr, "usage: varnelia-assets --src DIR --out DIR\n");
+    fprintf(stderr, "usage: varnelia-assets --src DIR --out DIR   (the data set)\n"
+                    "       varnelia-assets --src DIR --icons DIR (the desktop icons, as DIR/hicolor/)\n");
     return 2;
 }
 
@@ -21,16 +23,23 @@ int Usage() {
 
 int main(int argc, char** argv) {
     AssetContext ctx;
+    std::string iconDir;
     for (int i = 1; i < argc; ++i) {
         if (!strcmp(argv[i], "--src") && i + 1 < argc) ctx.srcDir = argv[++i];
         else if (!strcmp(argv[i], "--out") && i + 1 < argc) ctx.outDir = argv[++i];
+        else if (!strcmp(argv[i], "--icons") && i + 1 < argc) iconDir = argv[++i];
         else return Usage();
     }
-    if (ctx.srcDir.empty() || ctx.outDir.empty()) return Usage();
+    if (ctx.srcDir.empty() || ctx.outDir.empty() == iconDir.empty()) return Usage();
 
     auto start = std::chrono::steady_clock::now();
     // Every area's art takes its colours from the one palette.
     if (!LoadPalette(ctx)) return 1;
+    if (!iconDir.empty()) {
+        if (!GenerateIcons(iconDir)) return 1;
+        printf("varnelia-assets: icons written to %s/hicolor\n", iconDir.c_str());
+        return 0;
+    }
     struct Step {
         const char* name;
         bool (*run)(const AssetContext&);

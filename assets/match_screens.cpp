@@ -95,8 +95,9 @@ bool WriteHud(const AssetContext& ctx) {
     // at y 482.
     if (!BlankPictureFor(ctx, "ui\\pg.zef", &img)) return false;
     const int top = 482 - 336;
-    DrawPanel(img, 1, top + 1, (float)img.Width() - 1, (float)img.Height() - 1, 10, 215);
-    img.FillRoundedRect(1, 2, 182, 38, 8, Pal("ink", 235));
+    // Nearly opaque: a pitch line behind a half see-through panel would cut through its numbers.
+    DrawPanel(img, 1, top + 1, (float)img.Width() - 1, (float)img.Height() - 1, 10, 245);
+    img.FillRoundedRect(1, 2, 182, 38, 8, Pal("ink", 245));
     img.StrokeRoundedRect(1.5f, 2.5f, 181.5f, 37.5f, 8, 1.5f, Pal("panelLine", 220));
     img.FillRoundedRect(114 - 24 - 3, top + 495 - 482 - 3, 265 - 24 + 3, top + 505 - 482 + 3, 4, Pal("shade", 230));
     for (int x = 114 - 24; x < 265 - 24; x += 15)

@@ -70,7 +70,8 @@ bool ResolveFolders(const AssetContext& ctx, const std::vector<std::string>& par
     std::string logical;  // lower-case path so far, for the preferred spellings
     const auto& preferred = PreferredFolders(ctx);
     for (size_t i = 0; i < folderCount; ++i) {
-        logical += (logical.empty() ? "" : "/") + Lower(parts[i]);
+        if (!logical.empty()) logical += '/';
+        logical += Lower(parts[i]);
         std::string existing = FindEntry(*dir, parts[i]);
         std::string name = parts[i];
         if (!existing.empty()) {

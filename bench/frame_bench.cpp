@@ -10,7 +10,7 @@ namespace {
 using namespace bench_game;
 
 void Frames(benchmark::State& state, int32_t token) {
-    if (!WalkTo(token)) {
+    if (!Begin(token)) {
         state.SkipWithError("the game did not reach the screen (no OpenGL or no data set)");
         return;
     }
@@ -20,11 +20,11 @@ void Frames(benchmark::State& state, int32_t token) {
     g_device->SetPixelsOn(true);
 }
 
-void BM_TitleFrame(benchmark::State& state) { Frames(state, 1); }
+void BM_TitleFrame(benchmark::State& state) { Frames(state, kTitleMenu); }
 // Wall time: the raster threads' work counts.
 BENCHMARK(BM_TitleFrame)->ArgName("pixels")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_TeamSetupFrame(benchmark::State& state) { Frames(state, 3); }
+void BM_TeamSetupFrame(benchmark::State& state) { Frames(state, kTeamSetup); }
 BENCHMARK(BM_TeamSetupFrame)->ArgName("pixels")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,48 +1,48 @@
 // What one pass of the idle loop costs: a RunFrame call that finds no frame due, and the
-// peek that precedes it.
+// peek that precedes it, on whatever screen the game stands.
 #include <benchmark/benchmark.h>
 
-#include "core/app.h"
-#include "platform/clock.h"
-#include "platform/gfx.h"
-#include "platform/window.h"
+#include "bench/bench_game.h"
 
 namespace {
 
-bool MakeDevice() {
-    if (g_device) return true;
-    SetHeadless(true);
-    if (!CreateGameWindow("VRN", "Varnelia", 800, 600)) return false;
-    g_device = CreateDevice();
-    return g_device != nullptr;
-}
+using namespace bench_game;
 
+// RunFrame alone never moves the fake clock: with the last frame at its reading, none is due.
 void BM_IdleRunFrame(benchmark::State& state) {
-    if (!MakeDevice()) {
-        state.SkipWithError("no OpenGL device");
+    if (!StartGame()) {
+        state.SkipWithError("no OpenGL device or no data set");
         return;
     }
-    UseFakeClock(100000);
-    g_lastFrameMs = 100000.0f;  // never due: the clock stands still
+    ResetFramePacing();
+    const uint64_t frames = g_framesRun;
     for (auto _ : state) {
         RunFrame();
         benchmark::DoNotOptimize(g_frameDue);
     }
+    if (g_framesRun != frames) state.SkipWithError("a frame came due: this timed frames, not idle passes");
 }
 BENCHMARK(BM_IdleRunFrame);
 
+// Each empty peek moves the fake clock on 25 ms, as the runner's does, where the real clock
+// would have moved on a fraction of a millisecond: the last frame follows the clock, so that
+// no frame comes due.
 void BM_IdlePeekAndRunFrame(benchmark::State& state) {
-    if (!MakeDevice()) {
-        state.SkipWithError("no OpenGL device");
+    if (!StartGame()) {
+        state.SkipWithError("no OpenGL device or no data set");
         return;
     }
-    UseFakeClock(100000);
-    g_lastFrameMs = 1e9f;
+    ResetFramePacing();
+    const uint64_t frames = g_framesRun;
     Msg msg;
     for (auto _ : state) {
-        if (!PeekMessageRemove(&msg)) RunFrame();
+        if (!PeekMessageRemove(&msg)) {
+            g_lastFrameMs = TimeGetTime();
+            RunFrame();
+        }
         benchmark::DoNotOptimize(msg);
     }
+    if (g_framesRun != frames) state.SkipWithError("a frame came due: this timed frames, not idle passes");
 }
 BENCHMARK(BM_IdlePeekAndRunFrame);
 

@@ -11,32 +11,8 @@ namespace {
 
 using namespace bench_game;
 
-bool InTheMatch() { return g_token == kMatch && !g_fading; }
-
-// Back from a goal (the computer scores now and then): Enter on the goal screen, then the
-// kick-off.
-bool BackToTheMatch() {
-    for (int i = 0; i < 600 && !InTheMatch(); ++i) {
-        if (g_token == kGoalScreen && !g_fading) {
-            PostInputMsg({kMsgKeyDown, 13, 0});
-            Pass();
-            PostInputMsg({kMsgKeyUp, 13, 0});
-        }
-        Pass();
-    }
-    return InTheMatch();
-}
-
-// From team setup's start button into the first half.
-bool WalkToMatch() {
-    if (g_token == kMatch || g_token == kGoalScreen) return BackToTheMatch();
-    if (!WalkTo(kTeamSetup)) return false;
-    Click(300, 35);
-    return PassUntil(InTheMatch, 300);
-}
-
 void BM_MatchFrame(benchmark::State& state) {
-    if (!WalkToMatch()) {
+    if (!Begin(kMatch)) {
         state.SkipWithError("the game did not reach the match (no OpenGL or no data set)");
         return;
     }
@@ -46,7 +22,7 @@ void BM_MatchFrame(benchmark::State& state) {
         if (g_clock.minutes >= 40) g_clock.minutes = 0;
         if (!InTheMatch()) {
             state.PauseTiming();
-            const bool back = BackToTheMatch();
+            const bool back = BackToOpenPlay();
             state.ResumeTiming();
             if (!back) {
                 state.SkipWithError("the match did not come back after a goal or a restart");

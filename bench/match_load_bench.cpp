@@ -11,16 +11,9 @@ namespace {
 
 using namespace bench_game;
 
-bool InTheMatch() { return g_token == kMatch && !g_fading; }
-
 void BM_LoadMatch(benchmark::State& state) {
-    if (g_token != kMatch && !WalkTo(kTeamSetup)) {
-        state.SkipWithError("the game did not reach team setup (no OpenGL or no data set)");
-        return;
-    }
-    if (g_token == kTeamSetup) Click(300, 35);
-    if (!PassUntil(InTheMatch, 300)) {
-        state.SkipWithError("the game did not reach the match");
+    if (!Begin(kMatch)) {
+        state.SkipWithError("the game did not reach the match (no OpenGL or no data set)");
         return;
     }
     g_device->SetPixelsOn(state.range(0) != 0);

@@ -29,7 +29,7 @@ int32_t g_nextToken = kLogos;
 uint8_t g_fading = 0;
 uint8_t g_frameDue = 0;
 float g_frameInterval = 24.0f;
-float g_frameClockMs = 0.0f, g_lastFrameMs = 0.0f;
+uint32_t g_frameClockMs = 0, g_lastFrameMs = 0;
 uint8_t g_keyDown[kKeyCount] = {};
 uint8_t g_keyArmed[kArmCount] = {};
 uint8_t g_f1Armed = 1, g_oArmed = 1, g_leftClickArmed = 1, g_rightClickArmed = 1;
@@ -246,10 +246,12 @@ void ReleaseGraphics() {
 
 void RunFrame() {
     g_device->SetMipFilter(g_token == kMatch || g_token == kLanMatchView ? TexFilter::Linear : TexFilter::None);
-    g_frameClockMs = (float)TimeGetTime();
+    g_frameClockMs = TimeGetTime();
     // Values stored in the interval elsewhere never change the pacing.
     g_frameInterval = 24.0f;
-    if ((float)(int)g_frameInterval < g_frameClockMs - g_lastFrameMs) {
+    // The time since the last frame in whole milliseconds, as the 32-bit clock's wrapping
+    // difference: exact however long the game runs, across the clock's wrap after 49.7 days.
+    if (g_frameClockMs - g_lastFrameMs > (uint32_t)(int)g_frameInterval) {
         // Timed from this call, not from the deadline: frames drift later, never catch up.
         g_lastFrameMs = g_frameClockMs;
         g_frameDue = 1;
@@ -341,7 +343,7 @@ int WinMain() {
                 RunFrame();
                 // Rather than spin, sleep until the next frame can be due (more than 24 ms
                 // after the last one) or a message arrives.
-                WaitForMessageUntil((uint32_t)g_lastFrameMs + 25);
+                WaitForMessageUntil(g_lastFrameMs + 25);
             }
         }
     }

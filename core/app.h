@@ -29,7 +29,10 @@ extern int32_t g_nextToken;
 extern uint8_t g_fading;
 extern uint8_t g_frameDue;
 extern float g_frameInterval;
-extern float g_frameClockMs, g_lastFrameMs;
+// The millisecond clock of the current RunFrame call and of the last due frame: whole
+// milliseconds of the 32-bit clock (a float would count in steps of 2 ms after 4.7 hours of
+// play, 8 ms after 18.6, and slow the game down).
+extern uint32_t g_frameClockMs, g_lastFrameMs;
 extern uint8_t g_keyDown[kKeyCount];
 extern uint8_t g_keyArmed[kArmCount];
 extern uint8_t g_f1Armed, g_oArmed, g_leftClickArmed, g_rightClickArmed;

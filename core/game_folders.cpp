@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/files.h"
@@ -21,6 +22,16 @@ std::string StartDir() {
 std::string Absolute(const std::string& dir, const std::string& start) {
     if (dir.empty() || dir[0] == '/') return dir;
     return start + "/" + dir;
+}
+
+// Where an installation puts the data set, from the folder of the program (the build says
+// how its install places them; bin/varnelia and share/varnelia/ by default).
+#ifndef VN_INSTALLED_DATA_FROM_BIN
+#define VN_INSTALLED_DATA_FROM_BIN "../share/varnelia"
+#endif
+
+std::string InstalledDataFor(const std::string& exeFolder) {
+    return (std::filesystem::path(exeFolder) / VN_INSTALLED_DATA_FROM_BIN).lexically_normal().string();
 }
 
 }  // namespace
@@ -44,8 +55,12 @@ bool EnterGameFolders(const GameFolders& asked, std::string (*defaultSaves)(), c
     } else if (envData && envData[0]) {
         places.push_back(Absolute(envData, start));
     } else {
+        // A build tree's data set beside the program, then an installation's, then here.
         const std::string exe = ExecutableFolder();
-        if (!exe.empty()) places.push_back(exe + "/data");
+        if (!exe.empty()) {
+            places.push_back(exe + "/data");
+            places.push_back(InstalledDataFor(exe));
+        }
         places.push_back(start);
     }
     std::string data;

@@ -13,7 +13,8 @@ struct GameFolders {
 bool TakeFolderOption(int argc, char** argv, int* i, GameFolders* folders);
 
 // Finds the data set (the option, else $VARNELIA_DATA, else the "data" folder next to the
-// executable, else the working directory), enters it, and points the saves at the folder
+// executable as a build tree has it, else an installation's "../share/varnelia" from the
+// executable's folder, else the working directory), enters it, and points the saves at the folder
 // asked for (else $VARNELIA_SAVES, else what defaultSaves gives, asked only then), creating
 // it. When no data set is found it says on standard error where it looked and returns
 // false; a save folder that cannot be made is reported and the run goes on without saves.

@@ -49,7 +49,8 @@ Command g_untilCmd;
 // Frame pacing statistics for "stats".
 uint64_t g_statFrames = 0;
 uint64_t g_statIdlePasses = 0;  // times the loop found no message (one RunFrame each)
-float g_statLastMs = -1.0f;
+bool g_statFrameSeen = false;
+uint32_t g_statLastMs = 0;
 double g_statMinGap = 1e9, g_statMaxGap = 0.0;
 uint32_t g_statStartMs = 0;
 
@@ -228,13 +229,14 @@ bool Execute(const Command& c) {
 }
 
 void NoteFrameTiming() {
-    if (g_lastFrameMs == g_statLastMs) return;
-    if (g_statLastMs >= 0.0f) {
-        double gap = (double)g_lastFrameMs - (double)g_statLastMs;
+    if (g_statFrameSeen && g_lastFrameMs == g_statLastMs) return;
+    if (g_statFrameSeen) {
+        const double gap = (double)(g_lastFrameMs - g_statLastMs);
         if (gap < g_statMinGap) g_statMinGap = gap;
         if (gap > g_statMaxGap) g_statMaxGap = gap;
     }
     g_statLastMs = g_lastFrameMs;
+    g_statFrameSeen = true;
     ++g_statFrames;
 }
 
@@ -337,12 +339,10 @@ int main(int argc, char** argv) {
     if (!EnterGameFolders(folders, MakeScratchSaves, "varnelia-headless"))
         return 2;
 
-    // Every frame's pixels: as many raster threads as the machine has cores (the device's
-    // default of two suits runs that make pixels only for their screenshots).
-    if (g_rasterAll) {
-        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-        setenv("LP_NUM_THREADS", std::to_string(cores > 1 ? std::min(cores, 16L) : 1L).c_str(), 0);
-    }
+    // Every frame's pixels: a raster thread for each core the runner may run on, up to the
+    // driver's 16 (the device's default of two suits runs that make pixels only for their
+    // screenshots).
+    if (g_rasterAll) setenv("LP_NUM_THREADS", std::to_string(std::min(UsableCoreCount(), 16)).c_str(), 0);
     SetHeadless(true);
     g_traceOn = true;
     if (!realClock) {

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         std::fprintf(help ? stdout : stderr,
                      "usage: varnelia [--data DIR] [--saves DIR]\n"
                      "  --data DIR   the data set (default: $VARNELIA_DATA, else the data folder\n"
-                     "               next to the program)\n"
+                     "               next to the program, else ../share/varnelia from it)\n"
                      "  --saves DIR  where the profile and the save slots are kept (default:\n"
                      "               $VARNELIA_SAVES, else $XDG_DATA_HOME/varnelia or\n"
                      "               ~/.local/share/varnelia)\n"

@@ -194,3 +194,5 @@ DeviceLeftovers LeftoversAtLastDeviceRelease();
 
 // Writes an 800 x 600 (or any size) RGB picture as PNG; false on failure.
 bool WritePng(const char* path, int width, int height, const uint8_t* rgb);
+// The same with straight alpha: four bytes a pixel, R, G, B, A.
+bool WritePngRgba(const char* path, int width, int height, const uint8_t* rgba);

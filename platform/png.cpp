@@ -1,4 +1,4 @@
-// Screenshots as PNG files, written without a compression library: the image data goes
+// Screenshots and icons as PNG files, written without a compression library: the image data goes
 // into stored (uncompressed) deflate blocks, with the CRC-32 and Adler-32 checksums.
 #include <cstddef>
 #include <cstdint>
@@ -43,18 +43,17 @@ void PutChunk(std::vector<uint8_t>* out, const char type[4], const std::vector<u
     PutBe32(out, Crc32(out->data() + start, out->size() - start));
 }
 
-}  // namespace
+// channels: 3 (RGB, PNG colour type 2) or 4 (RGBA, colour type 6).
+bool WritePngChannels(const char* path, int width, int height, const uint8_t* pixels, int channels) {
+    if (!path || !pixels || width <= 0 || height <= 0 || width > 65535 || height > 65535) return false;
 
-bool WritePng(const char* path, int width, int height, const uint8_t* rgb) {
-    if (!path || !rgb || width <= 0 || height <= 0 || width > 65535 || height > 65535) return false;
-
-    // The raw scanlines: filter type 0 (none) and the row's RGB bytes.
-    size_t rowBytes = (size_t)width * 3;
+    // The raw scanlines: filter type 0 (none) and the row's bytes.
+    size_t rowBytes = (size_t)width * (size_t)channels;
     std::vector<uint8_t> raw;
     raw.reserve((rowBytes + 1) * (size_t)height);
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);
-        const uint8_t* row = rgb + rowBytes * (size_t)y;
+        const uint8_t* row = pixels + rowBytes * (size_t)y;
         raw.insert(raw.end(), row, row + rowBytes);
     }
 
@@ -86,8 +85,8 @@ bool WritePng(const char* path, int width, int height, const uint8_t* rgb) {
     std::vector<uint8_t> ihdr;
     PutBe32(&ihdr, (uint32_t)width);
     PutBe32(&ihdr, (uint32_t)height);
-    ihdr.push_back(8);  // bits per channel
-    ihdr.push_back(2);  // truecolour
+    ihdr.push_back(8);                      // bits per channel
+    ihdr.push_back(channels == 4 ? 6 : 2);  // truecolour, with alpha or without
     ihdr.push_back(0);  // deflate
     ihdr.push_back(0);  // adaptive filtering
     ihdr.push_back(0);  // no interlace
@@ -103,4 +102,14 @@ bool WritePng(const char* path, int width, int height, const uint8_t* rgb) {
     bool ok = fwrite(file.data(), 1, file.size(), f) == file.size();
     ok = fclose(f) == 0 && ok;
     return ok;
+}
+
+}  // namespace
+
+bool WritePng(const char* path, int width, int height, const uint8_t* rgb) {
+    return WritePngChannels(path, width, height, rgb, 3);
+}
+
+bool WritePngRgba(const char* path, int width, int height, const uint8_t* rgba) {
+    return WritePngChannels(path, width, height, rgba, 4);
 }

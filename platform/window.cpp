@@ -3,6 +3,8 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <sched.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -237,6 +239,15 @@ void SetHeadless(bool on) {
 }
 
 bool IsHeadless() { return headless; }
+
+int UsableCoreCount() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    // More processors than the set can name: the online ones.
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 1 ? (int)online : 1;
+}
 
 bool RegisterWindowClass(const char* className, WindowProc proc) {
     (void)className;

@@ -39,6 +39,10 @@ using WindowProc = intptr_t (*)(uint32_t message, uintptr_t wParam, intptr_t lPa
 void SetHeadless(bool on);
 bool IsHeadless();
 
+// The cores this process may run on (its CPU affinity, which taskset, a container or a CI
+// runner may narrow below the machine's), at least 1: the raster threads worth starting.
+int UsableCoreCount();
+
 bool RegisterWindowClass(const char* className, WindowProc proc);
 void UnregisterWindowClass(const char* className);
 // The 800 by 600 game window (full screen on the desktop, picture scaled and letterboxed),

@@ -1,6 +1,7 @@
 // The shell's input rules and frame pacing, driven directly through WndProc and RunFrame.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -288,17 +289,62 @@ TEST_F(ShellPacing, A24MsGapIsNotDueAnd25MsIs) {
     EXPECT_EQ(g_frameDue, 1);
 }
 
-TEST_F(ShellPacing, OnAOneMillisecondClockDueFramesCome25MsApart) {
-    std::vector<float> due;
-    for (int ms = 0; ms < 200; ++ms) {
+// The clock readings at which frames came due while a clock stepping 1 ms at a time ran on
+// for `ms` milliseconds.
+std::vector<uint32_t> DueFramesOverMs(int ms) {
+    std::vector<uint32_t> due;
+    for (int i = 0; i < ms; ++i) {
         AdvanceFakeClock(1);
         uint64_t before = g_framesRun;
         RunFrame();
         g_frameDue = 0;
         if (g_framesRun != before) due.push_back(g_lastFrameMs);
     }
+    return due;
+}
+
+TEST_F(ShellPacing, OnAOneMillisecondClockDueFramesCome25MsApart) {
+    std::vector<uint32_t> due = DueFramesOverMs(200);
     ASSERT_GE(due.size(), 7u);
-    for (size_t i = 1; i < due.size(); ++i) EXPECT_FLOAT_EQ(due[i] - due[i - 1], 25.0f);
+    for (size_t i = 1; i < due.size(); ++i) EXPECT_EQ(due[i] - due[i - 1], 25u);
+}
+
+// Hours and days into one run the pace is the pace of the first second: 40 frames a second,
+// 25 ms apart, and the same across the moment the 32-bit millisecond clock wraps to zero.
+TEST_F(ShellPacing, HoursIntoARunDueFramesStillCome25MsApart) {
+    struct {
+        const char* when;
+        uint32_t clockMs;
+    } cases[] = {
+        {"after 4.7 hours", 1u << 24},
+        {"after 18.6 hours", 1u << 26},
+        {"after 24.9 days", 1u << 31},
+        {"as the clock wraps after 49.7 days", 0xffffffffu - 300},
+    };
+    for (auto c : cases) {
+        UseFakeClock(c.clockMs);
+        g_lastFrameMs = c.clockMs - 25;  // a frame ran 25 ms ago
+        RunFrame();
+        g_frameDue = 0;
+        ASSERT_EQ(g_lastFrameMs, c.clockMs) << c.when << ": the frame a 25 ms gap makes due";
+        std::vector<uint32_t> due = DueFramesOverMs(1000);
+        EXPECT_EQ(due.size(), 40u) << c.when;
+        for (size_t i = 0; i < due.size(); ++i) {
+            const uint32_t previous = i == 0 ? c.clockMs : due[i - 1];
+            EXPECT_EQ(due[i] - previous, 25u) << c.when << ", frame " << i + 1;
+        }
+    }
+}
+
+// A clock that reads less than the last frame (set back) never stalls the frames: one is due
+// at once and the pace goes on from there.
+TEST_F(ShellPacing, AClockSetBackBehindTheLastFrameNeverStopsTheFrames) {
+    UseFakeClock(5000);
+    g_lastFrameMs = 6000;
+    std::vector<uint32_t> due = DueFramesOverMs(100);
+    ASSERT_EQ(due.size(), 4u);
+    EXPECT_EQ(due[0], 5001u);
+    for (size_t i = 1; i < due.size(); ++i) EXPECT_EQ(due[i] - due[i - 1], 25u);
 }
 
 TEST_F(ShellPacing, AnIntervalStoredElsewhereNeverChangesThePacing) {

@@ -203,7 +203,7 @@ TEST(ControlsHelpPage, ANegativeRowCountReadsNoRowsAndMoreThanFiftyStopAtFifty) 
         EXPECT_EQ(g_topicRowCount, c.rows) << c.text;
     }
     std::string many = "80\n";
-    for (int i = 0; i < 80; ++i) many += "r" + std::to_string(i) + "\n";
+    for (int i = 0; i < 80; ++i) many += 'r' + std::to_string(i) + '\n';
     FILE* f = fopen("p_help/tk201GB-1.vrn", "w");
     fputs(many.c_str(), f);
     fclose(f);

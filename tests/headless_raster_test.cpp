@@ -19,7 +19,7 @@ std::string Checkpoint() {
     std::string names;
     // (The test program registers some of its own, which the game does not have.)
     for (const VarInfo& v : AllVars())
-        if (std::string(v.name).rfind("g_", 0) == 0) names += " " + std::string(v.name);
+        if (std::string(v.name).rfind("g_", 0) == 0) names += ' ' + std::string(v.name);
     return "print" + names + "\ndraws\nsounds\n";
 }
 

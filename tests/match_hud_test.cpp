@@ -507,7 +507,7 @@ TEST_F(MatchHud, TheDeveloperListShowsEachPlayersNameAndStats) {
     ASSERT_EQ(t.size(), 24u);
     for (int i = 0; i < kFootballerCount; ++i) {
         const int y = 30 * i + (i < 6 ? 50 : 100);
-        EXPECT_EQ(t[2 * i].text, "P" + std::to_string(i));
+        EXPECT_EQ(t[2 * i].text, 'P' + std::to_string(i));
         EXPECT_EQ(t[2 * i].x, 50);
         EXPECT_EQ(t[2 * i].y, y);
         EXPECT_EQ(t[2 * i].colour, 0xff000000u);

@@ -79,7 +79,7 @@ protected:
         fs::copy_file(fixtures / "quad.bmp", "quad.bmp");
         WriteText("p_help/tk12_ghelp2.vrn", "g0 g1 g2 g3 g4 g5\n");
         std::string remarks;
-        for (int i = 0; i < 20; ++i) remarks += "r" + std::to_string(i) + "\n";
+        for (int i = 0; i < 20; ++i) remarks += 'r' + std::to_string(i) + '\n';
         WriteText("p_help/tk12_phelp2.vrn", remarks);
         WriteText("p_help/tk10_help2.vrn", "shot%d save%d pct%d\n");
 
@@ -450,8 +450,8 @@ TEST_F(MatchLoad, CutInPicturesFillTheSlotsOfThoseWhoHaveOneAndLeaveTheOthers) {
 
 TEST_F(MatchLoad, MatchTextsComeFromTheRunningSetAndAMissingSetLeavesEmptyRows) {
     LoadMatch();
-    for (int i = 0; i < 6; ++i) EXPECT_STREQ(g_pageWords[i], ("g" + std::to_string(i)).c_str());
-    for (int i = 0; i < 20; ++i) EXPECT_STREQ(g_pageLines[i], ("r" + std::to_string(i)).c_str());
+    for (int i = 0; i < 6; ++i) EXPECT_STREQ(g_pageWords[i], ('g' + std::to_string(i)).c_str());
+    for (int i = 0; i < 20; ++i) EXPECT_STREQ(g_pageLines[i], ('r' + std::to_string(i)).c_str());
     EXPECT_STREQ(g_setPieceLabels[0], "shot%d");
     EXPECT_STREQ(g_setPieceLabels[1], "save%d");
     EXPECT_STREQ(g_setPieceLabels[2], "pct%d");

@@ -1,5 +1,7 @@
-// Platform services under the game: file names, the random generator, the fake clock, the trace.
+// Platform services under the game: file names, the random generator, the fake clock, the
+// trace, the cores the process may use.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/trace.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -217,6 +220,26 @@ TEST(Trace, DrawsBecomeTheLastFrameOnlyWhenPresented) {
     TraceFramePresented();
     EXPECT_TRUE(TraceLastFrameDraws().empty());
     g_traceOn = false;
+}
+
+// A process held to some of the machine's cores (taskset, a container, a CI runner) counts
+// only those: the raster threads are not more than the cores they can run on.
+TEST(UsableCores, AreTheCoresTheProcessIsAllowedNotTheMachines) {
+    cpu_set_t original;
+    ASSERT_EQ(sched_getaffinity(0, sizeof original, &original), 0);
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &original)) allowed.push_back(cpu);
+    for (size_t keep : {size_t(1), size_t(2)}) {
+        if (allowed.size() < keep) continue;
+        cpu_set_t narrowed;
+        CPU_ZERO(&narrowed);
+        for (size_t i = 0; i < keep; ++i) CPU_SET(allowed[i], &narrowed);
+        ASSERT_EQ(sched_setaffinity(0, sizeof narrowed, &narrowed), 0);
+        EXPECT_EQ(UsableCoreCount(), (int)keep) << "held to " << keep << " of " << allowed.size();
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof original, &original), 0);
+    EXPECT_EQ(UsableCoreCount(), (int)allowed.size());
 }
 
 }  // namespace

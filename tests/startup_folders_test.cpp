@@ -70,7 +70,7 @@ TEST(StartUp, WithoutADataSetItSaysWhereItLookedAndStops) {
         const char* args;
         std::vector<std::string> places;
     } cases[] = {
-        {"", "", {lone + "/data", "/"}},
+        {"", "", {lone + "/data", fs::path(lone).parent_path().string() + "/share/varnelia", "/"}},
         {"VARNELIA_DATA=/nonexistent/data", "", {"/nonexistent/data"}},
         {"VARNELIA_DATA=/nonexistent/data", "--data /tmp/no/such/folder", {"/tmp/no/such/folder"}},
     };
