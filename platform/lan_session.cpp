@@ -155,8 +155,10 @@ bool ReadLanDatagram(const uint8_t* data, size_t size, LanDatagram& out) {
     case LanKind::JoinRefuse:
     case LanKind::Ack:
     case LanKind::Keepalive:
-    case LanKind::Leave:
         if (payloadSize != 0 || session == 0) return false;
+        break;
+    case LanKind::Leave:
+        if (payloadSize > 1 || session == 0) return false;
         break;
     case LanKind::Data:
     case LanKind::Guaranteed:
@@ -292,7 +294,7 @@ void LanSession::AddPeer(const LanAddress& peer) {
     heldAhead_.clear();
 }
 
-void LanSession::DropPeer() {
+void LanSession::DropPeer(uint8_t leaveReason) {
     if (!peerJoined_) return;
     peerJoined_ = false;
     unacknowledged_.clear();
@@ -300,6 +302,7 @@ void LanSession::DropPeer() {
     playerCount_.fetch_sub(1);
     LanEvent e;
     e.type = LanEventType::DestroyPlayer;
+    e.leaveReason = leaveReason;
     Push(std::move(e));
     // A client's session ends with its host; a host goes on hosting alone.
     if (role_ == Role::Client) instance_ = 0;
@@ -416,7 +419,7 @@ void LanSession::HandlePeerDatagram(const LanDatagram& d) {
             unacknowledged_.pop_front();
         return;
     case LanKind::Leave:
-        DropPeer();
+        DropPeer(d.payloadSize == 1 ? d.payload[0] : 0);
         return;
     default:  // keepalive: hearing it was the point
         return;
@@ -468,8 +471,13 @@ void LanSession::Pump(int waitMs) {
     }
 }
 
-void LanSession::Close() {
-    if (peerJoined_) SendRaw(peer_, LanKind::Leave, 0);
+void LanSession::Close(uint8_t leaveReason) {
+    // Said a few times over: nothing answers it, and a peer that misses it only learns of
+    // the end from the silence, without the reason.
+    for (int k = 0; k < 3 && peerJoined_; ++k) {
+        if (leaveReason != 0) SendRaw(peer_, LanKind::Leave, 0, &leaveReason, 1);
+        else SendRaw(peer_, LanKind::Leave, 0);
+    }
     socket_.Close();
     role_ = Role::None;
     instance_ = 0;

@@ -75,7 +75,7 @@ enum class LanKind : uint8_t {
     Guaranteed = 7,       // guaranteed payload; sequence numbers them from 1
     Ack = 8,              // sequence = last guaranteed payload delivered in order
     Keepalive = 9,
-    Leave = 10,           // the sender closed its session
+    Leave = 10,           // the sender closed its session; payload: none, or why (u8, the game's own)
 };
 
 struct LanDatagram {
@@ -112,6 +112,7 @@ enum class LanEventType {
 struct LanEvent {
     LanEventType type{};
     bool ok = false;
+    uint8_t leaveReason = 0;  // DestroyPlayer: the reason the peer's Close gave (0 when it fell silent)
     LanHostInfo host;
     bool guaranteed = false;
     std::vector<uint8_t> payload;
@@ -160,9 +161,10 @@ public:
     // The oldest event not yet handed over; false when none is left.
     bool PollEvent(LanEvent& out);
 
-    // Ends the session (the peer is told), drops queued events. Safe at any time, twice,
-    // or without a session.
-    void Close();
+    // Ends the session (the peer is told, with a reason byte of the caller's own that its
+    // DestroyPlayer carries), drops queued events. Safe at any time, twice, or without a
+    // session.
+    void Close(uint8_t leaveReason = 0);
 
     // One datagram as Pump reads it from the socket (also the fuzz harness's way in).
     void HandleDatagram(const LanAddress& from, const uint8_t* data, size_t size);
@@ -181,7 +183,7 @@ private:
                  size_t size = 0);
     void SendDiscovery();
     void AddPeer(const LanAddress& peer);
-    void DropPeer();
+    void DropPeer(uint8_t leaveReason = 0);
     void Push(LanEvent e);
     void HandlePeerDatagram(const LanDatagram& d);
 

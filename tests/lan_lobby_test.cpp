@@ -151,6 +151,48 @@ TEST_F(LanNetTest, AJoinStartsAtThatHostsNextAnswerAndTheListFreezesOnceJoined) 
     unsetenv("VARNELIA_LAN_PORT");
 }
 
+// From team setup on, the other machine's end reaches the LAN menu's line with its reason:
+// a player who gave up waiting says so, a plain close or a silent machine is a lost
+// connection.
+TEST_F(LanNetTest, ThePeerGivingUpIsToldApartFromAConnectionLost) {
+    const struct {
+        const char* what;
+        uint8_t leaveReason;
+        int32_t endReason;
+    } cases[] = {
+        {"the peer gave up waiting", kLanLeaveGaveUp, kLanEndPeerGaveUp},
+        {"the peer closed", 0, kLanEndPeerLost},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint16_t port = FreeLanPort();
+        setenv("VARNELIA_LAN_PORT", std::to_string(port).c_str(), 1);
+        g_token = kHostLobby;
+        g_lanPlayerCount = 0;
+        LanInit();
+        LanHost();
+        unsetenv("VARNELIA_LAN_PORT");
+        LanSession client;
+        ASSERT_TRUE(client.Connect(Answer(LanSessionForTests().Instance(), 1, port)));
+        auto pumpBoth = [&] {
+            client.Pump(1);
+            LanEvent e;
+            while (client.PollEvent(e)) {
+            }
+            PumpLanSession();
+        };
+        for (int i = 0; i < 200 && (g_lanPlayerCount < 2 || !client.HasPeer()); ++i) pumpBoth();
+        ASSERT_EQ(g_lanPlayerCount, 2);
+        g_token = kTeamSetup;
+        client.Close(c.leaveReason);
+        for (int i = 0; i < 200 && !g_lanPeerLost; ++i) pumpBoth();
+        EXPECT_TRUE(g_lanPeerLost);
+        EXPECT_EQ(g_lanEndReason, c.endReason);
+        LanClose();
+        Reset();
+    }
+}
+
 // A client leaving the host lobby is no loss: the lobby hosts on for the next one.
 TEST_F(LanNetTest, AClientLeavingTheHostLobbyIsNotALostPeer) {
     const uint16_t port = FreeLanPort();

@@ -319,6 +319,25 @@ TEST_F(LanSessionTest, ClosingTellsThePeerAndIsSafeTwiceOrWithoutASession) {
     EXPECT_TRUE(host.Host(port));
 }
 
+// A session closed with a reason gives it to the peer with the news of the leave; a plain
+// close gives none.
+TEST_F(LanSessionTest, TheReasonAClosingSideGivesReachesThePeer) {
+    for (const uint8_t reason : {(uint8_t)0, (uint8_t)1, (uint8_t)200}) {
+        SCOPED_TRACE((int)reason);
+        Join();
+        client.Close(reason);
+        ASSERT_TRUE(PumpUntil({{&host, &hostEvents}},
+                              [&] { return Count(hostEvents, LanEventType::DestroyPlayer) > 0; }, 20));
+        for (const LanEvent& e : hostEvents) {
+            if (e.type == LanEventType::DestroyPlayer) {
+                EXPECT_EQ(e.leaveReason, reason);
+            }
+        }
+        hostEvents.clear();  // the host goes on hosting for the next join
+        clientEvents.clear();
+    }
+}
+
 TEST_F(LanSessionTest, MalformedAndForeignDatagramsAreDropped) {
     Join();
     const uint32_t id = host.Instance();
@@ -400,6 +419,10 @@ TEST(LanDatagram, TheReaderTakesOnlyWhatEachKindAllows) {
         {LanKind::Ack, 5, 9, players1, 1, false},
         {LanKind::Data, 5, 9, players1, 4, true},
         {LanKind::Guaranteed, 5, 9, nullptr, 0, true},
+        {LanKind::Leave, 5, 0, nullptr, 0, true},
+        {LanKind::Leave, 5, 0, players1, 1, true},   // with the reason of the leave
+        {LanKind::Leave, 5, 0, players1, 4, false},
+        {LanKind::Leave, 0, 0, players1, 1, false},
     };
     for (const auto& c : cases) {
         uint8_t buf[kLanMaxDatagram];
