@@ -2,8 +2,10 @@
 // picks, with time on the fake platform clock so resends and silence are measured exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <random>
@@ -180,6 +182,40 @@ TEST_F(LanSessionTest, BothSendsReachThePeerAndAnOlderUnguaranteedOneIsDropped) 
             EXPECT_EQ(e.payload, std::vector<uint8_t>{(uint8_t)arrival.sequence});
         }
     }
+}
+
+// A flood of junk at the host's port with the peer's datagram behind it: the socket's buffer
+// takes as much as the system lets a program ask for, and one pump reads all of it (here the
+// LAN clock stands still, so no time budget ends it early), junk and oversized junk dropped,
+// the peer's payload delivered.
+TEST_F(LanSessionTest, APumpReadsAWholeBurstOfJunkAndThePeersDatagramBehindIt) {
+    Join();
+    long systemLimit = 0;
+    std::ifstream("/proc/sys/net/core/rmem_max") >> systemLimit;
+    const long wanted = 2L * std::min<long>(LanSession::kReceiveBufferBytes, systemLimit);  // the kernel doubles it
+    UdpSocket probe;
+    ASSERT_TRUE(probe.Open(0));
+    EXPECT_GE(probe.ReceiveBufferBytes(), std::min<long>(wanted, 2L * LanSession::kReceiveBufferBytes));
+
+    // As many small datagrams as the buffer surely holds (a small one costs under a kilobyte).
+    const int burst = (int)std::min<long>(3000, host.ReceiveBufferBytes() / 1024 - 8);
+    ASSERT_GT(burst, 100);
+    UdpSocket stranger;
+    ASSERT_TRUE(stranger.Open(0));
+    std::mt19937 random(5);
+    for (int k = 0; k < burst; ++k) {
+        std::vector<uint8_t> junk(1 + random() % 60);
+        for (uint8_t& b : junk) b = (uint8_t)random();
+        if (k % 7 == 0) junk.resize(kLanMaxDatagram + 40);  // longer than any datagram of ours
+        ASSERT_TRUE(stranger.SendTo({kLanLoopbackIp, host.BoundPort()}, junk.data(), junk.size()));
+    }
+    const std::vector<uint8_t> payload = {4, 2};
+    ASSERT_TRUE(client.Send(payload.data(), payload.size()));
+    host.Pump(0);
+    for (LanEvent e; host.PollEvent(e);) hostEvents.push_back(std::move(e));
+    ASSERT_EQ(Received(hostEvents, false).size(), 1u);
+    EXPECT_EQ(Received(hostEvents, false)[0], payload);
+    EXPECT_TRUE(host.HasPeer());
 }
 
 // A relay between the two that loses a fifth of the datagrams, repeats some and holds others
