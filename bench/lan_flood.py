@@ -5,9 +5,11 @@ Each run plays a LAN match between two copies of the headless game on this machi
 loopback (both at real speed, --pace 1, as two players' machines run), and once both are in
 the match floods the host's port for 15 seconds with junk datagrams (random bytes; a quarter
 of them open with the session's magic and version, so they get past the first test) at a
-rate between 50,000 and 300,000 a second. The match survives when, after the flood, both
-copies are still in it: neither has lost its peer. A measurement, not a test; bounded (each
-run stops itself within a few minutes):
+rate between 50,000 and 300,000 a second. The match survives when, some ten seconds after
+the flood, both copies are still in it: neither has lost its peer (each looks after 1,000
+frames of the match, 25 seconds, and plays on for 600 more, so that neither has left when
+the other looks). A measurement, not a test; bounded (each run stops itself within a few
+minutes):
 
     python3 bench/lan_flood.py build/varnelia-headless [RUNS]
 
@@ -55,6 +57,7 @@ frames 1000
 print g_lanPeerLost
 print g_lanPlayerCount
 print g_token
+frames 600
 """
 CLIENT = ROAD_TO_LAN_MENU + """click 400 340
 until g_token == 402 max 100
@@ -68,9 +71,10 @@ frames 20
 click 300 35
 until g_token == -10 max 8000
 until g_fading == 0 max 100
-frames 1100
+frames 1000
 print g_lanPeerLost
 print g_token
+frames 600
 """
 
 
