@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "core/app.h"
 #include "core/camera.h"
@@ -33,17 +34,21 @@
 #include "platform/window.h"
 
 SnapshotView g_snapshotView = {};
+bool g_lanWaiting = false;
+uint32_t g_lanWaitMs = 0;
 
 VN_GLOBALS(RecordVar("g_snapshotView", &g_snapshotView, 1,
                      {Field("camera", &SnapshotView::camera), Field("x", &SnapshotView::x),
                       Field("z", &SnapshotView::z), Field("facing", &SnapshotView::facing),
                       Field("frame", &SnapshotView::frame), Field("ballPosition", &SnapshotView::ballPosition),
                       Field("ballFrame", &SnapshotView::ballFrame), Field("ballFree", &SnapshotView::ballFree),
-                      Field("ballOwner", &SnapshotView::ballOwner)}));
+                      Field("ballOwner", &SnapshotView::ballOwner)}),
+           Var("g_lanWaiting", g_lanWaiting), Var("g_lanWaitMs", g_lanWaitMs));
 
 namespace {
 
 constexpr uint32_t kWaitTextColour = 0xFFFFFF00;
+constexpr uint32_t kGiveUpTextColour = 0xFFFFFFFF;
 constexpr uint32_t kWaitFrameMs = 24;
 // The bonus a client earns by hammering keys through one duel stays far below this; a value
 // above it could only overflow the save's arithmetic.
@@ -81,8 +86,28 @@ void DrawWaitFrame(const char* text) {
         g_loadingBg->DrawBlended(d, false);
     }
     DrawTextArial16(text, 200, 300, kWaitTextColour);
+    DrawTextArial16(GiveUpWaitingText(), 200, 330, kGiveUpTextColour);
     d->EndScene();
     d->Present();
+}
+
+// Backspace or the right button, each once per press (the edge latches every screen shares,
+// so the press is spent when the LAN menu comes, where the right button would go on).
+bool GiveUpPressed() {
+    bool pressed = false;
+    if (g_keyDown[kKeyBackspace] && g_keyArmed[kArmBackspace]) {
+        g_keyArmed[kArmBackspace] = 0;
+        pressed = true;
+    } else if (!g_keyDown[kKeyBackspace]) {
+        g_keyArmed[kArmBackspace] = 1;
+    }
+    if (g_rightButton && g_rightClickArmed) {
+        g_rightClickArmed = 0;
+        pressed = true;
+    } else if (!g_rightButton) {
+        g_rightClickArmed = 1;
+    }
+    return pressed;
 }
 
 // The window's messages while a wait holds the main loop; false when the game is asked to
@@ -101,27 +126,36 @@ bool PumpWindowMessages() {
 }
 
 // Sends this side's arrangement once and waits for the peer's flag, redrawing the wait's
-// frame and pumping the session and the window, until the flag is set, the peer is gone,
-// the game quits or the time is up.
+// frame and pumping the session and the window, for as long as the session has the peer
+// (its keepalive tells within seconds when the other machine has gone): until the flag
+// comes, the peer is gone, the player gives up or the game quits.
 bool WaitForPeer(int phase, const char* text, const bool& peerFlag) {
     SendArrangement(phase);
-    // On the LAN clock, which keeps the network's time when the game's own clock is fake.
+    g_lanWaiting = true;
     const uint32_t start = LanClockMs();
-    // A fake clock that nothing moves (no runner) is helped along: one wait frame stands for
-    // kWaitFrameMs.
-    const bool countFrames = FakeClockOn() && !RealLanClockOn();
-    const uint32_t frameLimit = kLanWaitLimitMs / kWaitFrameMs;
-    for (uint32_t frame = 0;; ++frame) {
+    bool arrived = false, gaveUp = false;
+    for (;;) {
         DrawWaitFrame(text);
         PumpLanSession();
-        if (peerFlag) return true;
-        const bool late = LanClockMs() - start > kLanWaitLimitMs || (countFrames && frame >= frameLimit);
-        if (LanPeerGone() || late || !PumpWindowMessages()) break;
+        if (peerFlag) {
+            arrived = true;
+            break;
+        }
+        if (LanPeerGone() || !LanPeerPresent() || !PumpWindowMessages()) break;
+        gaveUp = GiveUpPressed();
+        // What came so far has been seen, as by a frame: a quick click's release may follow.
+        MarkFrameRun();
+        if (gaveUp) break;
         WaitForMessageUntil(TimeGetTime() + kWaitFrameMs);
     }
+    g_lanWaiting = false;
+    if (phase == 0) g_lanWaitMs = 0;
+    g_lanWaitMs += LanClockMs() - start;
+    if (arrived) return true;
     // Closes the session; the change to the LAN menu starts once the load's scene change is
     // over.
-    LeaveForLanMenuPeerLost();
+    if (gaveUp) LeaveForLanMenuGivingUp();
+    else LeaveForLanMenuPeerLost();
     return false;
 }
 
@@ -184,6 +218,14 @@ const char* PeerLoadWaitText() {
     return LanguageCodePage() == CodePage::Big5
                ? "\xb5\xa5\xab\xdd\xb9\xef\xbe\xd4\xaa\xb1\xae\x61\xc5\xaa\xa8\xfa... "
                : "\xb5\xc8\xb4\xfd\xb6\xd4\xd5\xbd\xcd\xe6\xbc\xd2\xb6\xc1\xc8\xa1... ";
+}
+
+const char* GiveUpWaitingText() {
+    // "Backspace or the right mouse button gives up waiting"
+    static std::string texts[2];
+    std::string& t = texts[LanguageCodePage() == CodePage::Big5 ? 1 : 0];
+    if (t.empty()) t = LanguageText("按 Backspace 键或鼠标右键可放弃等待", "按 Backspace 鍵或滑鼠右鍵可放棄等待");
+    return t.c_str();
 }
 
 bool WaitForPeerLineup() {

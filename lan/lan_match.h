@@ -12,8 +12,11 @@
 // Keyframes of the footballer figure (0 standing to 96 the keepers' stance): a received
 // frame outside them is refused.
 constexpr int32_t kLanFigureKeyframes = 97;
-// A wait of the match load gives up on a peer that has said nothing for this long.
-constexpr uint32_t kLanWaitLimitMs = 10000;
+
+// A wait of the match load is running (for the runner's scripts, which act inside it), and
+// how long the last match load waited, both waits together, on the LAN clock.
+extern bool g_lanWaiting;
+extern uint32_t g_lanWaitMs;
 
 // The client's copy of what the last snapshot shows, applied by its match view each frame.
 struct SnapshotView {
@@ -43,14 +46,17 @@ void SendInput();
 // The host's snapshot of this frame, with the one-shot fields it takes (and clears).
 SnapshotMessage BuildMatchSnapshot();
 
-// The two waits inside the match load. False when the peer is gone or has not answered for
-// kLanWaitLimitMs: the session is closed with the lost-peer line, and the screen the load
-// leads to leaves for the LAN menu.
+// The two waits inside the match load: as long as the session has the peer, however long
+// the other player takes. False when the peer is gone (the lost-peer line) or the player
+// gave up waiting with Backspace or the right button (the peer is told): the session is
+// closed, and the screen the load leads to leaves for the LAN menu.
 bool WaitForPeerLineup();
 bool WaitForPeerLoaded();
-// The wait's texts in the running set's encoding.
+// The wait's texts in the running set's encoding, and the line under them that says how to
+// give up.
 const char* PeerLineupWaitText();
 const char* PeerLoadWaitText();
+const char* GiveUpWaitingText();
 
 // Host: the peer's key presses on its footballer, right after the local human's controls.
 void ApplyRemoteInput();

@@ -51,7 +51,8 @@ const Description kDescriptions[kLanMenuItemCount] = {
      {"Team Edit(對戰球隊編輯)", "決定與購買您的網路對戰球隊的球員"}},
 };
 std::string g_descriptionTexts[kLanMenuItemCount][2];
-std::string g_peerLostText;
+// Why the last LAN match ended, by g_lanEndReason.
+std::string g_matchEndTexts[3];
 
 int ItemUnderCursor() {
     if (!(kItemsLeft < g_mouseX && g_mouseX < kItemsRight)) return -1;
@@ -73,7 +74,12 @@ void MakeTexts() {
     for (int i = 0; i < kLanMenuItemCount; ++i)
         for (int l = 0; l < 2; ++l)
             g_descriptionTexts[i][l] = LanguageText(kDescriptions[i].simplified[l], kDescriptions[i].traditional[l]);
-    g_peerLostText = LanguageText("与对战玩家的连线中断了,网络对战已结束", "與對戰玩家的連線中斷了,網路對戰已結束");
+    g_matchEndTexts[kLanEndPeerLost] =
+        LanguageText("与对战玩家的连线中断了,网络对战已结束", "與對戰玩家的連線中斷了,網路對戰已結束");
+    g_matchEndTexts[kLanEndGaveUp] =
+        LanguageText("你放弃了等待对战玩家,网络对战已结束", "你放棄了等待對戰玩家,網路對戰已結束");
+    g_matchEndTexts[kLanEndPeerGaveUp] =
+        LanguageText("对战玩家放弃了等待,网络对战已结束", "對戰玩家放棄了等待,網路對戰已結束");
 }
 
 void DrawItems() {
@@ -87,8 +93,9 @@ void DrawItems() {
 
 void DrawPeerLost() {
     if (!g_lanPeerLost) return;
-    DrawTextCentered(g_peerLostText.c_str(), 151, 91, 0xFF000000, g_fonts[kFontText16]);
-    DrawTextCentered(g_peerLostText.c_str(), 150, 90, 0xFFFF4040, g_fonts[kFontText16]);
+    const char* line = LanMatchEndLine(g_lanEndReason);
+    DrawTextCentered(line, 151, 91, 0xFF000000, g_fonts[kFontText16]);
+    DrawTextCentered(line, 150, 90, 0xFFFF4040, g_fonts[kFontText16]);
 }
 
 }  // namespace
@@ -184,7 +191,10 @@ void FrameLanMenu() {
     FinishFrame(0xFF8080FF);
 }
 
-const char* LanPeerLostLine() { return g_peerLostText.c_str(); }
+const char* LanMatchEndLine(int32_t reason) {
+    if (reason < kLanEndPeerLost || reason > kLanEndPeerGaveUp) reason = kLanEndPeerLost;
+    return g_matchEndTexts[reason].c_str();
+}
 
 const char* LanMenuDescription(int item, int line) {
     if (item < 0 || item >= kLanMenuItemCount || line < 0 || line > 1) return "";

@@ -17,6 +17,7 @@ int32_t g_hostPlayers[kLanHostRows] = {};
 bool g_joinRequests[kLanHostRows] = {};
 int32_t g_hostCount = 0;
 bool g_lanPeerLost = false;
+int32_t g_lanEndReason = kLanEndPeerLost;
 
 namespace {
 
@@ -26,18 +27,39 @@ bool g_peerWasPresent = false;
 // The change to the LAN menu asked for by LeaveForLanMenuPeerLost, started by the next
 // frame's pump once a scene change can take a new target.
 bool g_lanLeavePending = false;
+// What the peer's leave said: it gave up waiting for this machine.
+bool g_peerGaveUp = false;
+
+// Marks the match as ended for the LAN menu's line; the first reason given stands.
+void EndLanMatch(int32_t reason) {
+    if (!g_lanPeerLost) g_lanEndReason = reason;
+    g_lanPeerLost = true;
+}
+
+void LeaveForLanMenu(int32_t reason, uint8_t leaveReason) {
+    EndLanMatch(reason);
+    g_session.Close(leaveReason);
+    g_lanConnected = false;
+    g_peerWasPresent = false;
+    // Called every frame until the change has run: asked once, and never from the LAN menu
+    // or on the way into it.
+    if (g_token == kLanMenu || (g_fading && g_nextToken == kLanMenu)) return;
+    g_lanLeavePending = true;
+}
 
 }  // namespace
 
 VN_GLOBALS(Var("g_lanConnected", g_lanConnected), Var("g_lanPlayerCount", g_lanPlayerCount),
            Var("g_hostInstances", g_hostInstances), Var("g_hostPlayers", g_hostPlayers),
            Var("g_joinRequests", g_joinRequests), Var("g_hostCount", g_hostCount),
-           Var("g_lanPeerLost", g_lanPeerLost), Var("g_lanLeavePending", g_lanLeavePending));
+           Var("g_lanPeerLost", g_lanPeerLost), Var("g_lanEndReason", g_lanEndReason),
+           Var("g_lanLeavePending", g_lanLeavePending));
 
 void LanInit() {
     // A session still open from before goes first, as a second peer object would.
     g_session.Close();
     g_peerWasPresent = false;
+    g_peerGaveUp = false;
 }
 
 void LanClose() {
@@ -113,10 +135,12 @@ void HandleLanEvent(const LanEvent& e) {
         break;
     case LanEventType::CreatePlayer:
         ++g_lanPlayerCount;
+        g_peerGaveUp = false;
         if (g_lanPlayerCount >= 2) g_peerWasPresent = true;
         break;
     case LanEventType::DestroyPlayer:
         --g_lanPlayerCount;
+        g_peerGaveUp = e.leaveReason == kLanLeaveGaveUp;
         break;
     case LanEventType::EnumResponse:
         UpdateHostList(e.host);
@@ -135,7 +159,8 @@ void PumpLanSession() {
     }
     // A peer that left is lost everywhere but in the host lobby, which goes on hosting and
     // waits for the next one.
-    if (g_peerWasPresent && !g_session.HasPeer() && g_token != kHostLobby) g_lanPeerLost = true;
+    if (g_peerWasPresent && !g_session.HasPeer() && g_token != kHostLobby)
+        EndLanMatch(g_peerGaveUp ? kLanEndPeerGaveUp : kLanEndPeerLost);
     if (g_lanLeavePending) {
         // A fade-out may change its target; a fade-in has already switched and must end
         // first, and the switch itself is never redirected from inside its steps. Once in
@@ -155,14 +180,11 @@ void PumpLanSession() {
 
 bool LanPeerGone() { return g_lanPeerLost; }
 
-void LeaveForLanMenuPeerLost() {
-    g_lanPeerLost = true;
-    LanClose();
-    // Called every frame until the change has run: asked once, and never from the LAN menu
-    // or on the way into it.
-    if (g_token == kLanMenu || (g_fading && g_nextToken == kLanMenu)) return;
-    g_lanLeavePending = true;
-}
+bool LanPeerPresent() { return g_session.HasPeer(); }
+
+void LeaveForLanMenuPeerLost() { LeaveForLanMenu(kLanEndPeerLost, 0); }
+
+void LeaveForLanMenuGivingUp() { LeaveForLanMenu(kLanEndGaveUp, kLanLeaveGaveUp); }
 
 bool LanSend(const void* data, size_t size) { return g_session.Send(data, size); }
 

@@ -21,9 +21,18 @@ extern int32_t g_hostPlayers[kLanHostRows];  // 1 joinable, 2 in a match, 0 empt
 extern bool g_joinRequests[kLanHostRows];
 extern int32_t g_hostCount;
 
-// Set when a peer that had joined left or fell silent, or a wait gave up on it; the LAN menu
-// shows the line that says so until the player leaves it.
+// Set when the LAN match ended from this machine's side: a peer that had joined left or fell
+// silent, or a wait was given up; the LAN menu shows the line that says why
+// (g_lanEndReason) until the player leaves it.
 extern bool g_lanPeerLost;
+enum LanEndReason : int32_t {
+    kLanEndPeerLost = 0,    // the other machine left or fell silent
+    kLanEndGaveUp = 1,      // this player gave up waiting for the other one
+    kLanEndPeerGaveUp = 2,  // the other player gave up waiting for this one
+};
+extern int32_t g_lanEndReason;
+// The reason byte a closing session gives its peer when this player gives up waiting.
+constexpr uint8_t kLanLeaveGaveUp = 1;
 
 void LanInit();
 void LanClose();  // safe twice and without LanInit
@@ -44,11 +53,15 @@ void DispatchLanPayload(const uint8_t* payload, size_t size);
 // it every frame before they call LeaveForLanMenuPeerLost. The pump sets the flag when the
 // peer leaves or falls silent anywhere but in the host lobby.
 bool LanPeerGone();
+// The session has the other machine in it now (joined, and not silent for too long).
+bool LanPeerPresent();
 // The peer went away while a LAN screen after the lobbies runs: closes the session and starts
 // the change to the LAN menu with the lost-peer line. Safe to call every frame and from
 // inside a scene change's steps: the change starts at the next frame's pump, once no fade-in
 // is running (a fade-out takes the LAN menu as its new target).
 void LeaveForLanMenuPeerLost();
+// The same for this player giving up a wait: the peer is told why as the session closes.
+void LeaveForLanMenuGivingUp();
 
 // To the other player: unguaranteed (a later one replaces a lost one) or guaranteed (resent
 // until it arrives). False with no peer; the game carries on either way.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <list>
 #include <map>
 #include <string>
@@ -23,12 +24,16 @@
 
 namespace {
 
-// Text is drawn every frame, mostly the same strings; the typewriter makes a new string
-// each frame, so old ones must go. A few hundred covers every screen's texts.
+// Text is drawn every frame, mostly the same strings; the typewriter and the match clock
+// make a new string every frame or few, so old ones must go. A text not drawn for this many
+// frames is let go (drawn again later, it is made again, looking the same), and a few hundred
+// at most are kept whatever their age: every screen's texts fit.
 constexpr size_t kCachedTextsPerFont = 256;
+constexpr uint64_t kFramesTextKept = 16;
 
 struct CachedText {
     std::string key;  // the code page, then the bytes drawn
+    uint64_t drawnAt = 0;  // the device's present count when it was last drawn
     Texture* texture = nullptr;
     int width = 0;  // full width of the line, for centring (the texture may be cropped)
     int texWidth = 0;
@@ -60,6 +65,31 @@ public:
 };
 
 namespace {
+
+// The fonts that draw on a device, for letting go of their old texts together.
+std::vector<Font*> g_deviceFonts;
+const Device* g_sweptDevice = nullptr;
+uint64_t g_sweptAt = 0;
+
+void ForgetText(Font* font, std::list<CachedText>::iterator it) {
+    if (it->texture) font->device->ReleaseTexture(it->texture);
+    font->byKey.erase(it->key);
+    font->texts.erase(it);
+}
+
+// Once a frame: every font of the device lets go of the texts no frame has drawn lately
+// (a font that draws nothing now, after its screen has gone, included).
+void ForgetUndrawnTexts(Device* device) {
+    const uint64_t now = device->PresentCount();
+    if (g_sweptDevice == device && g_sweptAt == now) return;
+    g_sweptDevice = device;
+    g_sweptAt = now;
+    for (Font* font : g_deviceFonts) {
+        if (font->device != device) continue;
+        while (!font->texts.empty() && now - font->texts.back().drawnAt > kFramesTextKept)
+            ForgetText(font, std::prev(font->texts.end()));
+    }
+}
 
 // ---- Code pages -------------------------------------------------------------------------
 
@@ -341,13 +371,16 @@ const CachedText* TextFor(Font* font, const char* bytes, int count) {
     std::string& key = font->lookup;
     key.assign(1, (char)g_textCodePage);
     key.append(bytes, count);
+    const uint64_t now = font->device->PresentCount();
     auto it = font->byKey.find(key);
     if (it != font->byKey.end()) {
         font->texts.splice(font->texts.begin(), font->texts, it->second);
+        it->second->drawnAt = now;
         return &*it->second;
     }
     CachedText entry;
     entry.key = key;
+    entry.drawnAt = now;
     bool clean = true;
     Picture pic;
     if (RenderLine(font, ToUtf8(g_textCodePage, bytes, count, &clean), &pic)) {
@@ -382,12 +415,7 @@ const CachedText* TextFor(Font* font, const char* bytes, int count) {
     }
     font->texts.push_front(std::move(entry));
     font->byKey[key] = font->texts.begin();
-    while (font->texts.size() > kCachedTextsPerFont) {
-        CachedText& old = font->texts.back();
-        if (old.texture) font->device->ReleaseTexture(old.texture);
-        font->byKey.erase(old.key);
-        font->texts.pop_back();
-    }
+    while (font->texts.size() > kCachedTextsPerFont) ForgetText(font, std::prev(font->texts.end()));
     return &font->texts.front();
 }
 
@@ -403,11 +431,14 @@ Font* CreateGameFont(Device* device, const char* faceName, int pixelHeight) {
         bool clean = true;
         family = ToUtf8(g_textCodePage, faceName, (int)strlen(faceName), &clean);
     }
-    return MakeFont(device, family.c_str(), g_textCodePage, pixelHeight);
+    Font* font = MakeFont(device, family.c_str(), g_textCodePage, pixelHeight);
+    if (font && device) g_deviceFonts.push_back(font);
+    return font;
 }
 
 void ReleaseGameFont(Font* font) {
     if (!font) return;
+    g_deviceFonts.erase(std::remove(g_deviceFonts.begin(), g_deviceFonts.end(), font), g_deviceFonts.end());
     // The cached texts are the device's textures and go through it; a font that outlived its
     // device frees them without it (they were never the device's bound texture: the quad
     // draw binds them itself).
@@ -434,6 +465,7 @@ void DrawFontText(Font* font, const char* bytes, int byteCount, int left, int to
     }
     const int traced = count;
     count = (int)strnlen(bytes, (size_t)count);  // nothing past a terminating zero is read
+    ForgetUndrawnTexts(font->device);
     const CachedText* text = TextFor(font, bytes, count);
     int x = left;
     if (align == TextAlign::Center) x = left + (right - left - text->width) / 2;

@@ -8,6 +8,7 @@
 #include "platform/gfx.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -187,19 +188,33 @@ struct Device::State {
     uint32_t lightSerial = 1;  // changes whenever a light or its switch does
 
     GlCache gl;
-    // The page that takes new screen-quad pictures, filled shelf by shelf.
-    Texture* quadPage = nullptr;
-    struct Shelf {
-        int y, height, used;
-    };
-    std::vector<Shelf> shelves;
-    int pageUsedHeight = 0;
+    // The pages that hold screen-quad pictures (the texts), in the order they were made:
+    // a new picture takes the first room it fits in.
+    std::vector<Texture*> quadPages;
+    uint64_t presents = 0;
     Record record;
     ShownFrame shown;
     PrefixPicture prefix;
     // While a frame is redrawn in parts, the part's scissor (GL's pixels, y up).
     bool clipOn = false;
     int clip[4] = {0, 0, 0, 0};
+};
+
+// A page's room: shelves stacked from the top, each as tall as the pictures it takes
+// (rounded up to 8 rows, so a font's lines share one), with the stretches still free in it.
+// A picture freed gives its stretch back; a shelf left empty joins the empty ones beside it
+// and can be cut to any smaller height again, so the texts of a long run, coming and going,
+// keep reusing the same few pages.
+struct QuadPageRoom {
+    struct Stretch {
+        int x, width;
+    };
+    struct Shelf {
+        int y, rows;
+        std::vector<Stretch> free;  // by x, never touching each other
+    };
+    std::vector<Shelf> shelves;  // by y, from 0 up to usedRows without a gap
+    int usedRows = 0;
 };
 
 namespace {
@@ -1044,6 +1059,10 @@ Command& NewCommand(Device::State& s, Command::Kind kind) {
 
 void FreeTexture(Texture* t, bool glAlive);
 void FreeBuffer(Device::State& s, VertexBuffer* vb, bool glAlive);
+void GiveRoomBack(QuadPageRoom& room, int x, int y, int w);
+void FreeSpareQuadPages(Device::State& s);
+// Whether a recorded command draws the texture (a page's picture counts by itself).
+bool RecordDraws(const Record& r, const Texture* texture);
 
 // Frees what was released once no recorded command before its release remains.
 void FreeDeferred(Device::State& s) {
@@ -1383,10 +1402,13 @@ void DrawPresentedFrame(Device* d) {
 
 void FreeTexture(Texture* t, bool glAlive) {
     if (Texture* page = t->page) {
+        // No recorded frame draws the picture any more: its room can take another.
+        GiveRoomBack(*page->room, t->pageX, t->pageY, t->width);
         delete t;
         if (--page->pictures == 0 && page->retired) FreeTexture(page, glAlive);
         return;
     }
+    delete t->room;
     if (glAlive) {
         glDeleteTextures(1, &t->id);
         // GL unbinds a deleted texture; whichever device thought it bound knows better now.
@@ -1421,21 +1443,25 @@ DeviceLeftovers g_leftovers;
 
 DeviceLeftovers LeftoversAtLastDeviceRelease() { return g_leftovers; }
 
+int LiveTextureCount() { return g_liveTextures; }
+
 bool DeviceIsLive(const Device* device) {
     return device && std::find(liveDevices.begin(), liveDevices.end(), device) != liveDevices.end();
 }
 
+namespace {
+bool RecordDraws(const Record& r, const Texture* texture) {
+    for (const Command& c : r.commands)
+        if (c.texture == texture || (c.kind == Command::Triangles && c.state.texture == texture)) return true;
+    return false;
+}
+}  // namespace
+
 void DeleteTextureOutsideDevice(Texture* texture, bool glAlive) {
     if (!texture) return;
     // A device's undrawn frames may show it: they are drawn first.
-    for (Device* d : liveDevices) {
-        for (const Command& c : d->state->record.commands) {
-            if (c.texture == texture || (c.kind == Command::Triangles && c.state.texture == texture)) {
-                DrawRecorded(d, d->state->record.commands.size());
-                break;
-            }
-        }
-    }
+    for (Device* d : liveDevices)
+        if (RecordDraws(d->state->record, texture)) DrawRecorded(d, d->state->record.commands.size());
     FreeTexture(texture, glAlive);
 }
 
@@ -1461,6 +1487,8 @@ void Device::EndScene() {
 
 void Device::Present() {
     State& s = *state;
+    ++s.presents;
+    FreeSpareQuadPages(s);
     if (!s.pixelsOn) {
         Record& r = s.record;
         r.presented = r.commands.size();
@@ -1722,9 +1750,12 @@ void Device::ReleaseVertexBuffer(VertexBuffer* vb) {
     if (!vb) return;
     State& s = *state;
     if (s.draw.stream == vb) s.draw.stream = nullptr;
-    if (!s.record.commands.empty()) {
-        s.record.deferred.push_back({s.record.nextSerial, nullptr, vb});
-        return;
+    // As a texture: kept only while an undrawn frame draws from it.
+    for (const Command& c : s.record.commands) {
+        if (c.kind == Command::Triangles && c.state.stream == vb) {
+            s.record.deferred.push_back({s.record.nextSerial, nullptr, vb});
+            return;
+        }
     }
     FreeBuffer(s, vb, Alive(s));
 }
@@ -1795,39 +1826,129 @@ Texture* Device::CreateTextureFromPixels(int width, int height, const uint8_t* r
     return t;
 }
 
+// ---- Text pages ---------------------------------------------------------------------------
+
 namespace {
 
 constexpr int kQuadPageSize = 512;
 
-// No more pictures go into the device's current page; it goes with its last picture.
-void RetireQuadPage(Device::State& s, bool glAlive) {
-    Texture* page = s.quadPage;
-    s.quadPage = nullptr;
-    s.shelves.clear();
-    s.pageUsedHeight = 0;
-    if (!page) return;
-    page->retired = true;
-    if (page->pictures == 0) FreeTexture(page, glAlive);
+int ShelfRows(int height) { return (height + 7) & ~7; }
+
+bool ShelfEmpty(const QuadPageRoom::Shelf& shelf) {
+    return shelf.free.size() == 1 && shelf.free[0].x == 0 && shelf.free[0].width == kQuadPageSize;
 }
 
-// Room for a picture in the current page (shelves as tall as the picture, rounded up to 8
-// rows, so a font's lines stack); false when the page is full.
-bool PlaceInPage(Device::State& s, int w, int h, int* x, int* y) {
-    const int rows = (h + 7) & ~7;
-    for (Device::State::Shelf& shelf : s.shelves) {
-        if (shelf.height == rows && shelf.used + w <= kQuadPageSize) {
-            *x = shelf.used;
+QuadPageRoom::Shelf EmptyShelf(int y, int rows) { return {y, rows, {{0, kQuadPageSize}}}; }
+
+// Takes a w by h stretch of the page's room; false when the page has none.
+bool TakeRoom(QuadPageRoom& room, int w, int h, int* x, int* y) {
+    const int rows = ShelfRows(h);
+    auto takeFrom = [&](QuadPageRoom::Shelf& shelf) {
+        for (size_t k = 0; k < shelf.free.size(); ++k) {
+            QuadPageRoom::Stretch& f = shelf.free[k];
+            if (f.width < w) continue;
+            *x = f.x;
             *y = shelf.y;
-            shelf.used += w;
+            f.x += w;
+            f.width -= w;
+            if (f.width == 0) shelf.free.erase(shelf.free.begin() + (ptrdiff_t)k);
             return true;
         }
+        return false;
+    };
+    // A shelf of the picture's own height first, then an empty one cut to it, then a new one.
+    for (QuadPageRoom::Shelf& shelf : room.shelves)
+        if (shelf.rows == rows && takeFrom(shelf)) return true;
+    for (size_t i = 0; i < room.shelves.size(); ++i) {
+        QuadPageRoom::Shelf& shelf = room.shelves[i];
+        if (shelf.rows < rows || !ShelfEmpty(shelf)) continue;
+        if (shelf.rows > rows) {
+            const QuadPageRoom::Shelf rest = EmptyShelf(shelf.y + rows, shelf.rows - rows);
+            shelf.rows = rows;
+            room.shelves.insert(room.shelves.begin() + (ptrdiff_t)i + 1, rest);
+        }
+        return takeFrom(room.shelves[i]);
     }
-    if (s.pageUsedHeight + rows > kQuadPageSize) return false;
-    s.shelves.push_back({s.pageUsedHeight, rows, w});
-    *x = 0;
-    *y = s.pageUsedHeight;
-    s.pageUsedHeight += rows;
-    return true;
+    if (room.usedRows + rows > kQuadPageSize) return false;
+    room.shelves.push_back(EmptyShelf(room.usedRows, rows));
+    room.usedRows += rows;
+    return takeFrom(room.shelves.back());
+}
+
+// Gives a picture's stretch back to its shelf.
+void GiveRoomBack(QuadPageRoom& room, int x, int y, int w) {
+    size_t i = 0;
+    while (i < room.shelves.size() && room.shelves[i].y != y) ++i;
+    if (i == room.shelves.size() || w <= 0) return;
+    std::vector<QuadPageRoom::Stretch>& free = room.shelves[i].free;
+    size_t k = 0;
+    while (k < free.size() && free[k].x < x) ++k;
+    free.insert(free.begin() + (ptrdiff_t)k, {x, w});
+    // Joined with the stretches it touches.
+    if (k + 1 < free.size() && free[k].x + free[k].width == free[k + 1].x) {
+        free[k].width += free[k + 1].width;
+        free.erase(free.begin() + (ptrdiff_t)k + 1);
+    }
+    if (k > 0 && free[k - 1].x + free[k - 1].width == free[k].x) {
+        free[k - 1].width += free[k].width;
+        free.erase(free.begin() + (ptrdiff_t)k);
+    }
+    if (!ShelfEmpty(room.shelves[i])) return;
+    // An empty shelf joins the empty ones beside it; empty shelves at the bottom of the
+    // stack give their rows back to the page.
+    if (i + 1 < room.shelves.size() && ShelfEmpty(room.shelves[i + 1])) {
+        room.shelves[i].rows += room.shelves[i + 1].rows;
+        room.shelves.erase(room.shelves.begin() + (ptrdiff_t)i + 1);
+    }
+    if (i > 0 && ShelfEmpty(room.shelves[i - 1])) {
+        room.shelves[i - 1].rows += room.shelves[i].rows;
+        room.shelves.erase(room.shelves.begin() + (ptrdiff_t)i);
+    }
+    if (!room.shelves.empty() && ShelfEmpty(room.shelves.back())) {
+        room.usedRows = room.shelves.back().y;
+        room.shelves.pop_back();
+    }
+}
+
+Texture* NewQuadPage() {
+    Texture* page = new Texture;
+    page->serial = NextResourceSerial();
+    glGenTextures(1, &page->id);
+    glBindTexture(GL_TEXTURE_2D, page->id);
+    // Cleared, so what shows between pictures is nothing (it never shows: quads read their
+    // own texels' centres with nearest sampling).
+    std::vector<uint8_t> clear((size_t)kQuadPageSize * kQuadPageSize * 4, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kQuadPageSize, kQuadPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 clear.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    page->width = page->height = kQuadPageSize;
+    page->room = new QuadPageRoom;
+    return page;
+}
+
+// Empty pages beyond the first go (the first stays for the next screen's texts).
+void FreeSpareQuadPages(Device::State& s) {
+    bool spareKept = false;
+    size_t kept = 0;
+    for (Texture* page : s.quadPages) {
+        if (page->pictures == 0 && spareKept) {
+            FreeTexture(page, Alive(s));
+            continue;
+        }
+        spareKept = spareKept || page->pictures == 0;
+        s.quadPages[kept++] = page;
+    }
+    s.quadPages.resize(kept);
+}
+
+// The device takes no more pictures into its pages; each goes with its last picture.
+void RetireQuadPages(Device::State& s, bool glAlive) {
+    for (Texture* page : s.quadPages) {
+        page->retired = true;
+        if (page->pictures == 0) FreeTexture(page, glAlive);
+    }
+    s.quadPages.clear();
 }
 
 }  // namespace
@@ -1838,45 +1959,46 @@ Texture* Device::CreateQuadTexture(int width, int height, const uint8_t* rgba) {
     // Large pictures are not worth a page's room.
     if (width > kQuadPageSize / 2 || height > kQuadPageSize / 8) return CreateTextureFromPixels(width, height, rgba);
     int x = 0, y = 0;
-    if (!s.quadPage || !PlaceInPage(s, width, height, &x, &y)) {
-        RetireQuadPage(s, true);
-        Texture* page = new Texture;
-        page->serial = NextResourceSerial();
-        glGenTextures(1, &page->id);
-        glBindTexture(GL_TEXTURE_2D, page->id);
-        // Cleared, so what shows between pictures is nothing (it never shows: quads read
-        // their own texels' centres with nearest sampling).
-        std::vector<uint8_t> clear((size_t)kQuadPageSize * kQuadPageSize * 4, 0);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kQuadPageSize, kQuadPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     clear.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        page->width = page->height = kQuadPageSize;
-        s.quadPage = page;
-        if (!PlaceInPage(s, width, height, &x, &y)) return nullptr;  // cannot happen: it fits a page
+    Texture* page = nullptr;
+    for (Texture* p : s.quadPages) {
+        if (TakeRoom(*p->room, width, height, &x, &y)) {
+            page = p;
+            break;
+        }
+    }
+    if (!page) {
+        page = NewQuadPage();
+        s.quadPages.push_back(page);
+        if (!TakeRoom(*page->room, width, height, &x, &y)) return nullptr;  // cannot happen: it fits a page
     } else {
-        glBindTexture(GL_TEXTURE_2D, s.quadPage->id);
+        glBindTexture(GL_TEXTURE_2D, page->id);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    s.gl.boundTexture = s.quadPage->id;
+    s.gl.boundTexture = page->id;
     Texture* t = new Texture;
     t->serial = NextResourceSerial();
-    t->id = s.quadPage->id;
+    t->id = page->id;
     t->width = width;
     t->height = height;
-    t->page = s.quadPage;
+    t->page = page;
     t->pageX = x;
     t->pageY = y;
-    ++s.quadPage->pictures;
+    ++page->pictures;
     return t;
 }
+
+int Device::QuadPageCount() const { return (int)state->quadPages.size(); }
+
+uint64_t Device::PresentCount() const { return state->presents; }
 
 void Device::ReleaseTexture(Texture* texture) {
     if (!texture) return;
     State& s = *state;
     if (s.draw.texture == texture) s.draw.texture = nullptr;
-    if (!s.record.commands.empty()) {
+    // Kept while an undrawn frame draws it; otherwise it goes now, so that a screen's art is
+    // gone before the next screen's is made (their sum would be the run's peak).
+    if (RecordDraws(s.record, texture)) {
         s.record.deferred.push_back({s.record.nextSerial, texture, nullptr});
         return;
     }
@@ -1990,6 +2112,11 @@ bool MakeOffscreenBuffer(Device::State* s) {
 Device* CreateDevice() {
     unsigned serial = GameGlContextSerial();
     if (!GameGlContextAlive(serial)) return nullptr;
+    // The software rasteriser keeps every texture in the heap. Large blocks get pages of
+    // their own, returned to the system when freed: without this the C library raises its
+    // threshold for that after the first such free, and a screen's art, once gone, leaves
+    // its room held in the heap under the next screen's (some ten megabytes over a match).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     if (!LoadGlApi()) {
         SDL_Log("graphics: OpenGL lacks framebuffer objects or vertex buffers");
         return nullptr;
@@ -2037,8 +2164,8 @@ void ReleaseDevice(Device* device) {
     liveDevices.erase(std::remove(liveDevices.begin(), liveDevices.end(), device), liveDevices.end());
     if (s) {
         bool alive = Alive(*s);
-        // The text page stays as long as the pictures in it (a font released after the device).
-        RetireQuadPage(*s, alive);
+        // A text page stays as long as the pictures in it (a font released after the device).
+        RetireQuadPages(*s, alive);
         // Undrawn frames are dropped; what they kept alive goes with them.
         for (const Record::Deferred& d : s->record.deferred) {
             if (d.texture) FreeTexture(d.texture, alive);

@@ -119,7 +119,13 @@ public:
     // The same for a picture only ever drawn by DrawScreenQuad (the font renderer's lines):
     // small ones share one texture with others, so a screen's texts draw without changing
     // textures between them. Released with ReleaseTexture like any other.
+    // A picture's room in its page is taken again once it is released and no undrawn frame
+    // shows it; a page left empty goes at the next present (one stays for the next texts).
     Texture* CreateQuadTexture(int width, int height, const uint8_t* rgba);
+    // Pages that hold such pictures now, for tests and measurements.
+    int QuadPageCount() const;
+    // Frames presented so far (pixels on or off): the age of what was drawn, in frames.
+    uint64_t PresentCount() const;
     void ReleaseTexture(Texture* texture);
     int TextureWidth(const Texture* texture) const;
     int TextureHeight(const Texture* texture) const;
@@ -191,6 +197,8 @@ struct DeviceLeftovers {
     int textures = 0, vertexBuffers = 0;
 };
 DeviceLeftovers LeftoversAtLastDeviceRelease();
+// Textures alive now (every device's, a text page and each picture in it counted), for tests.
+int LiveTextureCount();
 
 // Writes an 800 x 600 (or any size) RGB picture as PNG; false on failure.
 bool WritePng(const char* path, int width, int height, const uint8_t* rgb);

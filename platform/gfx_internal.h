@@ -31,6 +31,8 @@ extern GlApi g_gl;
 // Textures and vertex buffers alive now, counted by their constructors and destructors.
 extern int g_liveTextures, g_liveVertexBuffers;
 
+struct QuadPageRoom;  // gfx.cpp: a text page's shelves and their free stretches
+
 class Texture {
 public:
     Texture() { ++g_liveTextures; }
@@ -59,11 +61,13 @@ public:
     int solidBox[4] = {0, 0, 0, 0};
     // A picture for screen quads kept in a shared page: `page` is that page's texture (whose
     // GL name `id` repeats), x and y where the picture sits in it. A page counts the
-    // pictures in it and goes once it holds none and takes no more (`retired`).
+    // pictures in it, keeps the map of its free room (`room`: a picture's room is free again
+    // once the picture is freed), and goes once it holds none and takes no more (`retired`).
     Texture* page = nullptr;
     int pageX = 0, pageY = 0;
     int pictures = 0;
     bool retired = false;
+    QuadPageRoom* room = nullptr;
     // Sampler values last given to this texture, so a draw sets only what changed.
     GLint minFilter = -1, magFilter = -1, wrapS = -1, wrapT = -1;
 };

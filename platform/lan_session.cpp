@@ -57,6 +57,11 @@ bool UdpSocket::Open(uint16_t port) {
     if (fd < 0) return false;
     const int on = 1;
     setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    // Room for a burst of datagrams between two pumps: beyond the system's limit where the
+    // program may go beyond it, else up to the limit.
+    const int room = LanSession::kReceiveBufferBytes;
+    if (setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &room, sizeof room) != 0)
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
     sa.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -83,12 +88,15 @@ bool UdpSocket::SendTo(const LanAddress& to, const void* data, size_t size) {
     return sendto(fd_, data, size, MSG_NOSIGNAL, (const sockaddr*)&sa, sizeof sa) == (ssize_t)size;
 }
 
+void UdpSocket::WaitReadable(int waitMs) {
+    if (fd_ < 0 || waitMs <= 0) return;
+    pollfd p{fd_, POLLIN, 0};
+    poll(&p, 1, waitMs);
+}
+
 long UdpSocket::Receive(LanAddress& from, uint8_t* buf, size_t capacity, int waitMs) {
     if (fd_ < 0) return -1;
-    if (waitMs > 0) {
-        pollfd p{fd_, POLLIN, 0};
-        poll(&p, 1, waitMs);
-    }
+    WaitReadable(waitMs);
     for (;;) {
         sockaddr_in sa{};
         socklen_t len = sizeof sa;
@@ -104,6 +112,48 @@ long UdpSocket::Receive(LanAddress& from, uint8_t* buf, size_t capacity, int wai
         from.port = ntohs(sa.sin_port);
         return (long)n;
     }
+}
+
+int UdpSocket::ReceiveMany(LanAddress* from, long* sizes, uint8_t* bufs, size_t capacity, int count) {
+    if (fd_ < 0 || count <= 0) return 0;
+    constexpr int kMost = 64;
+    if (count > kMost) count = kMost;
+    mmsghdr messages[kMost];
+    iovec parts[kMost];
+    sockaddr_in senders[kMost];
+    std::memset(messages, 0, sizeof(mmsghdr) * (size_t)count);
+    for (int k = 0; k < count; ++k) {
+        parts[k] = {bufs + (size_t)k * capacity, capacity};
+        messages[k].msg_hdr.msg_iov = &parts[k];
+        messages[k].msg_hdr.msg_iovlen = 1;
+        messages[k].msg_hdr.msg_name = &senders[k];
+        messages[k].msg_hdr.msg_namelen = sizeof senders[k];
+    }
+    int n;
+    do {
+        // MSG_TRUNC: each datagram's real size even when it did not fit.
+        n = recvmmsg(fd_, messages, (unsigned)count, MSG_DONTWAIT | MSG_TRUNC, nullptr);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return 0;
+    int kept = 0;
+    for (int k = 0; k < n; ++k) {
+        const msghdr& h = messages[k].msg_hdr;
+        if (h.msg_namelen < sizeof(sockaddr_in) || senders[k].sin_family != AF_INET) continue;
+        long size = (long)messages[k].msg_len;
+        if ((h.msg_flags & MSG_TRUNC) && size <= (long)capacity) size = (long)capacity + 1;
+        if (kept != k) std::memmove(bufs + (size_t)kept * capacity, bufs + (size_t)k * capacity, capacity);
+        from[kept] = {ntohl(senders[k].sin_addr.s_addr), ntohs(senders[k].sin_port)};
+        sizes[kept] = size;
+        ++kept;
+    }
+    return kept;
+}
+
+int UdpSocket::ReceiveBufferBytes() const {
+    int bytes = 0;
+    socklen_t len = sizeof bytes;
+    if (fd_ < 0 || getsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &bytes, &len) != 0) return 0;
+    return bytes;
 }
 
 std::vector<uint32_t> LanBroadcastAddresses() {
@@ -155,8 +205,10 @@ bool ReadLanDatagram(const uint8_t* data, size_t size, LanDatagram& out) {
     case LanKind::JoinRefuse:
     case LanKind::Ack:
     case LanKind::Keepalive:
-    case LanKind::Leave:
         if (payloadSize != 0 || session == 0) return false;
+        break;
+    case LanKind::Leave:
+        if (payloadSize > 1 || session == 0) return false;
         break;
     case LanKind::Data:
     case LanKind::Guaranteed:
@@ -292,7 +344,7 @@ void LanSession::AddPeer(const LanAddress& peer) {
     heldAhead_.clear();
 }
 
-void LanSession::DropPeer() {
+void LanSession::DropPeer(uint8_t leaveReason) {
     if (!peerJoined_) return;
     peerJoined_ = false;
     unacknowledged_.clear();
@@ -300,6 +352,7 @@ void LanSession::DropPeer() {
     playerCount_.fetch_sub(1);
     LanEvent e;
     e.type = LanEventType::DestroyPlayer;
+    e.leaveReason = leaveReason;
     Push(std::move(e));
     // A client's session ends with its host; a host goes on hosting alone.
     if (role_ == Role::Client) instance_ = 0;
@@ -416,7 +469,7 @@ void LanSession::HandlePeerDatagram(const LanDatagram& d) {
             unacknowledged_.pop_front();
         return;
     case LanKind::Leave:
-        DropPeer();
+        DropPeer(d.payloadSize == 1 ? d.payload[0] : 0);
         return;
     default:  // keepalive: hearing it was the point
         return;
@@ -425,13 +478,18 @@ void LanSession::HandlePeerDatagram(const LanDatagram& d) {
 
 void LanSession::Pump(int waitMs) {
     if (!socket_.IsOpen()) return;
-    uint8_t buf[kLanMaxDatagram];
-    LanAddress from;
-    // A bounded number a frame, so a flood on the network cannot hold up the game's frame.
-    for (int k = 0; k < kMaxDatagramsPerPump; ++k, waitMs = 0) {
-        const long n = socket_.Receive(from, buf, sizeof buf, waitMs);
-        if (n < 0) break;
-        if ((size_t)n <= sizeof buf) HandleDatagram(from, buf, (size_t)n);
+    if (waitMs > 0) socket_.WaitReadable(waitMs);
+    batch_.resize((size_t)kReceiveBatch * kLanMaxDatagram);
+    const uint32_t started = LanClockMs();
+    for (int read = 0; read < kMaxDatagramsPerPump;) {
+        const int n = socket_.ReceiveMany(batchFrom_, batchSizes_, batch_.data(), kLanMaxDatagram, kReceiveBatch);
+        for (int k = 0; k < n && socket_.IsOpen(); ++k) {
+            if ((size_t)batchSizes_[k] <= kLanMaxDatagram)
+                HandleDatagram(batchFrom_[k], batch_.data() + (size_t)k * kLanMaxDatagram, (size_t)batchSizes_[k]);
+        }
+        read += n;
+        // Emptied, or the time is spent: the rest waits for the next frame.
+        if (n < kReceiveBatch || Ahead(LanClockMs(), started) >= (int32_t)kPumpBudgetMs) break;
     }
 
     const uint32_t now = LanClockMs();
@@ -468,8 +526,13 @@ void LanSession::Pump(int waitMs) {
     }
 }
 
-void LanSession::Close() {
-    if (peerJoined_) SendRaw(peer_, LanKind::Leave, 0);
+void LanSession::Close(uint8_t leaveReason) {
+    // Said a few times over: nothing answers it, and a peer that misses it only learns of
+    // the end from the silence, without the reason.
+    for (int k = 0; k < 3 && peerJoined_; ++k) {
+        if (leaveReason != 0) SendRaw(peer_, LanKind::Leave, 0, &leaveReason, 1);
+        else SendRaw(peer_, LanKind::Leave, 0);
+    }
     socket_.Close();
     role_ = Role::None;
     instance_ = 0;

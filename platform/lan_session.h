@@ -44,6 +44,15 @@ public:
     // One waiting datagram into buf: its full size (larger than `capacity` when it was cut
     // short), or -1 when none waits. Waits up to waitMs for one to arrive (0: never waits).
     long Receive(LanAddress& from, uint8_t* buf, size_t capacity, int waitMs = 0);
+    // Up to `count` waiting datagrams at once, the k-th into bufs + k * capacity, its sender
+    // into from[k] and its full size into sizes[k] (larger than `capacity` when cut short).
+    // Returns how many were read (0 when none waits); never waits.
+    int ReceiveMany(LanAddress* from, long* sizes, uint8_t* bufs, size_t capacity, int count);
+    // The kernel's room for datagrams waiting to be read, in bytes (as the kernel counts
+    // them: a small datagram takes the better part of a kilobyte).
+    int ReceiveBufferBytes() const;
+    // Waits up to waitMs for a datagram to arrive (at once when one waits).
+    void WaitReadable(int waitMs);
 
 private:
     int fd_ = -1;
@@ -75,7 +84,7 @@ enum class LanKind : uint8_t {
     Guaranteed = 7,       // guaranteed payload; sequence numbers them from 1
     Ack = 8,              // sequence = last guaranteed payload delivered in order
     Keepalive = 9,
-    Leave = 10,           // the sender closed its session
+    Leave = 10,           // the sender closed its session; payload: none, or why (u8, the game's own)
 };
 
 struct LanDatagram {
@@ -112,6 +121,7 @@ enum class LanEventType {
 struct LanEvent {
     LanEventType type{};
     bool ok = false;
+    uint8_t leaveReason = 0;  // DestroyPlayer: the reason the peer's Close gave (0 when it fell silent)
     LanHostInfo host;
     bool guaranteed = false;
     std::vector<uint8_t> payload;
@@ -128,7 +138,17 @@ public:
     static constexpr uint32_t kResendInterval = 100;
     static constexpr size_t kMaxUnacknowledged = 1024;  // guaranteed sends waiting at most
     static constexpr uint32_t kReorderWindow = 64;       // guaranteed payloads held ahead
-    static constexpr int kMaxDatagramsPerPump = 512;      // a few seconds' worth at match rates
+    // A pump reads every datagram waiting, in batches, for as long as kPumpBudgetMs allows:
+    // a flood of junk must neither hold up the frame nor fill the socket's buffer until the
+    // peer's datagrams are dropped with it. The count is a bound of its own for when the
+    // LAN clock stands still (a fake clock in tests).
+    static constexpr uint32_t kPumpBudgetMs = 4;
+    static constexpr int kMaxDatagramsPerPump = 1 << 16;
+    static constexpr int kReceiveBatch = 64;
+    // Asked of the kernel for the socket's buffer: some 30 ms of a 300,000-a-second flood of
+    // small datagrams, more than a frame's wait between two pumps. The kernel may give less
+    // (net.core.rmem_max) unless the program may raise its own limit.
+    static constexpr int kReceiveBufferBytes = 8 << 20;
 
     LanSession() = default;
     ~LanSession() { Close(); }
@@ -160,9 +180,10 @@ public:
     // The oldest event not yet handed over; false when none is left.
     bool PollEvent(LanEvent& out);
 
-    // Ends the session (the peer is told), drops queued events. Safe at any time, twice,
-    // or without a session.
-    void Close();
+    // Ends the session (the peer is told, with a reason byte of the caller's own that its
+    // DestroyPlayer carries), drops queued events. Safe at any time, twice, or without a
+    // session.
+    void Close(uint8_t leaveReason = 0);
 
     // One datagram as Pump reads it from the socket (also the fuzz harness's way in).
     void HandleDatagram(const LanAddress& from, const uint8_t* data, size_t size);
@@ -173,6 +194,7 @@ public:
     bool HasPeer() const { return peerJoined_; }
     uint32_t Instance() const { return instance_; }
     uint16_t BoundPort() const { return socket_.BoundPort(); }
+    int ReceiveBufferBytes() const { return socket_.ReceiveBufferBytes(); }
 
 private:
     enum class Role { None, Host, Client };
@@ -181,7 +203,7 @@ private:
                  size_t size = 0);
     void SendDiscovery();
     void AddPeer(const LanAddress& peer);
-    void DropPeer();
+    void DropPeer(uint8_t leaveReason = 0);
     void Push(LanEvent e);
     void HandlePeerDatagram(const LanDatagram& d);
 
@@ -211,4 +233,9 @@ private:
     uint32_t nextResendAt_ = 0;
     std::deque<std::pair<uint32_t, std::vector<uint8_t>>> unacknowledged_;
     std::map<uint32_t, std::vector<uint8_t>> heldAhead_;  // arrived before their turn
+
+    // A batch of datagrams as the pump reads them.
+    std::vector<uint8_t> batch_;
+    LanAddress batchFrom_[kReceiveBatch];
+    long batchSizes_[kReceiveBatch] = {};
 };

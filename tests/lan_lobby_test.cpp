@@ -4,11 +4,14 @@
 // one machine going from the title through the LAN menu and the lobbies into team setup.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "core/app.h"
 #include "core/text.h"
@@ -146,6 +149,48 @@ TEST_F(LanNetTest, AJoinStartsAtThatHostsNextAnswerAndTheListFreezesOnceJoined) 
     EXPECT_TRUE(g_lanPeerLost);
     EXPECT_EQ(g_lanPlayerCount, 1);
     unsetenv("VARNELIA_LAN_PORT");
+}
+
+// From team setup on, the other machine's end reaches the LAN menu's line with its reason:
+// a player who gave up waiting says so, a plain close or a silent machine is a lost
+// connection.
+TEST_F(LanNetTest, ThePeerGivingUpIsToldApartFromAConnectionLost) {
+    const struct {
+        const char* what;
+        uint8_t leaveReason;
+        int32_t endReason;
+    } cases[] = {
+        {"the peer gave up waiting", kLanLeaveGaveUp, kLanEndPeerGaveUp},
+        {"the peer closed", 0, kLanEndPeerLost},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint16_t port = FreeLanPort();
+        setenv("VARNELIA_LAN_PORT", std::to_string(port).c_str(), 1);
+        g_token = kHostLobby;
+        g_lanPlayerCount = 0;
+        LanInit();
+        LanHost();
+        unsetenv("VARNELIA_LAN_PORT");
+        LanSession client;
+        ASSERT_TRUE(client.Connect(Answer(LanSessionForTests().Instance(), 1, port)));
+        auto pumpBoth = [&] {
+            client.Pump(1);
+            LanEvent e;
+            while (client.PollEvent(e)) {
+            }
+            PumpLanSession();
+        };
+        for (int i = 0; i < 200 && (g_lanPlayerCount < 2 || !client.HasPeer()); ++i) pumpBoth();
+        ASSERT_EQ(g_lanPlayerCount, 2);
+        g_token = kTeamSetup;
+        client.Close(c.leaveReason);
+        for (int i = 0; i < 200 && !g_lanPeerLost; ++i) pumpBoth();
+        EXPECT_TRUE(g_lanPeerLost);
+        EXPECT_EQ(g_lanEndReason, c.endReason);
+        LanClose();
+        Reset();
+    }
 }
 
 // A client leaving the host lobby is no loss: the lobby hosts on for the next one.
@@ -444,6 +489,41 @@ TEST(LanRoad, AJoinLobbyWithNoHostShowsFourEmptyRowsAndNoneToJoin) {
     EXPECT_TRUE(HasLineStarting(r, "sprite UI/reflash.zef slot -1 pos 6 -5 36 "));
     EXPECT_TRUE(r.HasLine("g_hostCount=0"));
     EXPECT_TRUE(r.HasLine("g_token=402"));
+}
+
+// From start-up the other player's line-up is ten of character 3: a client that has joined
+// shows them as the host's side until the host's first lobby state brings its own (here a
+// host that never sends one), never ten unknown names.
+TEST(LanRoad, AJoinedLobbyShowsTenOfCharacterThreeUntilTheHostsLineUpArrives) {
+    OwnLanPort port;
+    LanSession host;
+    ASSERT_TRUE(host.Host(LanPort()));
+    std::atomic<bool> stop{false};
+    // Answers discovery and the join, and keeps the session alive; sends nothing of its own.
+    std::thread answering([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!stop && std::chrono::steady_clock::now() < end) {
+            host.Pump(5);
+            LanEvent e;
+            while (host.PollEvent(e)) {
+            }
+        }
+    });
+    const HeadlessRun r = RunHeadless(std::string("print g_lanPeerLineup\n") + kRoadToLanMenu +
+                                      "click 400 340\nuntil g_token == 402 max 100\nuntil g_fading == 0 max 100\n" +
+                                      "until g_hostCount == 1 max 4000\nclick 630 351\nuntil g_lanConnected == 1 max 1000\n"
+                                      "frames 2\ndraws\nprint g_names[3]\n",
+                                      "--pace " + std::to_string(kTwoCopyPace));
+    stop = true;
+    answering.join();
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Values(r, "g_lanPeerLineup").front(), "3 3 3 3 3 3 3 3 3 3");
+    const std::string three = r.Value("g_names[3]");
+    ASSERT_FALSE(three.empty());
+    ASSERT_NE(three, "??????");
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(HasLineStarting(r, "text " + three + " at 247 " + std::to_string(20 + 30 * i) + " ")) << i;
+    EXPECT_FALSE(HasLineStarting(r, "text ?????? at 247 "));
 }
 
 TEST(LanRoad, AHostAloneSeesNoStartButtonAndTheWaitingTextBlinks) {

@@ -1,8 +1,9 @@
 // A LAN match as two players on two machines play it: two copies of the game on one machine
 // over loopback, from team setup through both waits, the match and its goal, half time and
 // full time to both result screens; the same through a relay that loses, doubles and
-// reorders datagrams; a client killed mid-match; both humans' players held toward a side
-// line; and the client's match view as seen.
+// reorders datagrams; a client killed mid-match; the waits (a client that takes its time,
+// a client killed meanwhile, a waiting player who gives up); both humans' players held
+// toward a side line; and the client's match view as seen.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/font.h"
 #include "platform/lan_session.h"
 #include "tests/runner_util.h"
 
@@ -128,6 +130,16 @@ std::string Tail(const HeadlessRun& run) {
     const size_t from = kept.size() > 30 ? kept.size() - 30 : 0;
     for (size_t i = from; i < kept.size(); ++i) t += kept[i] + "\n";
     return t;
+}
+
+// Whether the run drew the text (given in UTF-8, drawn in the Simplified set's GBK) at x, y.
+bool DrewText(const HeadlessRun& run, const char* utf8, int x, int y) {
+    char gbk[256];
+    if (!Utf8ToCodePage(CodePage::Gbk, utf8, gbk, sizeof gbk)) return false;
+    const std::string start = std::string("text ") + gbk + " at " + std::to_string(x) + " " + std::to_string(y) + " ";
+    for (const std::string& l : run.lines)
+        if (l.rfind(start, 0) == 0) return true;
+    return false;
 }
 
 // What both copies must have shown of one whole LAN match.
@@ -356,22 +368,105 @@ TEST(LanMatchRoad, TheClientsMatchViewShowsTheClockTheScoreItsPlayersGaugesAndTh
     std::remove(shot.c_str());
 }
 
-TEST(LanMatchRoad, AHostWhosePeerNeverStartsGivesUpAfterTenSecondsAndBothAreBackInTheLanMenu) {
-    const TwoCopyRun run = RunTwoHeadless(std::string(kRoadToLanMenu) + kLanHostRoadToTeamSetup + "frames 5\n" +
-                                              kStart +
-                                              "until g_token == 400 max 8000\n"
-                                              "until g_fading == 0 max 100\n"
-                                              "print g_lanPeerLost g_footballers[0].position\n",
-                                          std::string(kRoadToLanMenu) + kLanClientRoadToTeamSetup +
-                                              "until g_token == 400 max 8000\n"
-                                              "until g_fading == 0 max 100\n"
-                                              "print g_lanPeerLost\n");
-    EXPECT_EQ(run.host.exitCode, 0) << Tail(run.host);
-    EXPECT_EQ(run.client.exitCode, 0) << Tail(run.client);
-    EXPECT_EQ(Values(run.host, "g_lanPeerLost"), std::vector<std::string>{"1"});
-    EXPECT_EQ(Values(run.client, "g_lanPeerLost"), std::vector<std::string>{"1"});
-    // The load stopped at its first wait: no match was built (or left behind).
-    EXPECT_EQ(Values(run.host, "g_footballers[0].position"), std::vector<std::string>{"none"});
+// The host starts first and waits while the client's player takes his time over his side:
+// rows swapped, the formation changed twice, then start, 25 seconds of real time after the
+// host's start (10,400 frames of 25 ms on a clock kept at most ten times ahead of real
+// time). The host waits as long as that, and both reach the match with the client's side as
+// the client left it.
+TEST(LanMatchRoad, AHostWaitsWhileTheClientArrangesItsSideForTwentyFiveSecondsAndBothReachTheMatch) {
+    static_assert(kTwoCopyPace == 10, "the client's frames below make 25 seconds at this pace");
+    const TwoCopyRun run = RunTwoHeadless(
+        std::string(kRoadToLanMenu) + kLanHostRoadToTeamSetup + "frames 5\n" + kStart +
+            "until g_lanWaiting == 1 max 8000\n"
+            "until g_token == 10 max 8000\n"
+            "until g_fading == 0 max 100\n"
+            "print g_token g_lanWaitMs g_formationB g_lineupB g_lanPeerLost\n",
+        std::string(kRoadToLanMenu) + kLanClientRoadToTeamSetup +
+            // The host's arrangement has come: it has started and waits.
+            "until g_hostLineupReady == 1 max 8000\n"
+            "frames 3000\nmouse 100 144\nframes 2\nclick 100 144\n"   // row 1 marked...
+            "frames 3000\nmouse 100 384\nframes 2\nclick 100 384\n"   // ...swapped with row 7
+            "frames 3000\npress 112\nframes 1000\npress 112\nframes 400\n"  // two formations on
+            "print g_lineupA g_formationA\n" + kStart +
+            "until g_token == -10 max 8000\n"
+            "until g_fading == 0 max 100\n"
+            "print g_token\n"
+            // Still there while the host looks: a client that quits says so at once.
+            "frames 400\n");
+    ASSERT_EQ(run.host.exitCode, 0) << "host:\n" << Tail(run.host) << "client:\n" << Tail(run.client);
+    ASSERT_EQ(run.client.exitCode, 0) << "client:\n" << Tail(run.client) << "host:\n" << Tail(run.host);
+    EXPECT_EQ(run.host.Value("g_token"), "10");
+    EXPECT_EQ(run.client.Value("g_token"), "-10");
+    EXPECT_EQ(run.host.Value("g_lanPeerLost"), "0");
+    EXPECT_GE(std::atol(run.host.Value("g_lanWaitMs").c_str()), 25000L) << "the host's wait";
+    // The client's arranged side is the host's team B.
+    EXPECT_EQ(run.host.Value("g_formationB"), run.client.Value("g_formationA"));
+    EXPECT_EQ(run.host.Value("g_lineupB"), run.client.Value("g_lineupA"));
+}
+
+// A machine that goes away while the other waits for it ends the wait as soon as the
+// session knows (three seconds of silence): the waiting host is back in the LAN menu saying
+// the connection was lost, with no match built.
+TEST(LanMatchRoad, AClientKilledWhileTheHostWaitsSendsTheHostToTheLanMenuWithinSeconds) {
+    const uint16_t port = FreeLanPort();
+    BackgroundHeadless host(std::string(kRoadToLanMenu) + kLanHostRoadToTeamSetup + "frames 5\n" + kStart +
+                                "until g_lanWaiting == 1 max 8000\n"
+                                "print g_lanWaiting\n"
+                                "until g_token == 400 max 8000\n"
+                                "until g_fading == 0 max 100\n"
+                                "print g_footballers[0].position\n"
+                                "print g_lanEndReason\n"
+                                "print g_lanPeerLost\n",
+                            port);
+    BackgroundHeadless client(std::string(kRoadToLanMenu) + kLanClientRoadToTeamSetup + "print g_token\nframes 100000\n",
+                              port);
+    ASSERT_TRUE(client.WaitForLine("g_token=3"));
+    ASSERT_TRUE(host.WaitForLine("g_lanWaiting=1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto killed = std::chrono::steady_clock::now();
+    client.Kill();
+    ASSERT_TRUE(host.WaitForLine("g_footballers[0].position=none")) << "the load stopped at its first wait";
+    ASSERT_TRUE(host.WaitForLine("g_lanEndReason=0"));
+    ASSERT_TRUE(host.WaitForLine("g_lanPeerLost=1"));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
+    RecordProperty("seconds_to_lan_menu", std::to_string(seconds));
+    EXPECT_LT(seconds, 8.0);
+    EXPECT_GT(seconds, 2.0);
+}
+
+// The player who waits gives up: the host with Backspace, or the client with the right
+// button. Both machines are back in the LAN menu, each with its own line saying why.
+TEST(LanMatchRoad, AWaitingPlayerGivesUpAndBothLanMenusSayWhy) {
+    const std::string waitAndGiveUp[2] = {"keydown 8\n", "rdown\n"};
+    const std::string letGo[2] = {"keyup 8\n", "rup\n"};
+    const std::string atTheLanMenu = "until g_token == 400 max 8000\nuntil g_fading == 0 max 100\nframes 3\n"
+                                     "print g_lanPeerLost g_lanEndReason g_token\ndraws\n";
+    for (int waiter = 0; waiter < 2; ++waiter) {
+        SCOPED_TRACE(waiter == 0 ? "the host waits, Backspace" : "the client waits, the right button");
+        const std::string waits = kStart + "until g_lanWaiting == 1 max 8000\n" + waitAndGiveUp[waiter] +
+                                  atTheLanMenu + letGo[waiter] + "frames 20\nprint g_token\n";
+        const std::string arranges = "until g_lanPeerLost == 1 max 20000\n" + atTheLanMenu;
+        const TwoCopyRun run =
+            RunTwoHeadless(std::string(kRoadToLanMenu) + kLanHostRoadToTeamSetup + "frames 5\n" +
+                               (waiter == 0 ? waits : arranges),
+                           std::string(kRoadToLanMenu) + kLanClientRoadToTeamSetup + "frames 20\n" +
+                               (waiter == 1 ? waits : arranges));
+        ASSERT_EQ(run.host.exitCode, 0) << "host:\n" << Tail(run.host) << "client:\n" << Tail(run.client);
+        ASSERT_EQ(run.client.exitCode, 0) << "client:\n" << Tail(run.client) << "host:\n" << Tail(run.host);
+        const HeadlessRun& gaveUp = waiter == 0 ? run.host : run.client;
+        const HeadlessRun& other = waiter == 0 ? run.client : run.host;
+        for (const HeadlessRun* r : {&gaveUp, &other}) {
+            EXPECT_EQ(Values(*r, "g_lanPeerLost").front(), "1");
+            EXPECT_EQ(Values(*r, "g_token").front(), "400");
+        }
+        EXPECT_EQ(Values(gaveUp, "g_lanEndReason").front(), "1");
+        EXPECT_EQ(Values(other, "g_lanEndReason").front(), "2");
+        EXPECT_TRUE(DrewText(gaveUp, "你放弃了等待对战玩家,网络对战已结束", 150, 90));
+        EXPECT_TRUE(DrewText(other, "对战玩家放弃了等待,网络对战已结束", 150, 90));
+        // The press that gave up is spent: the right button's release in the LAN menu does
+        // not go on to the title.
+        EXPECT_EQ(Values(gaveUp, "g_token").back(), "400");
+    }
 }
 
 // The AI stopped on the host (only the two humans move): the host's Up and the client's Down

@@ -1,12 +1,16 @@
 // The match's LAN messages on one machine: the receivers against every size and random bytes
 // at every screen, what each message does on each side, the host's use of the peer's input,
-// the client's own controls, and the waits against a peer that answers or never does.
+// the client's own controls, and the waits against a peer that has answered, one that is
+// not there, and a player who gives up.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "core/app.h"
 #include "core/helpers.h"
 #include "core/transition.h"
 #include "lan/lan_client_view.h"
@@ -18,9 +22,11 @@
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/random.h"
+#include "platform/window.h"
 #include "tests/fuzz/lan_receivers_harness.h"
 #include "tests/lan_message_bytes.h"
 #include "tests/match_test_pitch.h"
+#include "tests/runner_util.h"
 
 namespace {
 
@@ -566,12 +572,79 @@ TEST_F(LanWaits, APeerAlreadyArrangedPassesAtOnceAndTheOwnFlagsAreSet) {
     EXPECT_FALSE(g_lanPeerLost);
 }
 
-TEST_F(LanWaits, APeerThatNeverAnswersIsGivenUpAfterTenSecondsAsLost) {
+// No other machine in the session (never joined, or gone before the wait began): there is
+// nobody to wait for.
+TEST_F(LanWaits, AWaitWithNobodyInTheSessionEndsAtOnceAsLost) {
     g_lanHost = false;
     g_lanClient = true;
     EXPECT_FALSE(WaitForPeerLineup());
     EXPECT_TRUE(g_lanPeerLost);
+    EXPECT_EQ(g_lanEndReason, kLanEndPeerLost);
     EXPECT_TRUE(g_clientLineupReady);
+}
+
+// A host waits for a client that is there but has not arranged its side: Backspace or the
+// right button gives up at once, the session closes, the LAN menu will say why, and the
+// client learns that the host gave up (not that the connection broke). The session keeps
+// real time here: were the press not taken, the silent test peer would end the wait as lost
+// within seconds.
+TEST_F(LanWaits, BackspaceOrTheRightButtonGivesUpAndThePeerIsToldWhy) {
+    const struct {
+        const char* what;
+        Msg press, release;
+    } cases[] = {
+        {"Backspace", {kMsgKeyDown, kVkBack, 0}, {kMsgKeyUp, kVkBack, 0}},
+        {"the right button", {kMsgRButtonDown, 0, 0}, {kMsgRButtonUp, 0, 0}},
+    };
+    RegisterWindowClass("VRN", WndProc);
+    UseRealLanClock(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint16_t port = FreeLanPort();
+        setenv("VARNELIA_LAN_PORT", std::to_string(port).c_str(), 1);
+        g_token = kTeamSetup;
+        g_lanPlayerCount = 0;  // as the host lobby starts it
+        LanInit();
+        LanHost();
+        unsetenv("VARNELIA_LAN_PORT");
+        LanSession client;
+        ASSERT_TRUE(client.Connect({LanSessionForTests().Instance(), 1, {kLanLoopbackIp, port}}));
+        std::vector<LanEvent> clientEvents;
+        auto pumpClient = [&] {
+            client.Pump(1);
+            for (LanEvent e; client.PollEvent(e);) clientEvents.push_back(std::move(e));
+        };
+        for (int i = 0; i < 200 && (!client.HasPeer() || g_lanPlayerCount < 2); ++i) {
+            pumpClient();
+            PumpLanSession();
+        }
+        ASSERT_TRUE(client.HasPeer());
+        ASSERT_EQ(g_lanPlayerCount, 2);
+
+        g_keyArmed[kArmBackspace] = 1;
+        g_rightClickArmed = 1;
+        PostInputMsg(c.press);
+        EXPECT_FALSE(WaitForPeerLineup());
+        EXPECT_TRUE(g_lanPeerLost);
+        EXPECT_EQ(g_lanEndReason, kLanEndGaveUp);
+        EXPECT_FALSE(LanSessionForTests().IsOpen());
+        EXPECT_FALSE(g_lanWaiting);
+
+        for (int i = 0; i < 200 && client.HasPeer(); ++i) pumpClient();
+        bool toldWhy = false;
+        for (const LanEvent& e : clientEvents)
+            toldWhy = toldWhy || (e.type == LanEventType::DestroyPlayer && e.leaveReason == kLanLeaveGaveUp);
+        EXPECT_TRUE(toldWhy);
+
+        // The press goes up again, as the next test expects to find the input.
+        PostInputMsg(c.release);
+        for (Msg m; PeekMessageRemove(&m);) DispatchMsg(&m);
+        TearDown();
+        SetUp();
+    }
+    UseRealLanClock(false);
+    UnregisterWindowClass("VRN");
+    g_token = 0;
 }
 
 TEST_F(LanWaits, APeerAlreadyLostEndsTheWaitAtOnce) {

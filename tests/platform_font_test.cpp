@@ -394,4 +394,27 @@ TEST_F(PlatformFontDevice, ManyDifferentStringsKeepDrawingRight) {
     EXPECT_EQ(Frame(first), before);
 }
 
+// A match clock shows a new time every few frames for a whole match, beside texts drawn the
+// whole time: what the fonts hold stays a few frames' worth of texts, however long it runs,
+// and the texts still drawn look as they did.
+TEST_F(PlatformFontDevice, AClockTickingForAWholeMatchHoldsOnlyAFewFramesOfItsTexts) {
+    auto still = [] {
+        DrawFontText(font40, "1st", -1, 190, 10, 690, 60, TextAlign::Left, 0xff0000ff);
+        DrawFontText(font16, "Loading..... 100 %", -1, 300, 300, 800, 350, TextAlign::Left, 0xffffff00);
+    };
+    const std::vector<uint8_t> before = Frame(still);
+    const int held = LiveTextureCount();
+    int most = held;
+    for (int frame = 0; frame < 3000; ++frame) {
+        const std::string time = std::to_string(frame / 60) + ":" + std::to_string(frame % 60);
+        device->Clear(0xff000000, 1.0f, 0);
+        still();
+        DrawFontText(font40, time.c_str(), -1, 300, 10, 800, 60, TextAlign::Center, 0xffffffff);
+        device->Present();
+        most = std::max(most, LiveTextureCount());
+    }
+    EXPECT_LE(most - held, 40) << "texture count rose from " << held << " to " << most;
+    EXPECT_EQ(Frame(still), before);
+}
+
 }  // namespace

@@ -1090,6 +1090,89 @@ TEST_F(GfxDevice, ScreenQuadPicturesInSharedPagesLookAsInTheirOwnTextures) {
     d->ReleaseTexture(wide);
 }
 
+// A long run's texts: a new line every frame in a few heights (a clock ticking, a typed
+// text growing), each drawn for a while and let go, and now and then one kept for good (a
+// score, a name). However many come and go, they keep taking the same few pages; once all
+// are gone, one page at most stays for the next screen.
+TEST_F(GfxDevice, TextPicturesComingAndGoingKeepReusingTheSamePages) {
+    d->SetPixelsOn(false);
+    struct Shown {
+        Texture* picture;
+        int until;
+    };
+    std::vector<Shown> shown;
+    std::vector<Texture*> keptForGood;
+    const int heights[] = {19, 46, 25, 19};
+    int mostPages = 0;
+    for (int frame = 0; frame < 4000; ++frame) {
+        const int w = 20 + (frame * 37) % 220, h = heights[frame % 4];
+        Texture* t = d->CreateQuadTexture(w, h, Noise(w, h, false, (uint32_t)frame).data());
+        ASSERT_NE(t, nullptr);
+        if (frame % 400 == 0) keptForGood.push_back(t);
+        else shown.push_back({t, frame + 30 + frame % 17});
+        for (size_t i = 0; i < shown.size();) {
+            if (shown[i].until > frame) {
+                ++i;
+                continue;
+            }
+            d->ReleaseTexture(shown[i].picture);
+            shown.erase(shown.begin() + (ptrdiff_t)i);
+        }
+        d->Clear(0xff000000, 1.0f, 0);
+        d->Present();
+        mostPages = std::max(mostPages, d->QuadPageCount());
+    }
+    EXPECT_LE(mostPages, 2);
+    d->SetPixelsOn(true);
+
+    // The first kept for good was placed before thousands came and went around it: it
+    // still shows as it did.
+    std::vector<uint8_t> frames[2];
+    const int w = 20, h = heights[0];
+    Texture* own = Pixels(w, h, Noise(w, h, false, 0));
+    for (int k = 0; k < 2; ++k) {
+        d->Clear(0xff204060, 1.0f, 0);
+        d->DrawScreenQuad(k ? keptForGood[0] : own, 100, 100, w, h, 0, 0, 800, 600, 0xffffffff);
+        Frame();
+        frames[k] = pixels;
+    }
+    EXPECT_TRUE(frames[0] == frames[1]);
+
+    for (const Shown& s : shown) d->ReleaseTexture(s.picture);
+    for (Texture* t : keptForGood) d->ReleaseTexture(t);
+    d->Present();
+    EXPECT_LE(d->QuadPageCount(), 1);
+}
+
+// Let go of, a texture that no undrawn frame draws is freed at once (so one screen's art
+// is gone before the next screen's is made); one that an undrawn frame draws stays until
+// that frame has been drawn, and its room in a text page is not given to another picture
+// before then.
+TEST_F(GfxDevice, AReleasedTextureGoesAtOnceUnlessAnUndrawnFrameStillShowsIt) {
+    d->SetPixelsOn(false);
+    const std::vector<uint8_t> red(32 * 16 * 4, 0xff);
+    std::vector<uint8_t> green(32 * 16 * 4, 0xff);
+    for (size_t i = 0; i < green.size(); i += 4) green[i] = green[i + 2] = 0;
+    Texture* shownPicture = d->CreateQuadTexture(32, 16, red.data());
+    Texture* unused = d->CreateTextureFromPixels(32, 16, red.data());
+    d->Clear(0xff000000, 1.0f, 0);
+    d->DrawScreenQuad(shownPicture, 100, 100, 32, 16, 0, 0, 800, 600, 0xffffffff);
+    d->Present();
+
+    const int before = LiveTextureCount();
+    d->ReleaseTexture(unused);
+    EXPECT_EQ(LiveTextureCount(), before - 1) << "nothing draws it: gone now";
+    d->ReleaseTexture(shownPicture);
+    EXPECT_EQ(LiveTextureCount(), before - 1) << "the undrawn frame shows it";
+    // A new picture of the same size must not take the room the undrawn frame reads.
+    Texture* next = d->CreateQuadTexture(32, 16, green.data());
+    ASSERT_TRUE(d->ReadFramePixels(&pixels));
+    ExpectAt(110, 105, 255, 255, 255, 0);
+    EXPECT_EQ(LiveTextureCount(), before - 1) << "drawn: the released picture went, the new one came";
+    d->ReleaseTexture(next);
+    d->SetPixelsOn(true);
+}
+
 // Frames that differ from the one before in a few places are drawn only there: the
 // pictures must be those of frames drawn in full.
 TEST_F(GfxDevice, FramesRedrawnWhereTheyChangedShowWhatFullFramesShow) {

@@ -2,8 +2,10 @@
 // picks, with time on the fake platform clock so resends and silence are measured exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <random>
@@ -182,6 +184,40 @@ TEST_F(LanSessionTest, BothSendsReachThePeerAndAnOlderUnguaranteedOneIsDropped) 
     }
 }
 
+// A flood of junk at the host's port with the peer's datagram behind it: the socket's buffer
+// takes as much as the system lets a program ask for, and one pump reads all of it (here the
+// LAN clock stands still, so no time budget ends it early), junk and oversized junk dropped,
+// the peer's payload delivered.
+TEST_F(LanSessionTest, APumpReadsAWholeBurstOfJunkAndThePeersDatagramBehindIt) {
+    Join();
+    long systemLimit = 0;
+    std::ifstream("/proc/sys/net/core/rmem_max") >> systemLimit;
+    const long wanted = 2L * std::min<long>(LanSession::kReceiveBufferBytes, systemLimit);  // the kernel doubles it
+    UdpSocket probe;
+    ASSERT_TRUE(probe.Open(0));
+    EXPECT_GE(probe.ReceiveBufferBytes(), std::min<long>(wanted, 2L * LanSession::kReceiveBufferBytes));
+
+    // As many small datagrams as the buffer surely holds (a small one costs under a kilobyte).
+    const int burst = (int)std::min<long>(3000, host.ReceiveBufferBytes() / 1024 - 8);
+    ASSERT_GT(burst, 100);
+    UdpSocket stranger;
+    ASSERT_TRUE(stranger.Open(0));
+    std::mt19937 random(5);
+    for (int k = 0; k < burst; ++k) {
+        std::vector<uint8_t> junk(1 + random() % 60);
+        for (uint8_t& b : junk) b = (uint8_t)random();
+        if (k % 7 == 0) junk.resize(kLanMaxDatagram + 40);  // longer than any datagram of ours
+        ASSERT_TRUE(stranger.SendTo({kLanLoopbackIp, host.BoundPort()}, junk.data(), junk.size()));
+    }
+    const std::vector<uint8_t> payload = {4, 2};
+    ASSERT_TRUE(client.Send(payload.data(), payload.size()));
+    host.Pump(0);
+    for (LanEvent e; host.PollEvent(e);) hostEvents.push_back(std::move(e));
+    ASSERT_EQ(Received(hostEvents, false).size(), 1u);
+    EXPECT_EQ(Received(hostEvents, false)[0], payload);
+    EXPECT_TRUE(host.HasPeer());
+}
+
 // A relay between the two that loses a fifth of the datagrams, repeats some and holds others
 // back behind the next one.
 class LossyRelay {
@@ -319,6 +355,25 @@ TEST_F(LanSessionTest, ClosingTellsThePeerAndIsSafeTwiceOrWithoutASession) {
     EXPECT_TRUE(host.Host(port));
 }
 
+// A session closed with a reason gives it to the peer with the news of the leave; a plain
+// close gives none.
+TEST_F(LanSessionTest, TheReasonAClosingSideGivesReachesThePeer) {
+    for (const uint8_t reason : {(uint8_t)0, (uint8_t)1, (uint8_t)200}) {
+        SCOPED_TRACE((int)reason);
+        Join();
+        client.Close(reason);
+        ASSERT_TRUE(PumpUntil({{&host, &hostEvents}},
+                              [&] { return Count(hostEvents, LanEventType::DestroyPlayer) > 0; }, 20));
+        for (const LanEvent& e : hostEvents) {
+            if (e.type == LanEventType::DestroyPlayer) {
+                EXPECT_EQ(e.leaveReason, reason);
+            }
+        }
+        hostEvents.clear();  // the host goes on hosting for the next join
+        clientEvents.clear();
+    }
+}
+
 TEST_F(LanSessionTest, MalformedAndForeignDatagramsAreDropped) {
     Join();
     const uint32_t id = host.Instance();
@@ -400,6 +455,10 @@ TEST(LanDatagram, TheReaderTakesOnlyWhatEachKindAllows) {
         {LanKind::Ack, 5, 9, players1, 1, false},
         {LanKind::Data, 5, 9, players1, 4, true},
         {LanKind::Guaranteed, 5, 9, nullptr, 0, true},
+        {LanKind::Leave, 5, 0, nullptr, 0, true},
+        {LanKind::Leave, 5, 0, players1, 1, true},   // with the reason of the leave
+        {LanKind::Leave, 5, 0, players1, 4, false},
+        {LanKind::Leave, 0, 0, players1, 1, false},
     };
     for (const auto& c : cases) {
         uint8_t buf[kLanMaxDatagram];

@@ -1,6 +1,8 @@
 // The game's start-up: the settings, the random seed, the device and fonts, then every
 // subsystem's start-up loader in the order the game needs them; and the shutdown, which
 // frees every owner's art while the device that holds its textures still exists.
+#include <algorithm>
+
 #include "audio/startup.h"
 #include "core/app.h"
 #include "core/background.h"
@@ -33,6 +35,10 @@
 #include "story/player_creation.h"
 #include "story/story_hub.h"
 
+namespace {
+constexpr int32_t kStartupPeerCharacter = 3;
+}  // namespace
+
 int32_t InitGame() {
     ReadSetupIni();
     SeedRandom(TimeGetTime());
@@ -54,6 +60,9 @@ int32_t InitGame() {
     for (int i = 0; i < 20; ++i) g_prizeByTeam[i] = i < 10 ? kPrizes[i] : 0;
 
     OpenMusicTracks();
+
+    // Until the other machine's line-up arrives, the lobbies show ten of character 3.
+    std::fill(g_lanPeerLineup, g_lanPeerLineup + 10, kStartupPeerCharacter);
 
     LoadStartupPages();
 
