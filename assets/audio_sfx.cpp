@@ -111,8 +111,11 @@ void AddApplause(Samples& s, int at, float seconds, float claps, float gain, Rng
     for (int c = 0; c < count; ++c) {
         float t = rng.Range(0.0f, seconds);
         float fade = std::min(1.0f, (seconds - t) / (seconds * 0.5f));
-        AddNoiseBurst(s, at + SampleCount(t), 0.001f, 0.004f, 0.03f, rng.Range(900.0f, 2500.0f),
-                      1.2f, gain * fade * rng.Range(0.5f, 1.0f), rng);
+        // One draw a statement, in the order the clap has always drawn them (its loudness,
+        // then its pitch), so every compiler makes the same sound.
+        const float clapGain = gain * fade * rng.Range(0.5f, 1.0f);
+        const float hz = rng.Range(900.0f, 2500.0f);
+        AddNoiseBurst(s, at + SampleCount(t), 0.001f, 0.004f, 0.03f, hz, 1.2f, clapGain, rng);
     }
 }
 
@@ -293,8 +296,9 @@ Samples Rain(Rng& rng) {  // 13: a looped rain shower; also a one-shot cue
     }
     for (int d = 0; d < (int)(120 * (loop + fade)); ++d) {
         int at = SampleCount(rng.Range(0.0f, loop + fade));
-        AddNoiseBurst(s, at, 0.0005f, 0.001f, 0.006f, rng.Range(1500.0f, 5000.0f), 3.0f,
-                      rng.Range(0.1f, 0.35f), rng);
+        const float dropGain = rng.Range(0.1f, 0.35f);
+        const float hz = rng.Range(1500.0f, 5000.0f);
+        AddNoiseBurst(s, at, 0.0005f, 0.001f, 0.006f, hz, 3.0f, dropGain, rng);
     }
     CrossfadeLoop(s, SampleCount(fade));
     Normalize(s, 0.6f);
@@ -308,8 +312,9 @@ Samples GoalCheer(Rng& rng) {  // 14: a goal
         float start = rng.Range(0.0f, 0.25f);
         float hz = rng.Range(150.0f, 320.0f);
         const float* vowel = kVowels[rng.Int(2)];
-        AddVoice(s, SampleCount(start), rng.Range(2.2f, 3.4f), hz, hz * rng.Range(1.1f, 1.35f),
-                 vowel[0], vowel[1], 0.05f, rng);
+        const float endHz = hz * rng.Range(1.1f, 1.35f);
+        const float seconds = rng.Range(2.2f, 3.4f);
+        AddVoice(s, SampleCount(start), seconds, hz, endHz, vowel[0], vowel[1], 0.05f, rng);
     }
     Svf bed;
     bed.Set(900.0f, 0.6f);
@@ -456,7 +461,9 @@ Samples GlassBreak(Rng& rng) {
     for (int k = 0; k < 12; ++k) {
         FmVoice v = Bell(0.25f);
         v.ratio = rng.Range(2.2f, 3.9f);
-        AddFm(s, SampleCount(rng.Range(0.02f, 0.6f)), 0.2f, rng.Range(2500.0f, 5000.0f), 0.15f, v);
+        const float hz = rng.Range(2500.0f, 5000.0f);
+        const float start = rng.Range(0.02f, 0.6f);
+        AddFm(s, SampleCount(start), 0.2f, hz, 0.15f, v);
     }
     return s;
 }
@@ -492,8 +499,9 @@ Samples Gasp(Rng& rng) {
     Samples s = Blank(1.6f);
     for (int v = 0; v < 24; ++v) {
         float hz = rng.Range(140.0f, 300.0f);
-        AddVoice(s, SampleCount(rng.Range(0.0f, 0.1f)), rng.Range(0.8f, 1.3f), hz * 1.2f, hz * 0.8f,
-                 500.0f, 900.0f, 0.06f, rng);
+        const float seconds = rng.Range(0.8f, 1.3f);
+        const float start = rng.Range(0.0f, 0.1f);
+        AddVoice(s, SampleCount(start), seconds, hz * 1.2f, hz * 0.8f, 500.0f, 900.0f, 0.06f, rng);
     }
     return s;
 }
@@ -547,7 +555,9 @@ Samples BirdChirp(Rng& rng) {
     float t = 0;
     for (int k = 0; k < 5; ++k) {
         float len = rng.Range(0.05f, 0.1f);
-        AddSweep(s, SampleCount(t), len, rng.Range(2500.0f, 3200.0f), rng.Range(3800.0f, 4800.0f), 0.4f, 10.0f);
+        const float endHz = rng.Range(3800.0f, 4800.0f);
+        const float startHz = rng.Range(2500.0f, 3200.0f);
+        AddSweep(s, SampleCount(t), len, startHz, endHz, 0.4f, 10.0f);
         t += len + rng.Range(0.05f, 0.2f);
     }
     return s;

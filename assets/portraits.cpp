@@ -216,9 +216,13 @@ void DrawExtra(Image& img, const FaceLook& f, float eyeY) {
         img.FillCircle(earL, 104, 4, Pal("gold"));
         img.FillCircle(earR, 104, 4, Pal("gold"));
     } else if (e == "freckles") {
-        for (int i = 0; i < 10; ++i)
-            img.FillCircle((i % 2 ? 108.0f : 72.0f) + f.rng->Range(-8, 8), eyeY + 16 + f.rng->Range(-4, 4), 1.4f,
-                           Darker(f.skin, 0.35f));
+        // Each freckle draws its height, then its place across: one draw a statement, so
+        // every compiler draws the same face.
+        for (int i = 0; i < 10; ++i) {
+            const float y = eyeY + 16 + f.rng->Range(-4, 4);
+            const float x = (i % 2 ? 108.0f : 72.0f) + f.rng->Range(-8, 8);
+            img.FillCircle(x, y, 1.4f, Darker(f.skin, 0.35f));
+        }
     }
 }
 
@@ -367,7 +371,9 @@ Image Portrait(const PortraitRow& row, const TeamColours& team, Mood mood) {
         FillEllipse(img, 60, 112, 12, 8, WithAlpha(0xffe07a6a, 80));
         FillEllipse(img, 132, 112, 12, 8, WithAlpha(0xffe07a6a, 80));
     } else {
-        FillEllipse(img, 96, 88, 38 + (float)rng.Range(0, 4), 48 + (float)rng.Range(-2, 4), f.skin);
+        const float tall = 48 + (float)rng.Range(-2, 4);  // drawn before the width, as always
+        const float wide = 38 + (float)rng.Range(0, 4);
+        FillEllipse(img, 96, 88, wide, tall, f.skin);
     }
     if (serpent)
         for (int i = 0; i < 9; ++i) img.FillCircle(72.0f + 6 * (i % 3) + 18 * (i / 3), 50.0f + 9 * (i % 3), 3, f.skinShade);

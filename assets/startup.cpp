@@ -105,7 +105,7 @@ bool WriteLoadingBackground(const AssetContext& ctx) {
     for (int tier = 0; tier < 5; ++tier) img.FillRect(0, 222 + tier * 20, 800, 224 + tier * 20, Pal("night", 200));
     DetailRng crowd(5);
     for (int i = 0; i < 1400; ++i) {
-        int x = crowd.Range(0, 799), y = 206 + 20 * crowd.Range(0, 5) + crowd.Range(0, 12);
+        const int x = crowd.Range(0, 799), row = crowd.Range(0, 5), y = 206 + 20 * row + crowd.Range(0, 12);
         const char* colour = crowd.Unit() < 0.6f ? "cream" : crowd.Unit() < 0.5f ? "teamRed" : "teamBlue";
         img.FillRect(x, y, x + 2, y + 3, Pal(colour, crowd.Range(30, 90)));
     }

@@ -52,6 +52,8 @@ void AdvanceFakeClock(uint32_t ms) { fakeMs += ms; }
 
 bool FakeClockOn() { return fakeOn; }
 
+void UseRealClock() { fakeOn = false; }
+
 uint32_t LanClockMs() {
     if (realLanClock) return (uint32_t)((MonotonicNs() - startNs) / 1000000u);
     return TimeGetTime();

@@ -12,6 +12,8 @@ void SleepUntilClock(uint32_t ms);
 void UseFakeClock(uint32_t startMs);
 void AdvanceFakeClock(uint32_t ms);
 bool FakeClockOn();
+// Back to the real clock (a test that borrowed the fake one for its own frames).
+void UseRealClock();
 
 // The clock of the LAN session's timers (discovery, join retries, keepalive, the peer's
 // silence, the match load's waits). It reads TimeGetTime unless UseRealLanClock is on: two

@@ -606,6 +606,7 @@ TEST_F(MatchHud, ThePanelsAndTheMinimapLieOverAPlayerStandingInTheCamera) {
         // ahead of it on that line (all of him in front of the eye), facing it.
         f->SetPosition(inCamera ? -289.0f : 300.0f, 0.0f, inCamera ? 0.0f : 400.0f);
         f->FacePoint(-300.0f, 0.0f);
+        EXPECT_FALSE(g_frameSkip.skipRender) << "the frame before left this one to be drawn";
         FrameMatch();
         std::vector<uint8_t> rgb;
         EXPECT_TRUE(g_device->ReadFramePixels(&rgb));

@@ -1,6 +1,8 @@
 // A pitch for the match's logic tests: twelve footballers with plain abilities on their
 // formation spots, a free ball at the centre, the sounds heard through the trace, and the
-// match state as a fresh kick-off finds it. The game's own globals are put back afterwards.
+// match state as a fresh kick-off finds it, on the fake clock as a scripted run plays it (a
+// match frame times itself and leaves the next one undrawn when it took long, so on the real
+// clock a slow build would see other frames). The game's own globals are put back afterwards.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -18,6 +20,7 @@
 #include "match/formation.h"
 #include "match/match_controls.h"
 #include "match/match_state.h"
+#include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/trace.h"
 
@@ -28,6 +31,9 @@ protected:
         g_soundBank = &bank_;
         savedTrace_ = g_traceOn;
         g_traceOn = true;
+        savedFakeClock_ = FakeClockOn();
+        savedClockMs_ = TimeGetTime();
+        UseFakeClock(savedClockMs_);
         savedBall_ = g_ball;
         g_ball = new Ball();
         for (int i = 0; i < kFootballerCount; ++i) {
@@ -50,6 +56,8 @@ protected:
         g_ball = savedBall_;
         g_soundBank = savedBank_;
         g_traceOn = savedTrace_;
+        if (savedFakeClock_) UseFakeClock(savedClockMs_);
+        else UseRealClock();
     }
 
     // Every ability the same value; id and facing set as the match load leaves them.
@@ -129,6 +137,8 @@ protected:
     SoundBank bank_;
     SoundBank* savedBank_ = nullptr;
     bool savedTrace_ = false;
+    bool savedFakeClock_ = false;
+    uint32_t savedClockMs_ = 0;
     Ball* savedBall_ = nullptr;
     Footballer* saved_[kFootballerCount] = {};
 };

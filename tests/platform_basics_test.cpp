@@ -207,6 +207,8 @@ TEST(FakeClock, MovesOnlyWhenAdvanced) {
     EXPECT_EQ(GetLocalTimeNow().year, 2004);
     SetFakeLocalTime(nullptr);
     EXPECT_GT(GetLocalTimeNow().year, 2020);
+    UseRealClock();
+    EXPECT_FALSE(FakeClockOn());
 }
 
 TEST(Trace, DrawsBecomeTheLastFrameOnlyWhenPresented) {
