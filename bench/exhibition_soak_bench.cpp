@@ -5,7 +5,7 @@
 // and 100 exhibitions, with the pages the texts take at the end.
 //
 // Run it alone, so that no other benchmark's memory counts in the peak:
-//   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build/varnelia_bench --benchmark_filter=ExhibitionSoak
+//   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build/varnelia_bench --benchmark_filter=ExhibitionSoak/exhibitions:100
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -120,6 +120,8 @@ void BM_ExhibitionSoak(benchmark::State& state) {
     state.counters["text_pages"] = g_device->QuadPageCount();
     g_device->SetPixelsOn(true);
 }
-BENCHMARK(BM_ExhibitionSoak)->ArgName("exhibitions")->Arg(100)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+// Two exhibitions are what the suite's one run of every benchmark plays; the hundred are the
+// measure (a minute and more, far longer under the sanitizers).
+BENCHMARK(BM_ExhibitionSoak)->ArgName("exhibitions")->Arg(2)->Arg(100)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace
