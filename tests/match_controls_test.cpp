@@ -12,6 +12,7 @@
 #include "core/transition.h"
 #include "match/match_frame.h"
 #include "match/pause_screen.h"
+#include "match/team_ai.h"
 #include "tests/core_test_device.h"
 #include "tests/match_test_pitch.h"
 
@@ -504,6 +505,49 @@ TEST_F(MatchControls, ASlidingPlayerTakesTheBallFromACarrierHeTouches) {
     CheckSlideSteal();
     EXPECT_EQ(g_ball->GetOwner(), 3);
     EXPECT_EQ(Heard(), (Sounds{"play 6 0", "play 6 0"}));
+}
+
+// V near a team-B carrier rolls his dodge against the slide; a carrier out of reach, or one
+// of our own, rolls nothing.
+TEST_F(MatchControls, VCloseToATeamBCarrierRollsHisDodgeAndOnlyThen) {
+    Put(0, 0, 0);
+    g_controlled = 0;
+    Hold(kKeyV, true);
+    const struct {
+        const char* what;
+        int carrier;
+        float z;
+        bool rolls;
+    } cases[] = {
+        {"a team-B carrier close by", 8, 60, true},
+        {"a team-B carrier out of reach", 8, 150, false},
+        {"a team-mate with the ball", 2, 60, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(c.carrier, 0, c.z);
+        PlaceBall(0, 0, c.z + 15);
+        Give(c.carrier);
+        // Seeds far apart, so the first draws differ: he dodges some slides and not others.
+        int dodges = 0;
+        for (uint32_t k = 1; k <= 20; ++k) {
+            const uint32_t seed = k * 7919u;
+            SeedRandom(seed);
+            const bool expected = c.rolls && RollDodge(0, c.carrier);
+            dodges += expected;
+            SeedRandom(seed);
+            g_dodgePending[c.carrier] = false;
+            g_controlledAction = kActMove;
+            MatchPlayerInput();
+            EXPECT_EQ(g_controlledAction, kActSlide);
+            EXPECT_EQ(g_dodgePending[c.carrier], expected) << seed;
+        }
+        if (c.rolls) {
+            EXPECT_GT(dodges, 0);
+            EXPECT_LT(dodges, 20);
+        }
+        Put(c.carrier, 300, 300);
+    }
 }
 
 TEST_F(MatchControls, AFallFlagOverridesADodgeForTheControlledPlayer) {
