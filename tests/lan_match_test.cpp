@@ -649,9 +649,7 @@ TEST_F(LanWaits, BackspaceOrTheRightButtonGivesUpAndThePeerIsToldWhy) {
         TearDown();
         SetUp();
     }
-    UseRealLanClock(false);
     UnregisterWindowClass("VRN");
-    g_token = 0;
 }
 
 TEST_F(LanWaits, APeerAlreadyLostEndsTheWaitAtOnce) {
@@ -660,12 +658,10 @@ TEST_F(LanWaits, APeerAlreadyLostEndsTheWaitAtOnce) {
 }
 
 TEST(LanWaitTexts, EachSetHasItsOwnEncoding) {
-    const auto saved = g_big5FileSet;
     g_big5FileSet = 1;
     const std::string big5 = PeerLineupWaitText(), big5Load = PeerLoadWaitText();
     g_big5FileSet = 0;
     const std::string gbk = PeerLineupWaitText(), gbkLoad = PeerLoadWaitText();
-    g_big5FileSet = saved;
     char utf8[128];
     ASSERT_TRUE(CodePageToUtf8(CodePage::Gbk, gbk.c_str(), (int)gbk.size(), utf8, sizeof utf8));
     EXPECT_STREQ(utf8, "等待对战玩家安排上场球员... ");

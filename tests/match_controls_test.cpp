@@ -606,7 +606,6 @@ TEST(MatchFrameWithoutAMatch, OnlyTheSceneChangeRuns) {
     std::fill(g_footballers, g_footballers + kFootballerCount, nullptr);
     Ball* savedBall = g_ball;
     g_ball = nullptr;
-    const int32_t savedToken = g_token;
     g_token = kMatch;
     g_fading = 1;
     g_nextToken = kTitleMenu;
@@ -616,9 +615,6 @@ TEST(MatchFrameWithoutAMatch, OnlyTheSceneChangeRuns) {
     FrameMatch();
     EXPECT_EQ(g_frameDue, 0);
     EXPECT_NEAR(g_fadeAlpha, 0.03f, 1e-6f) << "the fade went on";
-    g_fading = 0;
-    g_fadeAlpha = 0.0f;
-    g_token = savedToken;
     g_ball = savedBall;
     std::copy(saved, saved + kFootballerCount, g_footballers);
 }
