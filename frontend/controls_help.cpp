@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/music.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/background.h"
 #include "core/camera.h"
@@ -37,7 +38,6 @@ VN_GLOBALS(Var("g_helpReturnToken", g_helpReturnToken), Var("g_controlsHelpTopic
 namespace {
 
 constexpr int kHelpTrack = 9;
-constexpr int kTopicSound = 8, kNextSound = 12, kSpecialShotSound = 4, kKeeperSkillSound = 5;
 constexpr uint32_t kMagenta = 0xFFFF00FF, kKey = 0xFF090909;
 constexpr uint32_t kBlue = 0xFF0000FF, kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000;
 
@@ -275,11 +275,11 @@ void UpdateControlsHelpKeys() {
         if (g_controlsHelpTopic == kTopicSpecialShot) {
             g_demoTriggers[kDemoSpecialShot] = 1;
             if (Sprite* smoke = g_matchEffectSprites[kFxSmoke]) smoke->SetScale(1.0f, 1.0f, 1.0f);
-            PlaySound(kSpecialShotSound);
+            PlaySound(kSoundSparkle);
         } else if (g_controlsHelpTopic == kTopicKeeperSkill) {
             g_demoTriggers[kDemoKeeperSkill] = 1;
             g_demoRingScale = 1.0f;
-            PlaySound(kKeeperSkillSound);
+            PlaySound(kSoundPowerUp);
         }
     }
 
@@ -299,12 +299,12 @@ void UpdateControlsHelpMouse() {
     g_leftClickArmed = 0;
     const int32_t topic = ControlsHelpTopicAt(g_mouseX, g_mouseY);
     if (topic >= 0 && topic != g_controlsHelpTopic) {
-        PlaySound(kTopicSound);
+        PlaySound(kSoundTick);
         LoadControlsHelpTopic(topic);
         g_controlsHelpTopic = topic;
     }
     if (IsMouseInRect(kNextLeft, kNextRight, kNextTop, kNextBottom)) {
-        PlaySound(kNextSound);
+        PlaySound(kSoundWhistle);
         RequestToken(kHelpParameters);
     }
 }

@@ -2,6 +2,7 @@
 #include "frontend/help_book.h"
 
 #include "audio/music.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/background.h"
 #include "core/camera.h"
@@ -26,7 +27,6 @@ VN_GLOBALS(Var("g_bookFade", g_bookFade), Var("g_parameterHelpItem", g_parameter
 namespace {
 
 constexpr int kHelpTrack = 9;
-constexpr int kItemSound = 8, kTabSound = 0, kBackSound = 12;
 constexpr uint32_t kMagenta = 0xFFFF00FF, kKey = 0xFF090909;
 constexpr uint32_t kBlue = 0xFF0000FF, kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kYellow = 0xFFFFFF00,
                    kPink = 0xFFFF50A7;
@@ -122,19 +122,19 @@ void UpdatePage(const Page& p) {
     if (80 < g_mouseX && g_mouseX < 203)
         for (int i = 0; i < p.items; ++i)
             if (kItemBands[i][0] < g_mouseY && g_mouseY < kItemBands[i][1] && i != *p.selected) {
-                PlaySound(kItemSound);
+                PlaySound(kSoundTick);
                 *p.selected = i;
             }
     for (const Tab& t : p.tabs) {
         if (!t.rect.HasMouse()) continue;
-        PlaySound(kTabSound);
+        PlaySound(kSoundPageChime);
         g_token = t.page;  // a page of its own at once: no scene change
         PageOf(t.page).loadText();
         g_bookFade[0] = g_bookFade[1] = 0.0f;
         return;  // the new page takes the next press
     }
     if (kBackButton.HasMouse()) {
-        PlaySound(kBackSound);
+        PlaySound(kSoundWhistle);
         RequestToken(kControlsHelp);
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/music.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
@@ -28,7 +29,6 @@ VN_GLOBALS(Var("g_optionRow", g_optionRow), Var("g_optionChoice", g_optionChoice
 namespace {
 
 constexpr int kOptionsTrack = 5;
-constexpr int kHoverSound = 8, kDifficultySound = 9, kButtonSound = 12, kChoiceSound = 1;
 constexpr uint32_t kKey = 0xFF090909;
 
 struct Span {
@@ -105,7 +105,7 @@ void UpdateOptionsInput() {
     if (72 < g_mouseX && g_mouseX < 765) {
         for (int r = 0; r < 5; ++r) {
             if (!In(g_mouseY, kRowBands[r])) continue;
-            if (r != g_optionRow) PlaySound(kHoverSound);
+            if (r != g_optionRow) PlaySound(kSoundTick);
             g_optionRow = r;
         }
     }
@@ -116,21 +116,21 @@ void UpdateOptionsInput() {
             if (88 < g_mouseY && g_mouseY < 160)
                 for (int d = 0; d < 3; ++d)
                     if (In(g_mouseX, kDifficultyX[d])) {
-                        if (g_optionDifficulty != d) PlaySound(kDifficultySound);
+                        if (g_optionDifficulty != d) PlaySound(kSoundPick);
                         g_optionDifficulty = d;
                     }
             if (MouseInButton(kControlsButtonX)) {
-                PlaySound(kButtonSound);
+                PlaySound(kSoundWhistle);
                 RequestToken(kControlsHelp);
             }
             if (MouseInButton(kBookButtonX)) {
-                PlaySound(kButtonSound);
+                PlaySound(kSoundWhistle);
                 RequestToken(kHelpParameters);
             }
             if (501 < g_mouseY && g_mouseY < 568)
                 for (int c = 0; c < 3; ++c)
                     if (In(g_mouseX, kChoiceX[c])) {
-                        if (g_optionChoice != c) PlaySound(kChoiceSound);
+                        if (g_optionChoice != c) PlaySound(kSoundPop);
                         g_optionChoice = (int16_t)c;
                     }
         }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "audio/music.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
@@ -37,7 +38,6 @@ Texture* g_faces[10] = {};         // kept for the run
 bool g_facesTried = false;
 
 constexpr int kTrack = 5;
-constexpr int kHoverSound = 8, kYesSound = 0, kNoSound = 6, kLoadSound = 0, kFailSound = 6;
 constexpr uint32_t kMagenta = 0xFFFF00FF, kKey = 0xFF090909;
 constexpr uint32_t kFailNoticeMs = 4000;
 constexpr int kSlotBands[4][2] = {{110, 200}, {220, 310}, {328, 418}, {436, 528}};
@@ -56,7 +56,7 @@ bool HoverSlots() {
     if (!(20 < g_mouseX && g_mouseX < 743)) return false;
     for (int i = 0; i < 4; ++i) {
         if (!(kSlotBands[i][0] < g_mouseY && g_mouseY < kSlotBands[i][1])) continue;
-        if (g_selectedSlot != i + 1) PlaySound(kHoverSound);
+        if (g_selectedSlot != i + 1) PlaySound(kSoundTick);
         g_selectedSlot = (int16_t)(i + 1);
         return true;
     }
@@ -70,7 +70,7 @@ void WriteSelectedSlot() {
     const bool ok = SaveGameSlot(SelectedIndex());
     ScanSaveSlots();
     if (!ok) {
-        PlaySound(kFailSound);
+        PlaySound(kSoundBack);
         g_saveFailedUntil = TimeGetTime() + kFailNoticeMs;
     }
 }
@@ -313,14 +313,14 @@ void UpdateOverwriteConfirm() {
         const bool ok = SaveGameSlot(SelectedIndex());
         ScanSaveSlots();
         if (ok) {
-            PlaySound(kYesSound);
+            PlaySound(kSoundPageChime);
         } else {
-            PlaySound(kFailSound);
+            PlaySound(kSoundBack);
             g_saveFailedUntil = TimeGetTime() + kFailNoticeMs;
         }
     } else if (InNo()) {
         g_overwriteConfirmOpen = 0;
-        PlaySound(kNoSound);
+        PlaySound(kSoundBack);
     }
 }
 
@@ -330,7 +330,7 @@ void UpdateLoadScreenInput() {
     if (!g_doubleClick || !over || !SlotShown(SelectedIndex())) return;
     if (!LoadGameFromSlot(SelectedIndex())) return;  // damaged since the scan: stays here
     RequestToken(kStoryHub);
-    PlaySound(kLoadSound);
+    PlaySound(kSoundPageChime);
 }
 
 void ReleaseSaveLoadArt() {

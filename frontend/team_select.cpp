@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "audio/music.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
@@ -98,13 +99,13 @@ bool HoverGrid(int16_t* row, int16_t* column) {
         if (!InBand(g_mouseY, kRowBands[r])) continue;
         if (*row != r) {
             *row = (int16_t)r;
-            PlaySound(8);
+            PlaySound(kSoundTick);
         }
         for (int c = 0; c < kGridColumns; ++c) {
             if (!InBand(g_mouseX, kColumnBands[c])) continue;
             if (*column != c) {
                 *column = (int16_t)c;
-                PlaySound(8);
+                PlaySound(kSoundTick);
             }
             onTeam = true;
         }
@@ -223,7 +224,7 @@ void UpdateTeamSelectFirst() {
         g_leftClickArmed = 0;
         if (onTeam && TeamAvailable(g_teamCursor[0] * kGridColumns + g_teamCursor[1])) {
             g_pickingFirstTeam = 0;
-            PlaySound(9);
+            PlaySound(kSoundPick);
         }
         if (MouseOnHelpButton()) RequestToken(kControlsHelp);
     } else if (!g_leftButton) {
@@ -247,7 +248,7 @@ void UpdateTeamSelectSecond() {
         // Only a press on an available team is taken: a held button moved onto one picks it.
         if (onTeam && TeamAvailable(g_teamCursorBRow * kGridColumns + g_teamCursorBColumn)) {
             RequestToken(kTeamSetup);
-            PlaySound(9);
+            PlaySound(kSoundPick);
             g_leftClickArmed = 0;
         }
     } else if (!g_leftButton) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "audio/music.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/background.h"
 #include "core/camera.h"
@@ -131,7 +132,7 @@ void NextFormation() {
 
 // Starting ends a half-time stop: the match resumes with the second half.
 void StartMatch() {
-    PlaySound(10);
+    PlaySound(kSoundConfirm);
     if (g_halfFlags.halfTime) {
         g_halfFlags.halfTime = false;
         g_firstHalf = false;
@@ -155,7 +156,7 @@ void MarkOrSwap() {
 }
 
 void GoBack() {
-    PlaySound(6);
+    PlaySound(kSoundBack);
     RequestToken(g_chapterMatch ? kStoryHub : kTeamSelect);
 }
 
@@ -172,7 +173,7 @@ void Glide(int32_t& v, int32_t target) {
 
 void DrawButton(int slot, float x, const Rect& hit, uint8_t& hover) {
     const bool on = MouseIn(hit);
-    if (on && !hover) PlaySound(8);
+    if (on && !hover) PlaySound(kSoundTick);
     hover = on ? 1 : 0;
     g_setupButtonsSprite->SetPosition(x, 14.0f, -8.0f);
     g_setupButtonsSprite->SetAlpha(on ? 1.0f : 0.5f);
@@ -312,7 +313,7 @@ void ReleaseTeamSetupArt() {
 void UpdateTeamSetupInput() {
     for (int i = 0; i < kRosterRows; ++i) {
         if (!RosterRowHit(i)) continue;
-        if (g_rosterCursor != i) PlaySound(8);
+        if (g_rosterCursor != i) PlaySound(kSoundTick);
         g_rosterCursor = i;
     }
 
@@ -321,17 +322,17 @@ void UpdateTeamSetupInput() {
         bool onRow = false;
         for (int i = 0; i < kRosterRows; ++i) onRow = onRow || RosterRowHit(i);
         if (onRow) {
-            PlaySound(9);
+            PlaySound(kSoundPick);
             MarkOrSwap();
         }
         if (MouseIn(kFormationButton)) {
-            PlaySound(9);
+            PlaySound(kSoundPick);
             NextFormation();
         }
         if (!g_swapPending && MouseIn(kStartButton)) StartMatch();
         if (InLanGame() && MouseIn(kLanButton)) RequestToken(kLanMenu);
         if (MouseOnHelpButton()) {
-            PlaySound(12);
+            PlaySound(kSoundWhistle);
             RequestToken(kControlsHelp);
         }
     } else if (!g_leftButton) {
@@ -342,7 +343,7 @@ void UpdateTeamSetupInput() {
 
     if (g_keyDown[kKeyF1] && g_f1Armed) {
         g_f1Armed = 0;
-        PlaySound(9);
+        PlaySound(kSoundPick);
         NextFormation();
     } else if (!g_keyDown[kKeyF1]) {
         g_f1Armed = 1;
@@ -350,7 +351,7 @@ void UpdateTeamSetupInput() {
 
     if (g_keyDown[kKeyEnter] && g_keyArmed[kArmEnter]) {
         g_keyArmed[kArmEnter] = 0;
-        PlaySound(9);
+        PlaySound(kSoundPick);
         MarkOrSwap();
     } else if (!g_keyDown[kKeyEnter]) {
         g_keyArmed[kArmEnter] = 1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "audio/music.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
@@ -38,9 +39,6 @@ VN_GLOBALS(Var("g_titleMenuItem", g_titleMenuItem), Var("g_titleIntro", g_titleI
 namespace {
 
 constexpr int kTitleTrack = 8;
-constexpr int kHoverSound = 8;
-constexpr int kConfirmSound = 10;
-constexpr int kHelpSound = 12;
 // How long the line about a failed profile save stays (six seconds).
 constexpr int kSaveFailureFrames = 240;
 
@@ -234,7 +232,7 @@ void UpdateTitleMenuMouse() {
     // Hover: a band selects its item; between and outside the bands the selection stays.
     const int hovered = ItemUnderCursor();
     if (hovered >= 0) {
-        if (hovered != g_titleMenuItem) PlaySound(kHoverSound);
+        if (hovered != g_titleMenuItem) PlaySound(kSoundTick);
         g_titleMenuItem = hovered;
     }
 
@@ -245,11 +243,11 @@ void UpdateTitleMenuMouse() {
             if (hovered >= 0 && hovered == g_titleMenuItem) {
                 // A click on quit ends the game without a sound; every other item confirms
                 // with one. The LAN item opens the LAN menu as Enter does.
-                if (hovered != kTitleQuit) PlaySound(kConfirmSound);
+                if (hovered != kTitleQuit) PlaySound(kSoundConfirm);
                 ConfirmItem(hovered);
             }
             if (MouseOnHelpButton()) {
-                PlaySound(kHelpSound);
+                PlaySound(kSoundWhistle);
                 RequestToken(kControlsHelp);
             }
         }
@@ -265,7 +263,7 @@ void HandleTitleMenuEnter() {
     NudgeDebugCamera(1.0f);
     // Read as held: holding Enter into the title confirms on the first frame with open input.
     if (!g_keyDown[kKeyEnter]) return;
-    PlaySound(kConfirmSound);
+    PlaySound(kSoundConfirm);
     ConfirmItem(g_titleMenuItem);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "audio/music.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
@@ -49,7 +50,6 @@ VN_GLOBALS(Var("g_lanPeerLineup", g_lanPeerLineup), Var("g_lobbyHover", g_lobbyH
 namespace {
 
 constexpr int kLobbyTrack = 12;
-constexpr int kHoverSound = 8;
 constexpr uint32_t kSheetKey = 0xFF090909;
 constexpr uint32_t kGreenKey = 0xFF00FF00;
 constexpr uint32_t kRedKey = 0xFFFF0000;
@@ -257,7 +257,7 @@ void UpdateHostLobbyInput() {
     const int before = g_lobbyHover;
     if (TwoPlayers() && MouseIn(kStartButton)) g_lobbyHover = 0;
     if (MouseIn(kBackButton)) g_lobbyHover = 1;
-    if (g_lobbyHover != before) PlaySound(kHoverSound);
+    if (g_lobbyHover != before) PlaySound(kSoundTick);
 
     if (LeftPressEdge()) {
         if (MouseIn(kOwnPanelButton)) g_ownPanelOpen[0] = !g_ownPanelOpen[0];

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "audio/music.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
@@ -27,7 +28,6 @@ VN_GLOBALS(Var("g_lanMenuHover", g_lanMenuHover));
 namespace {
 
 constexpr int kLanTrack = 12;
-constexpr int kHoverSound = 8;
 constexpr uint32_t kSheetKey = 0xFF090909;
 
 constexpr int kItemsLeft = 224, kItemsRight = 575;
@@ -130,7 +130,7 @@ void UpdateLanMenuInput() {
     }
     const int hovered = ItemUnderCursor();
     if (hovered >= 0) {
-        if (hovered != g_lanMenuHover) PlaySound(kHoverSound);
+        if (hovered != g_lanMenuHover) PlaySound(kSoundTick);
         g_lanMenuHover = hovered;
     }
     // Read as held, without a latch: the frame that starts a change stops the input.

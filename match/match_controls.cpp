@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/helpers.h"
 #include "core/kit/sprite.h"
@@ -410,7 +411,7 @@ void CheckSlideSteal() {
         g_emotion[i] = 2;
         g_emotionTimer[i] = 100;
         g_fallFlag[o] = true;
-        PlaySound(6);
+        PlaySound(kSoundBack);
         g_emotion[o] = 0;
         g_emotionTimer[o] = 100;
     }

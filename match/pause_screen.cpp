@@ -2,6 +2,7 @@
 // a click anywhere opens the controls help.
 #include "match/pause_screen.h"
 
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/text.h"
@@ -21,7 +22,7 @@ void PauseInput() {
         g_leftClickArmed = 1;
     } else if (g_leftClickArmed) {
         g_leftClickArmed = 0;
-        PlaySound(12);
+        PlaySound(kSoundWhistle);
         RequestToken(kControlsHelp);
     }
 }

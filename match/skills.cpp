@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
@@ -41,7 +42,6 @@ VN_GLOBALS(Var("g_specialShotId", g_specialShotId), Var("g_specialShooter", g_sp
 namespace {
 
 constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
-constexpr int32_t kSkillSound = 5;
 
 // What a full gauge does to the record's stats; skills 3, 5 and 6 move gauges instead.
 struct NormalSkill {
@@ -190,7 +190,7 @@ void StartShotEffect(int32_t shooter, bool special) {
     const CharacterRecord* r = CharacterOf(shooter);
     if (special && f && r && f->mp == kFullMp && r->specialShot != kNoSpecialShot) {
         g_specialActive = true;
-        PlaySound(kSkillSound);
+        PlaySound(kSoundPowerUp);
         ActivateSpecialShot(shooter);
     }
     g_actionActor = shooter;
@@ -230,7 +230,7 @@ void ArmSpecialSave(int32_t keeper) {
     g_specialSave.armed = true;
     g_cutIn.trigger[side] = 1;
     g_cutInShowsKeeper[side] = 1;
-    PlaySound(kSkillSound);
+    PlaySound(kSoundPowerUp);
     g_noKeeperSkill = false;
     g_specialSave.costPending = true;
     g_specialSave.skillId = r->keeperSkill;

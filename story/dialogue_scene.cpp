@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/background.h"
 #include "core/kit/sprite.h"

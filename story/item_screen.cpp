@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "audio/music.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
@@ -30,7 +31,6 @@ VN_GLOBALS(Var("g_itemCursorRow", g_itemCursorRow), Var("g_itemCursorColumn", g_
 
 namespace {
 
-constexpr int kSoundBack = 2, kSoundTakeOff = 6, kSoundEquip = 7, kSoundMove = 8;
 constexpr int kItemTrack = 7;
 constexpr uint32_t kKey = 0xFF090909;
 constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kYellow = 0xFFFFFF00, kRed = 0xFFFF0000;
@@ -88,14 +88,14 @@ void HandleItemGridMouse() {
     for (int r = 0; r < kItemRows; ++r)
         for (int c = 0; c < kItemColumns; ++c) {
             if (!IsMouseInRect(kColumnLeft[c], kColumnRight[c], kRowTop[r], kRowBottom[r])) continue;
-            if (g_itemCursorRow != r || g_itemCursorColumn != c) PlaySound(kSoundMove);
+            if (g_itemCursorRow != r || g_itemCursorColumn != c) PlaySound(kSoundTick);
             g_itemCursorRow = (int16_t)r;
             g_itemCursorColumn = (int16_t)c;
         }
     if (g_leftButton && g_leftClickArmed) {
         g_leftClickArmed = 0;
         if (IsMouseInRect(241, 448, 549, 575)) {
-            PlaySound(kSoundBack);
+            PlaySound(kSoundWhooshDown);
             RequestToken(kStoryHub);
         }
     } else if (!g_leftButton) {
@@ -109,7 +109,7 @@ void HandleItemScreenKeys() {
     if (g_keyDown[kKeyC] && g_keyArmed[kArmC]) {
         g_keyArmed[kArmC] = 0;
         if (ItemColumnOpen(g_itemCursorColumn) && g_itemCursorRow >= 0 && g_itemCursorRow < kItemRows) {
-            PlaySound(kSoundEquip);
+            PlaySound(kSoundShing);
             g_equippedItemRow = g_itemCursorRow;
             g_equippedItemColumn = g_itemCursorColumn;
         }
@@ -119,14 +119,14 @@ void HandleItemScreenKeys() {
     }
     if (g_keyDown[kKeyV] && g_keyArmed[kArmV]) {
         g_keyArmed[kArmV] = 0;
-        PlaySound(kSoundTakeOff);
+        PlaySound(kSoundBack);
         g_equippedItemRow = g_equippedItemColumn = kNoItem;
         ApplyEquippedItem();
     } else if (!g_keyDown[kKeyV]) {
         g_keyArmed[kArmV] = 1;
     }
     if (g_keyDown[kKeyBackspace]) {
-        PlaySound(kSoundBack);
+        PlaySound(kSoundWhooshDown);
         RequestToken(kStoryHub);
     }
 }

@@ -36,10 +36,10 @@ void LoadItemScreen();
 void ReleaseItemScreenArt();
 void FrameItemScreen();
 
-// The cell under the mouse moves the cursor (sound 8 on a change); a left press on the
+// The cell under the mouse moves the cursor (kSoundTick on a change); a left press on the
 // confirm button leaves for the hub.
 void HandleItemGridMouse();
-// C equips an open cursor item (sound 7), V takes the item off (sound 6), both then
+// C equips an open cursor item (kSoundShing), V takes the item off (kSoundBack), both then
 // recompute the hero's stats; a held Backspace leaves for the hub.
 void HandleItemScreenKeys();
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "audio/music.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
@@ -49,7 +50,6 @@ const PlayerTypeInfo g_playerTypes[kPlayerTypeCount] = {
 namespace {
 
 constexpr int kCreationTrack = 4;
-constexpr int kMoveSound = 8, kChangeSound = 9, kStartSound = 5, kBackSound = 6;
 constexpr uint32_t kBlackKey = 0xFF000000, kWhiteKey = 0xFFFFFFFF, kDarkKey = 0xFF090909,
                    kMagentaKey = 0xFFFF00FF, kRedKey = 0xFFFF0000;
 constexpr uint32_t kYellow = 0xFFFFFF00;
@@ -219,15 +219,15 @@ void HandlePlayerCreationKeys() {
     if (up) g_creationRow = Wrap(g_creationRow, -1, kCreationRowCount);
     if (down) g_creationRow = Wrap(g_creationRow, 1, kCreationRowCount);
     if (up || down) {
-        PlaySound(kMoveSound);
+        PlaySound(kSoundTick);
         g_typewriterCount = 0;
     }
     if (g_keyDown[kKeyBackspace]) {
-        PlaySound(kBackSound);
+        PlaySound(kSoundBack);
         RequestToken(kTitleMenu);
     }
     if (KeyEdge(kKeyEnter, kArmEnter)) {
-        PlaySound(kStartSound);
+        PlaySound(kSoundPowerUp);
         g_equippedItemRow = 4;  // no item
         g_equippedItemColumn = 4;
         g_chapterId = 1;
@@ -248,7 +248,7 @@ void HandlePlayerCreationKeys() {
 void EditPlayerName() {
     if (const int step = LeftRightStep()) {
         g_nameCursor = Wrap(g_nameCursor, step, kNameLength);
-        PlaySound(kMoveSound);
+        PlaySound(kSoundTick);
     }
     const int cursor = g_nameCursor >= 0 && g_nameCursor < kNameLength ? g_nameCursor : 0;
     int32_t& c = g_nameEntry[cursor];
@@ -259,20 +259,20 @@ void EditPlayerName() {
     const bool lower = KeyEdge(kKeyC, kArmC);
     if (raise) c = kNameFirstChar + (from - kNameFirstChar + 1) % span;
     if (lower) c = kNameFirstChar + (from - kNameFirstChar - 1 + span) % span;
-    if (raise || lower) PlaySound(kChangeSound);
+    if (raise || lower) PlaySound(kSoundPick);
 }
 
 void SelectShirtNumber() {
     if (const int step = LeftRightStep()) {
         g_shirtNumberChoice = Wrap(g_shirtNumberChoice, step, kShirtNumberChoices);
-        PlaySound(kChangeSound);
+        PlaySound(kSoundPick);
     }
 }
 
 void SelectPlayerType() {
     if (const int step = LeftRightStep()) {
         g_playerType = Wrap((int16_t)TypeIndex(), step, kPlayerTypeCount);
-        PlaySound(kChangeSound);
+        PlaySound(kSoundPick);
         g_typewriterCount = 0;
         RollPlayerStats();
     }
@@ -283,7 +283,7 @@ void RerollPlayerStats() {
     const bool left = KeyEdge(kKeyLeft, kArmLeft);
     if (right || left) {
         RollPlayerStats();
-        PlaySound(kChangeSound);
+        PlaySound(kSoundPick);
     }
 }
 

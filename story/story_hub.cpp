@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "audio/music.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/background.h"
 #include "core/camera.h"
@@ -37,7 +38,6 @@ namespace {
 constexpr uint32_t kKey = 0xFF090909;
 constexpr int kHubTrack = 0;
 constexpr int kLockedSlot = 4;
-constexpr int kSoundHover = 8, kSoundPick = 9;
 constexpr int kChapterTitleRow = 19;  // the rank's caption; the titles follow, by chapter id
 
 // The page rows of each row's help: first row and count; rows 1 and 2 by their lock. The
@@ -133,7 +133,7 @@ void HandleStoryHubMouse() {
         if (!InRow(row)) continue;
         if (g_hubSelection != row) {
             g_hubSelection = (int16_t)row;
-            PlaySound(kSoundHover);
+            PlaySound(kSoundTick);
             g_typewriterCount = 0;
         }
         break;
