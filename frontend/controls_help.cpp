@@ -9,6 +9,7 @@
 #include "core/app.h"
 #include "core/background.h"
 #include "core/camera.h"
+#include "core/colour_keys.h"
 #include "core/helpers.h"
 #include "core/kit/model.h"
 #include "core/kit/sprite.h"
@@ -38,7 +39,6 @@ VN_GLOBALS(Var("g_helpReturnToken", g_helpReturnToken), Var("g_controlsHelpTopic
 namespace {
 
 constexpr int kHelpTrack = 9;
-constexpr uint32_t kMagenta = 0xFFFF00FF, kKey = 0xFF090909;
 constexpr uint32_t kBlue = 0xFF0000FF, kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000;
 
 // The topics' bands in y (strict), inside 59 < x < 163.
@@ -214,22 +214,22 @@ void LoadControlsHelp() {
     // Every entry shows the kept topic with its own page.
     LoadControlsHelpTopic(g_controlsHelpTopic);
     const bool t = g_big5FileSet != 0;
-    MakeWithFrames(kHelpMoveSheet, "p_help/move.zef", kMagenta,
-                   {"p_help/pass.dds", "p_help/slid.dds", "p_help/shoot.dds", "p_help/sskill.dds", "p_help/catch.dds"}, kKey);
-    MakeWithFrames(kHelpKeeperSheet, "p_help/gkskill.zef", kMagenta, {"p_help/hpmp.dds", "p_help/fo.dds", "p_help/style.dds"},
-                   kKey);
-    MakeWithFrames(kHelpTextArea, "ui/tk201_rbg.zef", kMagenta, {}, kKey);
-    MakeWithFrames(kHelpBars, "p_help/tk201_sel.zef", kMagenta, {"p_help/tk201_sel2.dds"}, kKey);
-    MakeWithFrames(kHelpListPanel, "p_help/tk201_selbg.zef", kMagenta, {}, kKey);
+    MakeWithFrames(kHelpMoveSheet, "p_help/move.zef", kMagentaKey,
+                   {"p_help/pass.dds", "p_help/slid.dds", "p_help/shoot.dds", "p_help/sskill.dds", "p_help/catch.dds"}, kArtKey);
+    MakeWithFrames(kHelpKeeperSheet, "p_help/gkskill.zef", kMagentaKey, {"p_help/hpmp.dds", "p_help/fo.dds", "p_help/style.dds"},
+                   kArtKey);
+    MakeWithFrames(kHelpTextArea, "ui/tk201_rbg.zef", kMagentaKey, {}, kArtKey);
+    MakeWithFrames(kHelpBars, "p_help/tk201_sel.zef", kMagentaKey, {"p_help/tk201_sel2.dds"}, kArtKey);
+    MakeWithFrames(kHelpListPanel, "p_help/tk201_selbg.zef", kMagentaKey, {}, kArtKey);
     LoadStoryBackground();
-    if (t) MakeWithFrames(kHelpCorner, "ui/common.zef", kKey, {"UI/tk201_adv.bmp"}, kKey);
-    else MakeWithFrames(kHelpCorner, "gbui/common.zef", kKey, {"GBUI/tk201_adv.bmp"}, 0xFF000000);
-    MakeWithFrames(kHelpNextButton, t ? "UI\\option\\prhelp.zef" : "GBUI\\option\\ophelp.zef", kKey,
-                   {t ? "UI/option/prhelp2.dds" : "GBUI/option/ophelp2.dds"}, kKey);
-    MakeSheet(g_matchEffectSprites[kFxShotRing], "ui\\exp.zef", 0xFF000000);
-    MakeSheet(g_matchEffectSprites[kFxSmoke], "ui\\smoke.zef", kKey);
-    MakeSheet(g_matchEffectSprites[kFxKeeperSmoke], "ui\\gksmoke.zef", 0xFF000000);
-    MakeSheet(g_matchEffectSprites[kFxNormalSkill], "ui\\nskill.zef", kKey);
+    if (t) MakeWithFrames(kHelpCorner, "ui/common.zef", kArtKey, {"UI/tk201_adv.bmp"}, kArtKey);
+    else MakeWithFrames(kHelpCorner, "gbui/common.zef", kArtKey, {"GBUI/tk201_adv.bmp"}, kBlackKey);
+    MakeWithFrames(kHelpNextButton, t ? "UI\\option\\prhelp.zef" : "GBUI\\option\\ophelp.zef", kArtKey,
+                   {t ? "UI/option/prhelp2.dds" : "GBUI/option/ophelp2.dds"}, kArtKey);
+    MakeSheet(g_matchEffectSprites[kFxShotRing], "ui\\exp.zef", kBlackKey);
+    MakeSheet(g_matchEffectSprites[kFxSmoke], "ui\\smoke.zef", kArtKey);
+    MakeSheet(g_matchEffectSprites[kFxKeeperSmoke], "ui\\gksmoke.zef", kBlackKey);
+    MakeSheet(g_matchEffectSprites[kFxNormalSkill], "ui\\nskill.zef", kArtKey);
     if (!g_demoFigure) {
         g_demoFigure = new Model();
         g_demoFigure->LoadFromText("Story\\gs.zef", g_device);  // missing: an empty figure

@@ -7,6 +7,7 @@
 #include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
+#include "core/colour_keys.h"
 #include "core/helpers.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
@@ -29,7 +30,6 @@ VN_GLOBALS(Var("g_optionRow", g_optionRow), Var("g_optionChoice", g_optionChoice
 namespace {
 
 constexpr int kOptionsTrack = 5;
-constexpr uint32_t kKey = 0xFF090909;
 
 struct Span {
     int lo, hi;  // strict bounds
@@ -49,9 +49,9 @@ std::string Ui(const char* name) { return std::string(g_big5FileSet ? "UI" : "GB
 void Make(int slot, const std::string& file, std::initializer_list<std::string> frames = {}) {
     Sprite*& s = g_optionSprites[slot];
     if (s) return;
-    MakeSheet(s, file.c_str(), kKey);
+    MakeSheet(s, file.c_str(), kArtKey);
     int k = 0;
-    for (const std::string& f : frames) s->LoadExtraTexture(g_device, f.c_str(), k++, kKey);
+    for (const std::string& f : frames) s->LoadExtraTexture(g_device, f.c_str(), k++, kArtKey);
 }
 
 void Draw(int slot, float x, float y, float z, float alpha, int frame = -1) {

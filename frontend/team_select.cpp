@@ -9,6 +9,7 @@
 #include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
+#include "core/colour_keys.h"
 #include "core/helpers.h"
 #include "core/named_globals.h"
 #include "core/kit/sprite.h"
@@ -74,10 +75,6 @@ const char* const kCaptainFiles[2][kGridColumns] = {
     {"dlg/jack/jack1.bmp", "dlg/satan/satan1.bmp", "dlg/snake/snake1.bmp", "dlg/adam/adam1.bmp",
      "dlg/hollimb/hollimb1.bmp"},
 };
-
-constexpr uint32_t kGreenKey = 0xFF00FF00;
-constexpr uint32_t kSheetKey = 0xFF090909;
-constexpr uint32_t kMarkKey = 0xFF191919;
 
 // The grid's hit bands, strict on both sides.
 struct Band {
@@ -178,28 +175,28 @@ void SetAvailableTeams() {
 void LoadTeamSelect() {
     MakeSheet(g_teamSelectBg, "ui\\tk2bg.zef", kGreenKey)->SetPosition(0.0f, 0.0f, -94.0f);
     MakeSheet(g_teamBoxSprite, "ui\\tk2box1.zef", kGreenKey);
-    MakeSheet(g_teamTileSprite, "ui\\teambg.zef", kSheetKey);
+    MakeSheet(g_teamTileSprite, "ui\\teambg.zef", kArtKey);
     for (int sheet = 0; sheet < 2; ++sheet) {
         if (!g_teamMarkSprites[sheet]) {
-            MakeSheet(g_teamMarkSprites[sheet], "ui\\teammark.zef", kSheetKey);
+            MakeSheet(g_teamMarkSprites[sheet], "ui\\teammark.zef", kArtKey);
             for (int slot = 0; slot < kGridColumns; ++slot)
                 g_teamMarkSprites[sheet]->LoadExtraTexture(g_device, kMarkFiles[sheet][slot], slot, kMarkKey);
         }
         if (!g_captainSprites[sheet]) {
-            MakeSheet(g_captainSprites[sheet], "ui\\tface.zef", kSheetKey);
+            MakeSheet(g_captainSprites[sheet], "ui\\tface.zef", kArtKey);
             for (int slot = 0; slot < kGridColumns; ++slot)
-                g_captainSprites[sheet]->LoadExtraTexture(g_device, kCaptainFiles[sheet][slot], slot, kSheetKey);
+                g_captainSprites[sheet]->LoadExtraTexture(g_device, kCaptainFiles[sheet][slot], slot, kArtKey);
         }
     }
     if (!g_firstCursorSprite) {
-        MakeSheet(g_firstCursorSprite, "ui\\teamse.zef", kSheetKey);
-        g_firstCursorSprite->LoadExtraTexture(g_device, "ui/teamse2.bmp", 0, kSheetKey);
-        g_firstCursorSprite->LoadExtraTexture(g_device, "ui/teamse3.bmp", 1, kSheetKey);
+        MakeSheet(g_firstCursorSprite, "ui\\teamse.zef", kArtKey);
+        g_firstCursorSprite->LoadExtraTexture(g_device, "ui/teamse2.bmp", 0, kArtKey);
+        g_firstCursorSprite->LoadExtraTexture(g_device, "ui/teamse3.bmp", 1, kArtKey);
     }
     if (!g_secondCursorSprite) {
-        MakeSheet(g_secondCursorSprite, "ui\\teamse2.zef", kSheetKey);
-        g_secondCursorSprite->LoadExtraTexture(g_device, "ui/teamse5.bmp", 0, kSheetKey);
-        g_secondCursorSprite->LoadExtraTexture(g_device, "ui/teamse6.bmp", 1, kSheetKey);
+        MakeSheet(g_secondCursorSprite, "ui\\teamse2.zef", kArtKey);
+        g_secondCursorSprite->LoadExtraTexture(g_device, "ui/teamse5.bmp", 0, kArtKey);
+        g_secondCursorSprite->LoadExtraTexture(g_device, "ui/teamse6.bmp", 1, kArtKey);
     }
     LoadSideStrips();
     // The three grade labels; a missing page leaves them empty and the letters still show.

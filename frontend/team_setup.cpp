@@ -11,6 +11,7 @@
 #include "core/app.h"
 #include "core/background.h"
 #include "core/camera.h"
+#include "core/colour_keys.h"
 #include "core/helpers.h"
 #include "core/named_globals.h"
 #include "core/kit/sprite.h"
@@ -84,10 +85,6 @@ VN_GLOBALS(Var("g_rosterCursor", g_rosterCursor), Var("g_swapPending", g_swapPen
 
 namespace {
 
-constexpr uint32_t kSheetKey = 0xFF090909;
-constexpr uint32_t kRedKey = 0xFFFF0000;
-constexpr uint32_t kBlackKey = 0xFF000000;
-constexpr uint32_t kMarkKey = 0xFF191919;
 constexpr uint32_t kYellow = 0xFFFFFF00;
 constexpr int kRosterRows = 10;
 
@@ -218,26 +215,26 @@ void LoadTeamSetup() {
         g_swapPending = 0;
     }
 
-    MakeSheet(g_rosterBarSprite, "ui/tk3name.zef", kSheetKey)
-        ->LoadExtraTexture(g_device, "ui/tk3name2.bmp", 0, kSheetKey);
-    MakeSheet(g_slotPlateSprite, "ui/tk3defp.zef", kSheetKey);
+    MakeSheet(g_rosterBarSprite, "ui/tk3name.zef", kArtKey)
+        ->LoadExtraTexture(g_device, "ui/tk3name2.bmp", 0, kArtKey);
+    MakeSheet(g_slotPlateSprite, "ui/tk3defp.zef", kArtKey);
     MakeSheet(g_statPanelSprites[kStatPanel], "UI/pdata.zef", kRedKey)
         ->LoadExtraTexture(g_device, "ui/pdata4.dds", 0, kRedKey);
     MakeSheet(g_statPanelSprites[kStatLabels], g_big5FileSet ? "UI/pdata3.zef" : "GBUI/pdata3.zef", kRedKey);
-    MakeSheet(g_portraitFrameSprite, "UI/tk3face.zef", kSheetKey);
+    MakeSheet(g_portraitFrameSprite, "UI/tk3face.zef", kArtKey);
     MakeSheet(g_statPanelSprites[kStatBarBack], "UI/pbar2.zef", kBlackKey);
     MakeSheet(g_statPanelSprites[kStatBar], "UI/pbar.zef", kBlackKey);
-    MakeSheet(g_setupStateSprite, "UI/tk3state.zef", kSheetKey)->SetPosition(8.0f, -2.0f, -7.0f);
-    MakeSheet(g_formationSprite, "UI/tk3fo.zef", kSheetKey);
-    Sprite* marker = MakeSheet(g_swapMarkerSprite, "UI/tk3first.zef", kSheetKey);
-    marker->LoadExtraTexture(g_device, "ui/tk3first1.bmp", 0, kSheetKey);
-    marker->LoadExtraTexture(g_device, "ui/tk3first2.bmp", 1, kSheetKey);
-    MakeSheet(g_setupBackdropSprite, "UI/tk3bg2.zef", kSheetKey)->SetPosition(0.0f, 0.0f, -113.9f);
-    MakeSheet(g_setupButtonsSprite, "UI/tk3io.zef", kSheetKey)
-        ->LoadExtraTexture(g_device, "ui/tk3io2.dds", 0, kSheetKey);
-    MakeSheet(g_teamMarkQuadSprite, "UI/tk3tm.zef", kSheetKey)->SetPosition(-12.0f, 10.0f, 0.0f);
+    MakeSheet(g_setupStateSprite, "UI/tk3state.zef", kArtKey)->SetPosition(8.0f, -2.0f, -7.0f);
+    MakeSheet(g_formationSprite, "UI/tk3fo.zef", kArtKey);
+    Sprite* marker = MakeSheet(g_swapMarkerSprite, "UI/tk3first.zef", kArtKey);
+    marker->LoadExtraTexture(g_device, "ui/tk3first1.bmp", 0, kArtKey);
+    marker->LoadExtraTexture(g_device, "ui/tk3first2.bmp", 1, kArtKey);
+    MakeSheet(g_setupBackdropSprite, "UI/tk3bg2.zef", kArtKey)->SetPosition(0.0f, 0.0f, -113.9f);
+    MakeSheet(g_setupButtonsSprite, "UI/tk3io.zef", kArtKey)
+        ->LoadExtraTexture(g_device, "ui/tk3io2.dds", 0, kArtKey);
+    MakeSheet(g_teamMarkQuadSprite, "UI/tk3tm.zef", kArtKey)->SetPosition(-12.0f, 10.0f, 0.0f);
     if (!g_setupHelpPanelSprite) {
-        MakeSheet(g_setupHelpPanelSprite, "UI/unit_P.zef", kSheetKey);
+        MakeSheet(g_setupHelpPanelSprite, "UI/unit_P.zef", kArtKey);
         g_setupHelpPanelSprite->SetScale(10.0f, 2.5f, 1.0f);
         g_setupHelpPanelSprite->SetColor(1.0f, 0.75f, 0.0f);
     }
@@ -282,7 +279,7 @@ void LoadTeamAPortraits() {
         if (!ValidCharacter(g_lineupA[i])) continue;
         const char* face = g_characters[g_lineupA[i]].facePath;
         if (!face) continue;
-        g_teamAPortraits[i].texture = g_device->CreateTextureFromFile(face, 0, kSheetKey);
+        g_teamAPortraits[i].texture = g_device->CreateTextureFromFile(face, 0, kArtKey);
         g_teamAPortraits[i].facePath = face;
     }
 }

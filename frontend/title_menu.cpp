@@ -9,6 +9,7 @@
 #include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
+#include "core/colour_keys.h"
 #include "core/helpers.h"
 #include "core/named_globals.h"
 #include "core/kit/sprite.h"
@@ -41,8 +42,6 @@ namespace {
 constexpr int kTitleTrack = 8;
 // How long the line about a failed profile save stays (six seconds).
 constexpr int kSaveFailureFrames = 240;
-
-constexpr uint32_t kSheetKey = 0xFF090909;
 
 // The items' hover bands: 223 < x < 574 and, per item, top < y < bottom (all strict).
 constexpr int kItemsLeft = 223, kItemsRight = 574;
@@ -78,9 +77,9 @@ void QuitFromTitle() {
 void MakeItemSheetIfEmpty(int slot, const char* sheet, const char* const pictures[kSpriteExtraSlots]) {
     if (g_menuSprites[slot]) return;
     const std::string folder = TextArtFolder();
-    MakeSheet(g_menuSprites[slot], (folder + sheet).c_str(), kSheetKey);
+    MakeSheet(g_menuSprites[slot], (folder + sheet).c_str(), kArtKey);
     for (int k = 0; k < kSpriteExtraSlots; ++k)
-        g_menuSprites[slot]->LoadExtraTexture(g_device, (folder + pictures[k]).c_str(), k, kSheetKey);
+        g_menuSprites[slot]->LoadExtraTexture(g_device, (folder + pictures[k]).c_str(), k, kArtKey);
 }
 
 // The item whose band holds the cursor, or -1.
@@ -153,13 +152,13 @@ void DrawHelpButtonAndTooltip() {
 void LoadTitleMenu() {
     ReleaseIntroPictures();
     if (!g_menuSprites[kMenuSheetBackground])
-        MakeSheet(g_menuSprites[kMenuSheetBackground], "UI\\mm_bg.zef", 0xFFFF00FF)->SetPosition(0.0f, 0.0f, -22.0f);
-    MakeSheet(g_menuSprites[kMenuSheetLogo], "UI\\mm_t.zef", 0xFFFFFFFF);
+        MakeSheet(g_menuSprites[kMenuSheetBackground], "UI\\mm_bg.zef", kMagentaKey)->SetPosition(0.0f, 0.0f, -22.0f);
+    MakeSheet(g_menuSprites[kMenuSheetLogo], "UI\\mm_t.zef", kWhiteKey);
     LoadSideStrips();
-    MakeSheet(g_menuSprites[kMenuSheetEmblem], "UI\\cr.zef", 0xFF000000);
+    MakeSheet(g_menuSprites[kMenuSheetEmblem], "UI\\cr.zef", kBlackKey);
     MakeItemSheetIfEmpty(kMenuSheetSelected, "mms1.zef", kSelectedPictures);
     MakeItemSheetIfEmpty(kMenuSheetOthers, "mms2.zef", kOtherPictures);
-    MakeSheet(g_menuSprites[kMenuSheetFrame], (std::string(TextArtFolder()) + "tk1io.zef").c_str(), kSheetKey);
+    MakeSheet(g_menuSprites[kMenuSheetFrame], (std::string(TextArtFolder()) + "tk1io.zef").c_str(), kArtKey);
     // Every visit slides the logo in from the left.
     g_menuSprites[kMenuSheetLogo]->SetPosition(kLogoStartX, kLogoY, kLogoZ);
     // A missing or short page leaves its rows empty; the menu works without its help lines.

@@ -11,6 +11,7 @@
 #include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
+#include "core/colour_keys.h"
 #include "core/helpers.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
@@ -50,10 +51,6 @@ VN_GLOBALS(Var("g_lanPeerLineup", g_lanPeerLineup), Var("g_lobbyHover", g_lobbyH
 namespace {
 
 constexpr int kLobbyTrack = 12;
-constexpr uint32_t kSheetKey = 0xFF090909;
-constexpr uint32_t kGreenKey = 0xFF00FF00;
-constexpr uint32_t kRedKey = 0xFFFF0000;
-constexpr uint32_t kMarkKey = 0xFF191919;
 constexpr int kOwnTexture = kSpriteExtraSlots;  // no slot: the sheet's own picture
 constexpr float kHalfPi = 1.57079633f;
 constexpr float kPanelFadeStep = 0.05f;
@@ -83,7 +80,7 @@ std::string SetFolder(const char* traditional, const char* simplified) {
 
 void MakeLobbyTeamMarks() {
     if (g_lobbyTeamMarks) return;
-    MakeSheet(g_lobbyTeamMarks, "ui\\teammark.zef", kSheetKey);
+    MakeSheet(g_lobbyTeamMarks, "ui\\teammark.zef", kArtKey);
     g_lobbyTeamMarks->LoadExtraTexture(g_device, "ui/team3.dds", 0, kMarkKey);
     g_lobbyTeamMarks->LoadExtraTexture(g_device, "ui/team10.dds", 1, kMarkKey);
 }
@@ -229,10 +226,10 @@ void LoadHostLobby() {
     if (!g_lobbyButtons) {
         const std::string sheet = SetFolder("ui\\tk401sel.zef", "gbui\\tk401sel.zef");
         const std::string pictures = SetFolder("ui/", "gbui/");
-        MakeSheet(g_lobbyButtons, sheet.c_str(), kSheetKey);
+        MakeSheet(g_lobbyButtons, sheet.c_str(), kArtKey);
         const char* const files[3] = {"tk401sel11.bmp", "tk401sel2.bmp", "tk401sel22.bmp"};
         for (int k = 0; k < 3; ++k)
-            g_lobbyButtons->LoadExtraTexture(g_device, (pictures + files[k]).c_str(), k, kSheetKey);
+            g_lobbyButtons->LoadExtraTexture(g_device, (pictures + files[k]).c_str(), k, kArtKey);
     }
     MakeSheet(g_teamBoxSprite, "ui\\tk2box1.zef", kGreenKey);
     if (!g_panelButton) {
@@ -339,8 +336,8 @@ void LoadJoinLobby() {
     LanEnumHosts();
     MakeSharedLobbyArt();
     if (!g_hostRowPlate) {
-        MakeSheet(g_hostRowPlate, "UI/emuhost.zef", kSheetKey);
-        g_hostRowPlate->LoadExtraTexture(g_device, "UI/emuhost2.bmp", 0, kSheetKey);
+        MakeSheet(g_hostRowPlate, "UI/emuhost.zef", kArtKey);
+        g_hostRowPlate->LoadExtraTexture(g_device, "UI/emuhost2.bmp", 0, kArtKey);
     }
     MakeSheet(g_joinButton, "UI/join.zef", kRedKey);
     MakeSheet(g_refreshButton, "UI/reflash.zef", kRedKey);

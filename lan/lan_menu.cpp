@@ -9,6 +9,7 @@
 #include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
+#include "core/colour_keys.h"
 #include "core/helpers.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
@@ -28,7 +29,6 @@ VN_GLOBALS(Var("g_lanMenuHover", g_lanMenuHover));
 namespace {
 
 constexpr int kLanTrack = 12;
-constexpr uint32_t kSheetKey = 0xFF090909;
 
 constexpr int kItemsLeft = 224, kItemsRight = 575;
 struct Band {
@@ -65,9 +65,9 @@ void MakeItemSheet(int slot, const char* sheet, const char* const pictures[2]) {
     if (g_menuSprites[slot]) return;
     const std::string sheetFolder = g_big5FileSet ? "UI\\" : "GBUI\\";
     const std::string pictureFolder = g_big5FileSet ? "ui\\" : "gbui\\";
-    MakeSheet(g_menuSprites[slot], (sheetFolder + sheet).c_str(), kSheetKey);
+    MakeSheet(g_menuSprites[slot], (sheetFolder + sheet).c_str(), kArtKey);
     for (int k = 0; k < 2; ++k)
-        g_menuSprites[slot]->LoadExtraTexture(g_device, (pictureFolder + pictures[k]).c_str(), k, kSheetKey);
+        g_menuSprites[slot]->LoadExtraTexture(g_device, (pictureFolder + pictures[k]).c_str(), k, kArtKey);
 }
 
 void MakeTexts() {
@@ -102,12 +102,12 @@ void DrawPeerLost() {
 
 void LoadLanMenu() {
     if (!g_menuSprites[kMenuSheetBackground])
-        MakeSheet(g_menuSprites[kMenuSheetBackground], "UI\\mm_bg.zef", 0xFFFF00FF)->SetPosition(0.0f, 0.0f, -22.0f);
+        MakeSheet(g_menuSprites[kMenuSheetBackground], "UI\\mm_bg.zef", kMagentaKey)->SetPosition(0.0f, 0.0f, -22.0f);
     LoadSideStrips();
-    MakeSheet(g_menuSprites[kMenuSheetEmblem], "UI\\cr.zef", 0xFF000000);
+    MakeSheet(g_menuSprites[kMenuSheetEmblem], "UI\\cr.zef", kBlackKey);
     MakeItemSheet(kMenuSheetSelected, "ntmms1.zef", kHoveredPictures);
     MakeItemSheet(kMenuSheetOthers, "ntmms2.zef", kOtherPictures);
-    MakeSheet(g_menuSprites[kMenuSheetFrame], g_big5FileSet ? "ui\\tk1io.zef" : "gbui\\tk1io.zef", kSheetKey);
+    MakeSheet(g_menuSprites[kMenuSheetFrame], g_big5FileSet ? "ui\\tk1io.zef" : "gbui\\tk1io.zef", kArtKey);
     MakeTexts();
     LanInit();
 }

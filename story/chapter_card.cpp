@@ -5,6 +5,7 @@
 #include "audio/music.h"
 #include "core/app.h"
 #include "core/camera.h"
+#include "core/colour_keys.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 #include "core/tokens.h"
@@ -30,10 +31,6 @@ const ChapterInfo g_chapters[kChapterCount] = {
     {9, "ui/ch9.bmp", "ui/ch9.bmp", ChapterScene(9, Scene::Intro)},
 };
 
-namespace {
-constexpr uint32_t kCardKey = 0xFFFF00FF;
-}  // namespace
-
 int32_t IntroTokenOfChapterId(int32_t id) {
     for (const ChapterInfo& c : g_chapters)
         if (c.id == id) return c.introToken;
@@ -43,12 +40,12 @@ int32_t IntroTokenOfChapterId(int32_t id) {
 void LoadChapterCard(int number) {
     g_chapterCardFrames = kChapterCardFrames;
     if (g_chapterCardSprite) return;
-    MakeSheet(g_chapterCardSprite, g_big5FileSet ? "UI/chapter.zef" : "GBUI/chapter.zef", kCardKey);
+    MakeSheet(g_chapterCardSprite, g_big5FileSet ? "UI/chapter.zef" : "GBUI/chapter.zef", kMagentaKey);
     if (number < 1 || number > kChapterCount) return;
     const ChapterInfo& c = g_chapters[number - 1];
     g_chapterId = c.id;
     g_chapterCardSprite->LoadExtraTexture(g_device, g_big5FileSet ? c.traditionalPicture : c.simplifiedPicture, 0,
-                                          kCardKey);
+                                          kMagentaKey);
 }
 
 void UnloadChapterCard() { FreeSheet(g_chapterCardSprite); }

@@ -4,6 +4,7 @@
 #include "audio/music.h"
 #include "core/app.h"
 #include "core/camera.h"
+#include "core/colour_keys.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 #include "core/tokens.h"
@@ -19,7 +20,7 @@ constexpr int kEndingTrack = 3;
 }  // namespace
 
 void LoadEndingPicture() {
-    if (!g_endingBg) MakeSheet(g_endingBg, "UI\\tk999bg.zef", 0xFF090909)->SetPosition(0.0f, 0.0f, -22.0f);
+    if (!g_endingBg) MakeSheet(g_endingBg, "UI\\tk999bg.zef", kArtKey)->SetPosition(0.0f, 0.0f, -22.0f);
 }
 
 void ReleaseEndingPicture() { FreeSheet(g_endingBg); }

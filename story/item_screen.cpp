@@ -9,6 +9,7 @@
 #include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
+#include "core/colour_keys.h"
 #include "core/helpers.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
@@ -32,7 +33,6 @@ VN_GLOBALS(Var("g_itemCursorRow", g_itemCursorRow), Var("g_itemCursorColumn", g_
 namespace {
 
 constexpr int kItemTrack = 7;
-constexpr uint32_t kKey = 0xFF090909;
 constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kYellow = 0xFFFFFF00, kRed = 0xFFFF0000;
 constexpr uint32_t kNameBlue = 0xFF00A9E1;
 
@@ -51,7 +51,7 @@ bool CursorInGrid() {
 }
 bool CursorItemOpen() { return CursorInGrid() && ItemColumnOpen(g_itemCursorColumn); }
 
-void Make(Sprite*& sheet, const char* file, uint32_t key = kKey) {
+void Make(Sprite*& sheet, const char* file, uint32_t key = kArtKey) {
     if (!sheet) MakeSheet(sheet, file, key);
 }
 
@@ -136,30 +136,30 @@ void LoadItemScreen() {
     static const int16_t kFaces[16] = {0, 1, 1, 4, 5, 1, 0, 3, 3, 3, 5, 2, 5, 2, 4, 3};
     for (int i = 0; i < 16; ++i) g_itemFaceFrame[i] = kFaces[i];
 
-    Make(g_itemArt[kItemBackground], "UI\\sbg.zef", 0xFF00FF00);
+    Make(g_itemArt[kItemBackground], "UI\\sbg.zef", kGreenKey);
     Make(g_itemArt[kItemFaceBack], "UI\\facebg.zef");
     if (!g_itemArt[kItemFace]) {
-        Sprite* face = MakeSheet(g_itemArt[kItemFace], "UI\\kface.zef", kKey);
+        Sprite* face = MakeSheet(g_itemArt[kItemFace], "UI\\kface.zef", kArtKey);
         // The hero's own face reacting: his portraits (character 0's face file and its moods:
         // his own face, smiling, laughing, angry, sad; the sheet's own picture is his surprise).
         const char* const faces[5] = {"dlg/host/host1.bmp", "dlg/host/host2.bmp", "dlg/host/host3.bmp",
                                       "dlg/host/host4.bmp", "dlg/host/host5.bmp"};
-        for (int i = 0; i < 5; ++i) face->LoadExtraTexture(g_device, faces[i], i, kKey);
+        for (int i = 0; i < 5; ++i) face->LoadExtraTexture(g_device, faces[i], i, kArtKey);
     }
     Make(g_itemArt[kItemSpeechBox], "UI\\kdlg.zef");
     for (int r = 0; r < kItemRows; ++r) {
         if (g_itemSheets[r]) continue;
-        Sprite* sheet = MakeSheet(g_itemSheets[r], "item\\item.zef", kKey);
+        Sprite* sheet = MakeSheet(g_itemSheets[r], "item\\item.zef", kArtKey);
         for (int c = 0; c < kItemColumns; ++c) {
             char file[24];
             std::snprintf(file, sizeof file, "item/%d.bmp", 4 * r + c + 1);
-            sheet->LoadExtraTexture(g_device, file, c, kKey);
+            sheet->LoadExtraTexture(g_device, file, c, kArtKey);
         }
     }
     if (!g_itemArt[kItemCursor]) {
-        Sprite* cursor = MakeSheet(g_itemArt[kItemCursor], "item\\itar.zef", kKey);
-        cursor->LoadExtraTexture(g_device, "item/itar2.bmp", 0, kKey);
-        cursor->LoadExtraTexture(g_device, "item/itar3.bmp", 1, kKey);
+        Sprite* cursor = MakeSheet(g_itemArt[kItemCursor], "item\\itar.zef", kArtKey);
+        cursor->LoadExtraTexture(g_device, "item/itar2.bmp", 0, kArtKey);
+        cursor->LoadExtraTexture(g_device, "item/itar3.bmp", 1, kArtKey);
     }
     Make(g_itemArt[kItemEquipMark], "item\\equ.zef");
     Make(g_itemArt[kItemButtons], g_big5FileSet ? "item\\tk100io.zef" : "GBUI\\tk100io.zef");

@@ -9,6 +9,7 @@
 #include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
+#include "core/colour_keys.h"
 #include "core/helpers.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
@@ -50,8 +51,6 @@ const PlayerTypeInfo g_playerTypes[kPlayerTypeCount] = {
 namespace {
 
 constexpr int kCreationTrack = 4;
-constexpr uint32_t kBlackKey = 0xFF000000, kWhiteKey = 0xFFFFFFFF, kDarkKey = 0xFF090909,
-                   kMagentaKey = 0xFFFF00FF, kRedKey = 0xFFFF0000;
 constexpr uint32_t kYellow = 0xFFFFFF00;
 constexpr float kFadeStep = 0.03f, kFadeHigh = 0.96f, kFadeLow = 0.3f;
 
@@ -150,7 +149,7 @@ void LoadPlayerCreation() {
         MakeSheet(s[kCreationForm], "UI/form.zef", kBlackKey)->SetPosition(12.0f, 12.0f, 15.0f);
         s[kCreationForm]->SetAlpha(0.1f);
     }
-    if (!s[kCreationFace]) MakeSheet(s[kCreationFace], "dlg/face.zef", kDarkKey)->SetPosition(-3.0f, 0.0f, 39.0f);
+    if (!s[kCreationFace]) MakeSheet(s[kCreationFace], "dlg/face.zef", kArtKey)->SetPosition(-3.0f, 0.0f, 39.0f);
     if (!s[kCreationNamePlate]) MakeSheet(s[kCreationNamePlate], "UI/nameio.zef", kWhiteKey)->SetPosition(2.0f, 2.5f, 39.0f);
     if (!s[kCreationPanel1]) MakeSheet(s[kCreationPanel1], "UI/dfbg.zef", kWhiteKey)->SetPosition(0.25f, 1.0f, 35.9f);
     Sprite** stat = g_statPanelSprites;
@@ -169,7 +168,7 @@ void LoadPlayerCreation() {
     MakeSheet(stat[kStatLabels], g_big5FileSet ? "UI/pdata3.zef" : "GBUI/pdata3.zef", kRedKey);
     MakeSheet(stat[kStatBarBack], "UI/pbar2.zef", kBlackKey);
     MakeSheet(stat[kStatBar], "UI/pbar.zef", kBlackKey);
-    MakeSheet(s[kCreationHelpBox], g_big5FileSet ? "UI/tk49io.zef" : "GBUI/tk49io.zef", kDarkKey);
+    MakeSheet(s[kCreationHelpBox], g_big5FileSet ? "UI/tk49io.zef" : "GBUI/tk49io.zef", kArtKey);
     LoadSideStrips();
     MakeSheet(g_menuSprites[kMenuSheetEmblem], "UI\\cr.zef", kBlackKey);
 
