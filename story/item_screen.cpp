@@ -16,6 +16,7 @@
 #include "core/page_file.h"
 #include "core/text.h"
 #include "core/tokens.h"
+#include "data/characters.h"
 #include "data/items.h"
 #include "data/profile.h"
 #include "frontend/screen_kit.h"
@@ -76,7 +77,7 @@ constexpr int kRowBottom[kItemRows] = {136, 213, 290, 367};
 }  // namespace
 
 int32_t ItemColumnOpenScore(int column) {
-    constexpr int32_t kOpen[kItemColumns] = {100, 1500, 4000, 9999};
+    constexpr int32_t kOpen[kItemColumns] = {kRankCMinScore, kRankBMinScore, kRankAMinScore, kRankSMinScore};
     return column >= 0 && column < kItemColumns ? kOpen[column] : INT32_MAX;
 }
 

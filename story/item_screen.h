@@ -26,7 +26,7 @@ enum ItemArt : int {
 extern Sprite* g_itemArt[kItemArtCount];
 extern Sprite* g_itemSheets[4];  // "item\item.zef" once per grid row, its four pictures in slots 0 to 3
 
-// The score from which a column opens: 100, 1500, 4000, 9999 (the ranks C, B, A, S).
+// The score from which a column opens: the least score of rank C, B, A or S.
 int32_t ItemColumnOpenScore(int column);
 bool ItemColumnOpen(int column);
 

@@ -17,6 +17,7 @@
 #include "core/text.h"
 #include "core/tokens.h"
 #include "core/transition.h"
+#include "data/characters.h"
 #include "data/profile.h"
 #include "data/rosters.h"
 #include "frontend/screen_kit.h"
@@ -78,19 +79,19 @@ bool HubRowLocked(int row) {
 }
 
 char RankLetter(int32_t score) {
-    if (score >= 9999) return 'S';
-    if (score >= 4000) return 'A';
-    if (score >= 1500) return 'B';
-    if (score >= 100) return 'C';
-    return 'D';
+    static const char kLetters[] = {'D', 'C', 'B', 'A', 'S'};  // by ScoreRank
+    return kLetters[RankOfScore(score)];
 }
 
 uint32_t RankColour(int32_t score) {
-    if (score >= 9999) return 0xFFFF78C7;
-    if (score >= 4000) return 0xFFFF6600;
-    if (score >= 1500) return 0xFFFFFF00;
-    if (score >= 100) return 0xFF00FF22;
-    return 0xFF0000FF;
+    static const uint32_t kColours[] = {
+        0xFF0000FF,  // D
+        0xFF00FF22,  // C
+        0xFFFFFF00,  // B
+        0xFFFF6600,  // A
+        0xFFFF78C7,  // S
+    };
+    return kColours[RankOfScore(score)];
 }
 
 void LoadStoryHub() {
