@@ -260,18 +260,9 @@ void UpdateControlsHelpKeys() {
         int key, arm, trigger;
     };
     static const Edge kEdges[3] = {{kKeyX, kArmX, kDemoPass}, {kKeyV, kArmV, kDemoSlide}, {kKeyC, kArmC, kDemoShot}};
-    for (const Edge& e : kEdges) {
-        if (!g_keyDown[e.key]) {
-            g_keyArmed[e.arm] = 1;
-        } else if (g_keyArmed[e.arm]) {
-            g_keyArmed[e.arm] = 0;
-            g_demoTriggers[e.trigger] = 1;
-        }
-    }
-    if (!g_keyDown[kKeyEnter]) {
-        g_keyArmed[kArmEnter] = 1;
-    } else if (g_keyArmed[kArmEnter]) {
-        g_keyArmed[kArmEnter] = 0;
+    for (const Edge& e : kEdges)
+        if (PressEdge(g_keyArmed[e.arm], g_keyDown[e.key])) g_demoTriggers[e.trigger] = 1;
+    if (PressEdge(g_keyArmed[kArmEnter], g_keyDown[kKeyEnter])) {
         if (g_controlsHelpTopic == kTopicSpecialShot) {
             g_demoTriggers[kDemoSpecialShot] = 1;
             if (Sprite* smoke = g_matchEffectSprites[kFxSmoke]) smoke->SetScale(1.0f, 1.0f, 1.0f);
@@ -291,12 +282,7 @@ void UpdateControlsHelpKeys() {
 }
 
 void UpdateControlsHelpMouse() {
-    if (!g_leftButton) {
-        g_leftClickArmed = 1;
-        return;
-    }
-    if (!g_leftClickArmed) return;
-    g_leftClickArmed = 0;
+    if (!PressEdge(g_leftClickArmed, g_leftButton)) return;
     const int32_t topic = ControlsHelpTopicAt(g_mouseX, g_mouseY);
     if (topic >= 0 && topic != g_controlsHelpTopic) {
         PlaySound(kSoundTick);

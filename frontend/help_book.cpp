@@ -107,18 +107,8 @@ void DrawAt(int slot, float x, float y, float z, int frame = -1) {
 }
 
 void UpdatePage(const Page& p) {
-    if (!g_rightButton) {
-        g_rightClickArmed = 1;
-    } else if (g_rightClickArmed) {
-        g_rightClickArmed = 0;
-        RequestToken(g_helpReturnToken);
-    }
-    if (!g_leftButton) {
-        g_leftClickArmed = 1;
-        return;
-    }
-    if (!g_leftClickArmed) return;
-    g_leftClickArmed = 0;
+    if (PressEdge(g_rightClickArmed, g_rightButton)) RequestToken(g_helpReturnToken);
+    if (!PressEdge(g_leftClickArmed, g_leftButton)) return;
     if (80 < g_mouseX && g_mouseX < 203)
         for (int i = 0; i < p.items; ++i)
             if (kItemBands[i][0] < g_mouseY && g_mouseY < kItemBands[i][1] && i != *p.selected) {

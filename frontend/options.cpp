@@ -93,14 +93,7 @@ void UnloadOptions() {
 }
 
 void UpdateOptionsInput() {
-    if (g_rightButton) {
-        if (g_rightClickArmed) {
-            g_rightClickArmed = 0;
-            RequestToken(kTitleMenu);
-        }
-    } else {
-        g_rightClickArmed = 1;
-    }
+    if (PressEdge(g_rightClickArmed, g_rightButton)) RequestToken(kTitleMenu);
 
     if (72 < g_mouseX && g_mouseX < 765) {
         for (int r = 0; r < 5; ++r) {
@@ -110,32 +103,27 @@ void UpdateOptionsInput() {
         }
     }
 
-    if (g_leftButton) {
-        if (g_leftClickArmed) {
-            g_leftClickArmed = 0;
-            if (88 < g_mouseY && g_mouseY < 160)
-                for (int d = 0; d < 3; ++d)
-                    if (In(g_mouseX, kDifficultyX[d])) {
-                        if (g_optionDifficulty != d) PlaySound(kSoundPick);
-                        g_optionDifficulty = d;
-                    }
-            if (MouseInButton(kControlsButtonX)) {
-                PlaySound(kSoundWhistle);
-                RequestToken(kControlsHelp);
-            }
-            if (MouseInButton(kBookButtonX)) {
-                PlaySound(kSoundWhistle);
-                RequestToken(kHelpParameters);
-            }
-            if (501 < g_mouseY && g_mouseY < 568)
-                for (int c = 0; c < 3; ++c)
-                    if (In(g_mouseX, kChoiceX[c])) {
-                        if (g_optionChoice != c) PlaySound(kSoundPop);
-                        g_optionChoice = (int16_t)c;
-                    }
+    if (PressEdge(g_leftClickArmed, g_leftButton)) {
+        if (88 < g_mouseY && g_mouseY < 160)
+            for (int d = 0; d < 3; ++d)
+                if (In(g_mouseX, kDifficultyX[d])) {
+                    if (g_optionDifficulty != d) PlaySound(kSoundPick);
+                    g_optionDifficulty = d;
+                }
+        if (MouseInButton(kControlsButtonX)) {
+            PlaySound(kSoundWhistle);
+            RequestToken(kControlsHelp);
         }
-    } else {
-        g_leftClickArmed = 1;
+        if (MouseInButton(kBookButtonX)) {
+            PlaySound(kSoundWhistle);
+            RequestToken(kHelpParameters);
+        }
+        if (501 < g_mouseY && g_mouseY < 568)
+            for (int c = 0; c < 3; ++c)
+                if (In(g_mouseX, kChoiceX[c])) {
+                    if (g_optionChoice != c) PlaySound(kSoundPop);
+                    g_optionChoice = (int16_t)c;
+                }
     }
 
     NudgeDebugCameraMirrored(1.0f);  // developer tuning, x the other way round

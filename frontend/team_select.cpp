@@ -211,45 +211,27 @@ void UnloadTeamSelect() {
 
 void UpdateTeamSelectFirst() {
     const bool onTeam = HoverGrid(&g_teamCursor[0], &g_teamCursor[1]);
-    if (g_rightButton && g_rightClickArmed) {
-        g_rightClickArmed = 0;
-        RequestToken(kTitleMenu);
-    } else if (!g_rightButton) {
-        g_rightClickArmed = 1;
-    }
-    if (g_leftButton && g_leftClickArmed) {
-        g_leftClickArmed = 0;
+    if (PressEdge(g_rightClickArmed, g_rightButton)) RequestToken(kTitleMenu);
+    if (PressEdge(g_leftClickArmed, g_leftButton)) {
         if (onTeam && TeamAvailable(g_teamCursor[0] * kGridColumns + g_teamCursor[1])) {
             g_pickingFirstTeam = 0;
             PlaySound(kSoundPick);
         }
         if (MouseOnHelpButton()) RequestToken(kControlsHelp);
-    } else if (!g_leftButton) {
-        g_leftClickArmed = 1;
     }
 }
 
 void UpdateTeamSelectSecond() {
     const bool onTeam = HoverGrid(&g_teamCursorBRow, &g_teamCursorBColumn);
-    if (g_rightButton && g_rightClickArmed) {
-        if (g_exhibitionMatch) {
-            g_pickingFirstTeam = 1;
-            g_rightClickArmed = 0;
-        } else if (g_friendlyMatch) {
-            RequestToken(kStoryHub);
-        }
-    } else if (!g_rightButton) {
-        g_rightClickArmed = 1;
-    }
-    if (g_leftButton && g_leftClickArmed) {
-        // Only a press on an available team is taken: a held button moved onto one picks it.
-        if (onTeam && TeamAvailable(g_teamCursorBRow * kGridColumns + g_teamCursorBColumn)) {
-            RequestToken(kTeamSetup);
-            PlaySound(kSoundPick);
-            g_leftClickArmed = 0;
-        }
-    } else if (!g_leftButton) {
-        g_leftClickArmed = 1;
+    // The right button: back to the first pick in an exhibition; in a friendly, back to the
+    // hub with the latch left set.
+    if (PressEdge(g_rightClickArmed, g_rightButton, g_exhibitionMatch)) g_pickingFirstTeam = 1;
+    else if (g_friendlyMatch && g_rightButton && g_rightClickArmed) RequestToken(kStoryHub);
+    // Only a press on an available team is taken: a held button moved onto one picks it.
+    const bool onAvailable = onTeam && TeamAvailable(g_teamCursorBRow * kGridColumns + g_teamCursorBColumn);
+    if (PressEdge(g_leftClickArmed, g_leftButton, onAvailable)) {
+        RequestToken(kTeamSetup);
+        PlaySound(kSoundPick);
     }
 }
 

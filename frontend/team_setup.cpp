@@ -314,8 +314,7 @@ void UpdateTeamSetupInput() {
         g_rosterCursor = i;
     }
 
-    if (g_leftButton && g_leftClickArmed) {
-        g_leftClickArmed = 0;
+    if (PressEdge(g_leftClickArmed, g_leftButton)) {
         bool onRow = false;
         for (int i = 0; i < kRosterRows; ++i) onRow = onRow || RosterRowHit(i);
         if (onRow) {
@@ -332,52 +331,29 @@ void UpdateTeamSetupInput() {
             PlaySound(kSoundWhistle);
             RequestToken(kControlsHelp);
         }
-    } else if (!g_leftButton) {
-        g_leftClickArmed = 1;
     }
 
     NudgeDebugCamera(1.0f);
 
-    if (g_keyDown[kKeyF1] && g_f1Armed) {
-        g_f1Armed = 0;
+    if (PressEdge(g_f1Armed, g_keyDown[kKeyF1])) {
         PlaySound(kSoundPick);
         NextFormation();
-    } else if (!g_keyDown[kKeyF1]) {
-        g_f1Armed = 1;
     }
 
-    if (g_keyDown[kKeyEnter] && g_keyArmed[kArmEnter]) {
-        g_keyArmed[kArmEnter] = 0;
+    if (PressEdge(g_keyArmed[kArmEnter], g_keyDown[kKeyEnter])) {
         PlaySound(kSoundPick);
         MarkOrSwap();
-    } else if (!g_keyDown[kKeyEnter]) {
-        g_keyArmed[kArmEnter] = 1;
     }
 
     // Going back: not in a LAN game, not at half time, not with a mark pending. A blocked
-    // press keeps its latch, so it acts once the block lifts while the key is still held.
+    // press counts as released, so it acts once the block lifts while the key is still held.
     if (!InLanGame()) {
         const bool blocked = g_halfFlags.halfTime || g_swapPending;
-        if (g_keyDown[kKeyBackspace] && g_keyArmed[kArmBackspace] && !blocked) {
-            g_keyArmed[kArmBackspace] = 0;
-            GoBack();
-        } else if (!g_keyDown[kKeyBackspace] || blocked) {
-            g_keyArmed[kArmBackspace] = 1;
-        }
-        if (g_rightButton && g_rightClickArmed && !blocked) {
-            g_rightClickArmed = 0;
-            GoBack();
-        } else if (!g_rightButton || blocked) {
-            g_rightClickArmed = 1;
-        }
+        if (PressEdge(g_keyArmed[kArmBackspace], g_keyDown[kKeyBackspace] && !blocked)) GoBack();
+        if (PressEdge(g_rightClickArmed, g_rightButton && !blocked)) GoBack();
     }
 
-    if (!g_swapPending && g_keyDown[kKeyO] && g_oArmed) {
-        g_oArmed = 0;
-        StartMatch();
-    } else if (!g_keyDown[kKeyO] || g_swapPending) {
-        g_oArmed = 1;
-    }
+    if (PressEdge(g_oArmed, g_keyDown[kKeyO] && !g_swapPending)) StartMatch();
 }
 
 void UpdateTeamSetupHelpHover() {

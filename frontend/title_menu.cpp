@@ -235,27 +235,22 @@ void UpdateTitleMenuMouse() {
         g_titleMenuItem = hovered;
     }
 
-    if (g_leftButton) {
-        if (g_leftClickArmed) {
-            g_leftClickArmed = 0;
-            // The hover step has just selected the item under the cursor.
-            if (hovered >= 0 && hovered == g_titleMenuItem) {
-                // A click on quit ends the game without a sound; every other item confirms
-                // with one. The LAN item opens the LAN menu as Enter does.
-                if (hovered != kTitleQuit) PlaySound(kSoundConfirm);
-                ConfirmItem(hovered);
-            }
-            if (MouseOnHelpButton()) {
-                PlaySound(kSoundWhistle);
-                RequestToken(kControlsHelp);
-            }
+    if (PressEdge(g_leftClickArmed, g_leftButton)) {
+        // The hover step has just selected the item under the cursor.
+        if (hovered >= 0 && hovered == g_titleMenuItem) {
+            // A click on quit ends the game without a sound; every other item confirms
+            // with one. The LAN item opens the LAN menu as Enter does.
+            if (hovered != kTitleQuit) PlaySound(kSoundConfirm);
+            ConfirmItem(hovered);
         }
-    } else {
-        g_leftClickArmed = 1;
+        if (MouseOnHelpButton()) {
+            PlaySound(kSoundWhistle);
+            RequestToken(kControlsHelp);
+        }
     }
 
     // The right button does nothing here, but its press is used up.
-    g_rightClickArmed = g_rightButton ? 0 : 1;
+    PressEdge(g_rightClickArmed, g_rightButton);
 }
 
 void HandleTitleMenuEnter() {

@@ -151,21 +151,6 @@ void DrawHoverButton(Sprite* s, float x, float y, float z, const Rect& r, int sl
     DrawAt(s, x, y, z, slot);
 }
 
-// A press edge through its latch: true once per press, the latch re-armed on release.
-bool PressEdge(bool held, uint8_t& armed) {
-    if (!held) {
-        armed = 1;
-        return false;
-    }
-    if (!armed) return false;
-    armed = 0;
-    return true;
-}
-
-bool LeftPressEdge() { return PressEdge(g_leftButton, g_leftClickArmed); }
-bool RightPressEdge() { return PressEdge(g_rightButton, g_rightClickArmed); }
-bool BackspaceEdge() { return PressEdge(g_keyDown[kKeyBackspace], g_keyArmed[kArmBackspace]); }
-
 void FrameStart(uint32_t clearColour) {
     Device* d = g_device;
     d->Clear(clearColour, 1.0f, 0);
@@ -248,15 +233,15 @@ void UnloadHostLobby() {
 
 void UpdateHostLobbyInput() {
     NudgeDebugCamera(1.0f);
-    const bool back = BackspaceEdge();
-    if (RightPressEdge() || back) RequestToken(kLanMenu);
+    const bool back = PressEdge(g_keyArmed[kArmBackspace], g_keyDown[kKeyBackspace]);
+    if (PressEdge(g_rightClickArmed, g_rightButton) || back) RequestToken(kLanMenu);
 
     const int before = g_lobbyHover;
     if (TwoPlayers() && MouseIn(kStartButton)) g_lobbyHover = 0;
     if (MouseIn(kBackButton)) g_lobbyHover = 1;
     if (g_lobbyHover != before) PlaySound(kSoundTick);
 
-    if (LeftPressEdge()) {
+    if (PressEdge(g_leftClickArmed, g_leftButton)) {
         if (MouseIn(kOwnPanelButton)) g_ownPanelOpen[0] = !g_ownPanelOpen[0];
         if (TwoPlayers() && MouseIn(kPeerPanelButton)) g_ownPanelOpen[1] = !g_ownPanelOpen[1];
         if (MouseIn(kBackButton)) RequestToken(kLanMenu);
@@ -354,8 +339,8 @@ void UnloadJoinLobby() {
 
 void UpdateJoinLobbyInput() {
     NudgeDebugCamera(1.0f);
-    if (BackspaceEdge()) RequestToken(kLanMenu);
-    if (RightPressEdge() && !g_lanConnected) RequestToken(kLanMenu);
+    if (PressEdge(g_keyArmed[kArmBackspace], g_keyDown[kKeyBackspace])) RequestToken(kLanMenu);
+    if (PressEdge(g_rightClickArmed, g_rightButton) && !g_lanConnected) RequestToken(kLanMenu);
 
     if (g_leftButton) {
         if (!g_lanConnected) {

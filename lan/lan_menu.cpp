@@ -122,12 +122,7 @@ void UnloadLanMenu() {
 
 void UpdateLanMenuInput() {
     NudgeDebugCamera(1.0f);
-    if (g_rightButton && g_rightClickArmed) {
-        g_rightClickArmed = 0;
-        RequestToken(kTitleMenu);
-    } else if (!g_rightButton) {
-        g_rightClickArmed = 1;
-    }
+    if (PressEdge(g_rightClickArmed, g_rightButton)) RequestToken(kTitleMenu);
     const int hovered = ItemUnderCursor();
     if (hovered >= 0) {
         if (hovered != g_lanMenuHover) PlaySound(kSoundTick);

@@ -161,12 +161,9 @@ void CheckGoal() {
 
 void GoalSceneInput() {
     if (!g_lanClient) {
-        if (g_keyDown[kKeyEnter] && g_keyArmed[kArmEnter]) {
-            g_keyArmed[kArmEnter] = 0;
+        if (PressEdge(g_keyArmed[kArmEnter], g_keyDown[kKeyEnter])) {
             RequestToken(kMatch);
             g_goalScored = false;
-        } else if (!g_keyDown[kKeyEnter]) {
-            g_keyArmed[kArmEnter] = 1;
         }
     } else if (!g_goalScored) {
         RequestToken(kLanMatchView);

@@ -226,22 +226,8 @@ int32_t DuelHammerStep() {
     // Hammering Down or the left button raises the save; holding both adds nothing.
     const bool down = g_keyDown[kKeyDown] != 0, left = g_leftButton != 0;
     int32_t added = 0;
-    if (down && !left) {
-        if (g_keyArmed[kArmDown]) {
-            added += 1;
-            g_keyArmed[kArmDown] = 0;
-        }
-    } else {
-        g_keyArmed[kArmDown] = 1;
-    }
-    if (left && !down) {
-        if (g_leftClickArmed) {
-            added += 2;
-            g_leftClickArmed = 0;
-        }
-    } else {
-        g_leftClickArmed = 1;
-    }
+    if (PressEdge(g_keyArmed[kArmDown], down && !left)) added += 1;
+    if (PressEdge(g_leftClickArmed, left && !down)) added += 2;
     return added;
 }
 

@@ -6,6 +6,7 @@
 
 #include "audio/sound_slots.h"
 #include "core/app.h"
+#include "core/helpers.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 #include "core/page_file.h"
@@ -237,25 +238,12 @@ void ArmSpecialSave(int32_t keeper) {
 }
 
 void DuelEnterArmsSave() {
-    if (!g_keyDown[kKeyEnter]) {
-        g_keyArmed[kArmEnter] = 1;
-        return;
-    }
-    if (g_keyArmed[kArmEnter] && g_duel.keeper == kKeeperA && g_noKeeperSkill && CanArmSpecialSave(kKeeperA)) {
-        g_keyArmed[kArmEnter] = 0;
-        ArmSpecialSave(kKeeperA);
-    }
+    const bool canArm = g_duel.keeper == kKeeperA && g_noKeeperSkill && CanArmSpecialSave(kKeeperA);
+    if (PressEdge(g_keyArmed[kArmEnter], g_keyDown[kKeyEnter], canArm)) ArmSpecialSave(kKeeperA);
 }
 
 void PeerEnterArmsSave() {
-    if (!g_peerEnterPressed) {
-        g_peerSaveKeyArmed = true;
-        return;
-    }
-    if (g_peerSaveKeyArmed && CanArmSpecialSave(kKeeperB)) {
-        g_peerSaveKeyArmed = false;
-        ArmSpecialSave(kKeeperB);
-    }
+    if (PressEdge(g_peerSaveKeyArmed, g_peerEnterPressed, CanArmSpecialSave(kKeeperB))) ArmSpecialSave(kKeeperB);
 }
 
 void DecideCpuSpecialSave() {

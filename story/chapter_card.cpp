@@ -6,6 +6,7 @@
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/colour_keys.h"
+#include "core/helpers.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 #include "core/tokens.h"
@@ -78,11 +79,8 @@ void FrameChapterCard() {
 
 void HandleChapterCardKeys() {
     NudgeDebugCamera(1.0f);
-    if (g_keyDown[kKeyEnter] && g_keyArmed[kArmEnter]) {
-        g_keyArmed[kArmEnter] = 0;
+    if (PressEdge(g_keyArmed[kArmEnter], g_keyDown[kKeyEnter])) {
         const int32_t intro = IntroTokenOfChapterId(g_chapterId);
         if (intro >= 0) RequestToken(intro);
-    } else if (!g_keyDown[kKeyEnter]) {
-        g_keyArmed[kArmEnter] = 1;
     }
 }

@@ -5,6 +5,7 @@
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/colour_keys.h"
+#include "core/helpers.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 #include "core/tokens.h"
@@ -38,10 +39,5 @@ void FrameEnding() {
 
 void HandleEndingKeys() {
     NudgeDebugCamera(1.0f);
-    if (g_keyDown[kKeyEnter] && g_keyArmed[kArmEnter]) {
-        g_keyArmed[kArmEnter] = 0;
-        RequestToken(kTitleMenu);
-    } else if (!g_keyDown[kKeyEnter]) {
-        g_keyArmed[kArmEnter] = 1;
-    }
+    if (PressEdge(g_keyArmed[kArmEnter], g_keyDown[kKeyEnter])) RequestToken(kTitleMenu);
 }

@@ -93,38 +93,27 @@ void HandleItemGridMouse() {
             g_itemCursorRow = (int16_t)r;
             g_itemCursorColumn = (int16_t)c;
         }
-    if (g_leftButton && g_leftClickArmed) {
-        g_leftClickArmed = 0;
-        if (IsMouseInRect(241, 448, 549, 575)) {
-            PlaySound(kSoundWhooshDown);
-            RequestToken(kStoryHub);
-        }
-    } else if (!g_leftButton) {
-        g_leftClickArmed = 1;
+    if (PressEdge(g_leftClickArmed, g_leftButton) && IsMouseInRect(241, 448, 549, 575)) {
+        PlaySound(kSoundWhooshDown);
+        RequestToken(kStoryHub);
     }
 }
 
 void HandleItemScreenKeys() {
     if (g_keyDown[kKeyZ]) g_debugXyz[2] += 1.0f;
     if (g_keyDown[kKeyX]) g_debugXyz[2] -= 1.0f;
-    if (g_keyDown[kKeyC] && g_keyArmed[kArmC]) {
-        g_keyArmed[kArmC] = 0;
+    if (PressEdge(g_keyArmed[kArmC], g_keyDown[kKeyC])) {
         if (ItemColumnOpen(g_itemCursorColumn) && g_itemCursorRow >= 0 && g_itemCursorRow < kItemRows) {
             PlaySound(kSoundShing);
             g_equippedItemRow = g_itemCursorRow;
             g_equippedItemColumn = g_itemCursorColumn;
         }
         ApplyEquippedItem();
-    } else if (!g_keyDown[kKeyC]) {
-        g_keyArmed[kArmC] = 1;
     }
-    if (g_keyDown[kKeyV] && g_keyArmed[kArmV]) {
-        g_keyArmed[kArmV] = 0;
+    if (PressEdge(g_keyArmed[kArmV], g_keyDown[kKeyV])) {
         PlaySound(kSoundBack);
         g_equippedItemRow = g_equippedItemColumn = kNoItem;
         ApplyEquippedItem();
-    } else if (!g_keyDown[kKeyV]) {
-        g_keyArmed[kArmV] = 1;
     }
     if (g_keyDown[kKeyBackspace]) {
         PlaySound(kSoundWhooshDown);

@@ -62,16 +62,6 @@ const char* const kShirtPictures[kSpriteExtraSlots] = {"UI/no1.bmp", "UI/no5.bmp
 // The keeper is the sheet's own picture.
 const char* const kTypePictures[3] = {"UI/dffw.bmp", "UI/dfmf.bmp", "UI/dfdf.bmp"};
 
-// A key's press edge: true once when it goes down, armed again once it is up.
-bool KeyEdge(int key, int arm) {
-    if (g_keyDown[key] && g_keyArmed[arm]) {
-        g_keyArmed[arm] = 0;
-        return true;
-    }
-    if (!g_keyDown[key]) g_keyArmed[arm] = 1;
-    return false;
-}
-
 // value + step inside 0 .. count - 1, wrapping round at both ends.
 template <class T>
 T Wrap(T value, int step, int count) {
@@ -82,8 +72,8 @@ int TypeIndex() { return g_playerType >= 0 && g_playerType < kPlayerTypeCount ? 
 
 // A left-right step of the selected row's value (0 for neither or both).
 int LeftRightStep() {
-    const bool right = KeyEdge(kKeyRight, kArmRight);
-    const bool left = KeyEdge(kKeyLeft, kArmLeft);
+    const bool right = PressEdge(g_keyArmed[kArmRight], g_keyDown[kKeyRight]);
+    const bool left = PressEdge(g_keyArmed[kArmLeft], g_keyDown[kKeyLeft]);
     return (right ? 1 : 0) - (left ? 1 : 0);
 }
 
@@ -213,8 +203,8 @@ void FramePlayerCreation() {
 
 void HandlePlayerCreationKeys() {
     NudgeDebugCamera(1.0f);
-    const bool up = KeyEdge(kKeyUp, kArmUp);
-    const bool down = KeyEdge(kKeyDown, kArmDown);
+    const bool up = PressEdge(g_keyArmed[kArmUp], g_keyDown[kKeyUp]);
+    const bool down = PressEdge(g_keyArmed[kArmDown], g_keyDown[kKeyDown]);
     if (up) g_creationRow = Wrap(g_creationRow, -1, kCreationRowCount);
     if (down) g_creationRow = Wrap(g_creationRow, 1, kCreationRowCount);
     if (up || down) {
@@ -225,7 +215,7 @@ void HandlePlayerCreationKeys() {
         PlaySound(kSoundBack);
         RequestToken(kTitleMenu);
     }
-    if (KeyEdge(kKeyEnter, kArmEnter)) {
+    if (PressEdge(g_keyArmed[kArmEnter], g_keyDown[kKeyEnter])) {
         PlaySound(kSoundPowerUp);
         g_equippedItemRow = 4;  // no item
         g_equippedItemColumn = 4;
@@ -254,8 +244,8 @@ void EditPlayerName() {
     const int span = kNameLastChar - kNameFirstChar + 1;
     // A character from outside the range (a value left by other code) comes back into it.
     const int from = c >= kNameFirstChar && c <= kNameLastChar ? c : kNameFirstChar;
-    const bool raise = KeyEdge(kKeyV, kArmV);
-    const bool lower = KeyEdge(kKeyC, kArmC);
+    const bool raise = PressEdge(g_keyArmed[kArmV], g_keyDown[kKeyV]);
+    const bool lower = PressEdge(g_keyArmed[kArmC], g_keyDown[kKeyC]);
     if (raise) c = kNameFirstChar + (from - kNameFirstChar + 1) % span;
     if (lower) c = kNameFirstChar + (from - kNameFirstChar - 1 + span) % span;
     if (raise || lower) PlaySound(kSoundPick);
@@ -278,8 +268,8 @@ void SelectPlayerType() {
 }
 
 void RerollPlayerStats() {
-    const bool right = KeyEdge(kKeyRight, kArmRight);
-    const bool left = KeyEdge(kKeyLeft, kArmLeft);
+    const bool right = PressEdge(g_keyArmed[kArmRight], g_keyDown[kKeyRight]);
+    const bool left = PressEdge(g_keyArmed[kArmLeft], g_keyDown[kKeyLeft]);
     if (right || left) {
         RollPlayerStats();
         PlaySound(kSoundPick);
