@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "audio/music.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/kit/sprite.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr int32_t kShownPlayer = 2;  // team A's third field player
-constexpr int kCrowdLoop = 11;
 
 }  // namespace
 
@@ -69,7 +69,7 @@ void HandleResultScreenKeys() {
 void FrameMatchResult() {
     LeaveIfPeerGone();
     StopAllMusic();
-    PlayExclusiveLoop(kCrowdLoop);
+    PlayExclusiveLoop(kSoundCrowd);
     if (!g_fading) HandleResultScreenKeys();
     g_cutIn.trigger[0] = g_cutIn.trigger[1] = 0;
     g_cutIn.frameCounter[0] = g_cutIn.frameCounter[1] = kCutInIdle;
