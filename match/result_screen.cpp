@@ -55,7 +55,8 @@ void HandleResultScreenKeys() {
         g_storyScore += g_lastPrize;
     }
     if (g_chapterMatch && !g_exhibitionMatch) {
-        // A won chapter goes on to its dialogue, whose scene change adds the prize.
+        // A won chapter goes on to its dialogue, whose scene change adds the prize. This press
+        // is left unspent: the latch stays set.
         const int32_t scene = PostMatchDialogue(g_teamBId);
         if (g_goals.teamA > g_goals.teamB && scene) {
             RequestToken(scene);
