@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/named_globals.h"
 #include "data/rosters.h"
 #include "platform/sound.h"
@@ -69,7 +70,7 @@ void PlayMatchMusic() {
     if (team >= 0 && team < kTeamIdCount && kMatchTrackByTeam[team] >= 0)
         PlayMusicTrack(kMatchTrackByTeam[team], true);
     if (!g_soundBank) return;
-    if (!g_soundBank->IsLooping(11)) g_soundBank->Play(11, true);
+    if (!g_soundBank->IsLooping(kSoundCrowd)) g_soundBank->Play(kSoundCrowd, true);
 }
 
 void PlayExclusiveLoop(int slot) {

@@ -3,6 +3,7 @@
 
 #include "audio/sound_bank.h"
 #include "core/app.h"
+#include "core/colour_keys.h"
 #include "core/helpers.h"
 #include "core/kit/sprite.h"
 #include "core/page_file.h"
@@ -40,7 +41,7 @@ void FreeSheets(std::initializer_list<Sprite**> sheets) {
     for (Sprite** s : sheets) FreeSheet(*s);
 }
 
-void LoadSideStrips() { MakeSheet(g_menuSprites[kMenuSheetStrips], "UI\\ht.zef", 0xFF000000); }
+void LoadSideStrips() { MakeSheet(g_menuSprites[kMenuSheetStrips], "UI\\ht.zef", kBlackKey); }
 
 void ReleaseSideStrips() { FreeSheet(g_menuSprites[kMenuSheetStrips]); }
 
@@ -57,7 +58,7 @@ void DrawSideStrips() {
     if (g_stripOffset > 15.75f) g_stripOffset = 0.0f;  // one strip's height: the pattern repeats
 }
 
-void LoadHelpButton() { MakeSheet(g_helpButtonSprite, "UI\\onhelp.zef", 0xFF090909); }
+void LoadHelpButton() { MakeSheet(g_helpButtonSprite, "UI\\onhelp.zef", kArtKey); }
 
 void ReleaseHelpButton() { FreeSheet(g_helpButtonSprite); }
 

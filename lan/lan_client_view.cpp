@@ -7,6 +7,7 @@
 #include "audio/music.h"
 #include "core/app.h"
 #include "core/camera.h"
+#include "core/helpers.h"
 #include "core/kit/sprite.h"
 #include "core/tokens.h"
 #include "core/transition.h"
@@ -49,13 +50,8 @@ bool KeeperPhase() { return g_duel.frozen; }
 // A key's pressed flag for the input message: set on the frame of the press, kept while the
 // key is held, cleared when it is released.
 void PressedWhileHeld(int key, int arm, bool* pressed) {
-    if (!g_keyDown[key]) {
-        g_keyArmed[arm] = 1;
-        *pressed = false;
-    } else if (g_keyArmed[arm]) {
-        g_keyArmed[arm] = 0;
-        *pressed = true;
-    }
+    if (PressEdge(g_keyArmed[arm], g_keyDown[key])) *pressed = true;
+    else if (!g_keyDown[key]) *pressed = false;
 }
 
 // Places the twelve figures and the ball where the snapshot has them.
@@ -98,14 +94,7 @@ void UpdateLanClientInput() {
         g_pickTarget.targetX = g_pickTarget.pointX;
         g_pickTarget.targetZ = -g_pickTarget.pointZ;
     }
-    if (g_rightButton) {
-        if (g_rightClickArmed) {
-            g_rightClickArmed = 0;
-            if (!KeeperPhase()) SwitchClientPlayer();
-        }
-    } else {
-        g_rightClickArmed = 1;
-    }
+    if (PressEdge(g_rightClickArmed, g_rightButton) && !KeeperPhase()) SwitchClientPlayer();
     PressedWhileHeld(kKeyEnter, kArmEnter, &g_peerEnterPressed);
 
     Footballer* me = g_peerPlayer > kKeeperA && g_peerPlayer < kKeeperB ? At(g_peerPlayer) : nullptr;

@@ -9,6 +9,7 @@
 
 #include "core/app.h"
 #include "core/camera.h"
+#include "core/helpers.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 #include "core/text.h"
@@ -94,20 +95,9 @@ void DrawWaitFrame(const char* text) {
 // Backspace or the right button, each once per press (the edge latches every screen shares,
 // so the press is spent when the LAN menu comes, where the right button would go on).
 bool GiveUpPressed() {
-    bool pressed = false;
-    if (g_keyDown[kKeyBackspace] && g_keyArmed[kArmBackspace]) {
-        g_keyArmed[kArmBackspace] = 0;
-        pressed = true;
-    } else if (!g_keyDown[kKeyBackspace]) {
-        g_keyArmed[kArmBackspace] = 1;
-    }
-    if (g_rightButton && g_rightClickArmed) {
-        g_rightClickArmed = 0;
-        pressed = true;
-    } else if (!g_rightButton) {
-        g_rightClickArmed = 1;
-    }
-    return pressed;
+    const bool back = PressEdge(g_keyArmed[kArmBackspace], g_keyDown[kKeyBackspace]);
+    const bool right = PressEdge(g_rightClickArmed, g_rightButton);
+    return back || right;
 }
 
 // The window's messages while a wait holds the main loop; false when the game is asked to
@@ -437,14 +427,7 @@ void ApplyRemoteInput() {
     }
 
     // Enter shoots the special shot once per press, however long it is held.
-    if (g_peerEnterPressed) {
-        if (g_peerSaveKeyArmed) {
-            g_peerSaveKeyArmed = false;
-            if (g_ball->GetOwner() == p) ShootAtGoalWithSpecial(p);
-        }
-    } else {
-        g_peerSaveKeyArmed = true;
-    }
+    if (PressEdge(g_peerSaveKeyArmed, g_peerEnterPressed) && g_ball->GetOwner() == p) ShootAtGoalWithSpecial(p);
 
     if (g_peerCPressed && g_ball->GetOwner() == p) ShootAtGoalPlain(p);
 

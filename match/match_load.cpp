@@ -7,6 +7,7 @@
 #include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/camera.h"
+#include "core/colour_keys.h"
 #include "core/kit/model.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"

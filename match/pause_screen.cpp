@@ -2,8 +2,10 @@
 // a click anywhere opens the controls help.
 #include "match/pause_screen.h"
 
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
+#include "core/helpers.h"
 #include "core/text.h"
 #include "core/tokens.h"
 #include "frontend/screen_kit.h"
@@ -17,11 +19,8 @@ void PauseInput() {
         g_token = kMatch;
         g_keyArmed[kArmEnter] = 0;
     }
-    if (!g_leftButton) {
-        g_leftClickArmed = 1;
-    } else if (g_leftClickArmed) {
-        g_leftClickArmed = 0;
-        PlaySound(12);
+    if (PressEdge(g_leftClickArmed, g_leftButton)) {
+        PlaySound(kSoundWhistle);
         RequestToken(kControlsHelp);
     }
 }

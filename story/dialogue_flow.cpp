@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/app.h"
+#include "core/helpers.h"
 #include "core/text.h"
 #include "data/characters.h"
 #include "frontend/screen_kit.h"
@@ -45,11 +46,7 @@ void HandleDialogueKeys(int32_t token) {
     const DialogueScene* s = FindDialogueScene(token);
     if (!s) return;
     if (token == kFirstDialogue) NudgeDebugCamera(1.0f);
-    if (!g_keyDown[kKeyEnter]) {
-        g_keyArmed[kArmEnter] = 1;
-        return;
-    }
-    if (g_keyArmed[kArmEnter]) {
+    if (PressEdge(g_keyArmed[kArmEnter], g_keyDown[kKeyEnter])) {
         g_typewriterCount = 0;
         g_dialoguePage += 1;
         if (token < kFirstPictureScene) PlayDialogueSoundCues(s->cues.data(), (int)s->cues.size());
@@ -60,7 +57,6 @@ void HandleDialogueKeys(int32_t token) {
             g_typewriterCount = kWholeLine;
         }
     }
-    g_keyArmed[kArmEnter] = 0;
 }
 
 void ApplyDialogueStoryEffect(int32_t token) {

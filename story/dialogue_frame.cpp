@@ -4,6 +4,7 @@
 #include "story/dialogue_frame.h"
 
 #include "audio/music.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/background.h"
 #include "core/camera.h"
@@ -28,7 +29,6 @@ constexpr uint32_t kSky = 0xFF78DDFF;
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kOverlay = 0xFF00FFFF;
 constexpr int kBlinkFrames = 10;        // a picture stays this many frames and one more
-constexpr int kExclusiveSound = 13;
 constexpr int kLeftNameX = -283, kNameY = 353;
 constexpr float kHalfTurn = 3.14159265f;
 
@@ -142,7 +142,7 @@ void FrameDialogueScene(int32_t token) {
         FrameSkipDialogue();
         return;
     }
-    if (token == ChapterScene(7, Scene::HalfTime)) PlayExclusiveLoop(kExclusiveSound);
+    if (token == ChapterScene(7, Scene::HalfTime)) PlayExclusiveLoop(kSoundRain);
     PlayMusicTrack(DialogueMusicTrack(token, g_dialoguePage), true);
     if (!g_fading) HandleDialogueKeys(token);
     int32_t page = g_dialoguePage;

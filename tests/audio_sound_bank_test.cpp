@@ -190,4 +190,20 @@ TEST_F(AudioBank, SoundEffectsLoadInSlotOrderFromTheDataSet) {
     for (int slot = 0; slot < kSoundSlotCount; ++slot) EXPECT_TRUE(g_soundBank->segments[slot]) << slot;
 }
 
+// The five slots whose files are named after their sound are the slots the game plays by
+// those names.
+TEST(SoundSlots, TheNamedFilesAreTheSlotsOfTheirSounds) {
+    const struct {
+        SoundSlot slot;
+        const char* file;
+    } cases[] = {
+        {kSoundCrowd,      "wav\\people.wav"},
+        {kSoundGoalCheer,  "wav\\goal.wav"},
+        {kSoundHeroSting,  "wav\\hero.wav"},
+        {kSoundWinJingle,  "wav\\win.wav"},
+        {kSoundLoseJingle, "wav\\lose.wav"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(kSoundFiles[c.slot], c.file) << c.slot;
+}
+
 }  // namespace

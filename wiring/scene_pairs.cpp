@@ -5,6 +5,7 @@
 
 #include "wiring/scene_pairs.h"
 
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
@@ -50,7 +51,7 @@ void Title() {
 // Into a chapter card.
 void Card(int chapter) {
     StopSounds();
-    PlaySound(15);
+    PlaySound(kSoundHeroSting);
     BuildCharacterTable();
     LoadChapterCard(chapter);
 }
@@ -105,7 +106,7 @@ void IdleCutIns() {
 void GoalPicks() {
     g_goalLine = RandomRange(0, 5);
     for (int32_t& roll : g_goalSceneRolls) roll = RandomRange(0, 19);
-    PlaySound(15);
+    PlaySound(kSoundHeroSting);
 }
 
 // A friendly match from the hub: team A is the hero's team 0 and only team B is picked.
@@ -153,9 +154,6 @@ void MatchToLanMenu() {
 // The LAN client's team A is the host's side.
 void ClientJingleAndPrize() { PlayJingleAndSetPrize(g_goals.teamB, g_goals.teamA, PrizeOfTeam(g_teamAId)); }
 
-constexpr int kWinJingle = 16;
-constexpr int kLoseJingle = 17;
-
 // A dialogue scene by its chapter's place in the story.
 constexpr Scene kIntro = Scene::Intro, kHalf = Scene::HalfTime, kAfter = Scene::AfterMatch;
 constexpr int32_t Dlg(int place, Scene s) { return ChapterScene(place, s); }
@@ -186,7 +184,7 @@ int32_t MatchPrize(int32_t own, int32_t opp, int32_t reward) {
 }
 
 void PlayJingleAndSetPrize(int32_t own, int32_t opp, int32_t reward) {
-    PlaySound(own > opp ? kWinJingle : kLoseJingle);
+    PlaySound(own > opp ? kSoundWinJingle : kSoundLoseJingle);
     g_lastPrize = MatchPrize(own, opp, reward);
 }
 
@@ -198,7 +196,7 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*   2 */ {kTitleMenu,         kLanMenu,              kNone,     [] { UnloadTitleMenu(); LoadLanMenu(); },                       nullptr},
     /*   3 */ {kResultScreen,      kStoryHub,             kFriendly, [] { UnloadMatchAssets(); LoadStoryHub(); },                                    nullptr},
     /*   4 */ {kEnding,            kTitleMenu,            kNone,     [] { ReleaseEndingPicture(); LoadTitleMenu(); },                                        nullptr},
-    /*   5 */ {kPlayerCreation,    kChapterCard,          kNone,     [] { UnloadPlayerCreation(); StopSounds(); PlaySound(15); LoadNameTable(); BuildCharacterTable(); LoadChapterCard(1); }, nullptr},
+    /*   5 */ {kPlayerCreation,    kChapterCard,          kNone,     [] { UnloadPlayerCreation(); StopSounds(); PlaySound(kSoundHeroSting); LoadNameTable(); BuildCharacterTable(); LoadChapterCard(1); }, nullptr},
     /*   6 */ {Dlg(1, kAfter),     kChapterCard,          kNone,     [] { Card(2); },                                                nullptr},
     /*   7 */ {Dlg(2, kAfter),     kChapterCard,          kNone,     [] { Card(3); },                                                nullptr},
     /*   8 */ {Dlg(3, kAfter),     kEnding,               kNone,     [] { LoadEndingPicture(); },                                    [] { g_titleIntro = 1; }},
