@@ -38,6 +38,7 @@ uint8_t g_leftButton = 0, g_rightButton = 0, g_doubleClick = 0;
 int32_t g_windowed = 0, g_developerMode = 0, g_big5FileSet = 0;
 uint8_t g_debugOverlayOn = 0;
 float g_debugXyz[3] = {};
+float g_spinAngle = 1.0f;  // the logos' mask starts opaque
 Sprite* g_helpButtonSprite = nullptr;
 int32_t g_prizeByTeam[20] = {};
 uint64_t g_framesRun = 0;
@@ -56,7 +57,8 @@ VN_GLOBALS(Var("g_hwnd", g_hwnd), Var("g_device", g_device), Var("g_fonts", g_fo
            Var("g_rightButton", g_rightButton), Var("g_doubleClick", g_doubleClick),
            Var("g_windowed", g_windowed), Var("g_developerMode", g_developerMode),
            Var("g_big5FileSet", g_big5FileSet), Var("g_debugOverlayOn", g_debugOverlayOn),
-           Var("g_debugXyz", g_debugXyz), Var("g_helpButtonSprite", g_helpButtonSprite),
+           Var("g_debugXyz", g_debugXyz), Var("g_spinAngle", g_spinAngle),
+           Var("g_helpButtonSprite", g_helpButtonSprite),
            Var("g_prizeByTeam", g_prizeByTeam), Var("g_framesRun", g_framesRun));
 
 namespace {

@@ -41,7 +41,10 @@ extern uint8_t g_leftButton, g_rightButton, g_doubleClick;
 extern int32_t g_windowed, g_developerMode, g_big5FileSet;
 extern uint8_t g_debugOverlayOn;
 extern float g_debugXyz[3];
-extern Sprite* g_helpButtonSprite;  // "UI\onhelp.zef": the screen kit loads it at start-up and frees it at shutdown
+// The logos' mask alpha while Token 0 runs (1 at start), then a free-running angle that the
+// title menu, the LAN menu, new-player creation and the match advance by 0.01 a frame.
+extern float g_spinAngle;
+extern Sprite* g_helpButtonSprite;  // "UI\onhelp.zef": core/screen_kit.h loads it at start-up and frees it at shutdown
 extern int32_t g_prizeByTeam[20];
 
 // RunFrame's dispatch table: the frame function of each Token in the order they are tested.

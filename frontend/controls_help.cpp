@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/music.h"
+#include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/background.h"
 #include "core/camera.h"
@@ -13,9 +14,10 @@
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 #include "core/page_file.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
-#include "frontend/screen_kit.h"
+#include "core/transition.h"
 #include "match/match_load.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"

@@ -2,6 +2,7 @@
 #include "frontend/help_book.h"
 
 #include "audio/music.h"
+#include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/background.h"
 #include "core/camera.h"
@@ -9,10 +10,11 @@
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 #include "core/page_file.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
+#include "core/transition.h"
 #include "frontend/controls_help.h"
-#include "frontend/screen_kit.h"
 #include "platform/gfx.h"
 
 float g_bookFade[2] = {};

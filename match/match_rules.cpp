@@ -4,14 +4,15 @@
 
 #include <cstdio>
 
+#include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
 #include "core/kit/sprite.h"
 #include "core/text.h"
 #include "core/tokens.h"
+#include "core/transition.h"
 #include "data/rosters.h"
-#include "frontend/screen_kit.h"
 #include "lan/lan_state.h"
 #include "match/ball.h"
 #include "match/footballer.h"

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
@@ -12,7 +13,6 @@
 #include "core/tokens.h"
 #include "data/characters.h"
 #include "data/rosters.h"
-#include "frontend/screen_kit.h"
 #include "lan/lan_state.h"
 #include "match/ball.h"
 #include "match/footballer.h"

@@ -7,9 +7,10 @@
 #include "core/camera.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
+#include "core/screen_kit.h"
 #include "core/tokens.h"
+#include "core/transition.h"
 #include "data/profile.h"
-#include "frontend/screen_kit.h"
 #include "platform/gfx.h"
 
 Sprite* g_chapterCardSprite = nullptr;

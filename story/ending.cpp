@@ -6,8 +6,9 @@
 #include "core/camera.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
+#include "core/screen_kit.h"
 #include "core/tokens.h"
-#include "frontend/screen_kit.h"
+#include "core/transition.h"
 #include "platform/gfx.h"
 
 Sprite* g_endingBg = nullptr;

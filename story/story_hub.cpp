@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "audio/music.h"
+#include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/background.h"
 #include "core/camera.h"
@@ -12,12 +13,12 @@
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 #include "core/page_file.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
 #include "core/transition.h"
 #include "data/profile.h"
 #include "data/rosters.h"
-#include "frontend/screen_kit.h"
 #include "match/match_rules.h"
 #include "match/match_state.h"
 #include "platform/gfx.h"

@@ -106,7 +106,7 @@ TEST_F(AudioMusic, MatchTrackByOpponent) {
         g_soundBank->StopAll();
         TraceTakeSounds();
         g_teamBId = c.team;
-        PlayMatchMusic();
+        PlayMatchMusic(g_teamBId);
         Lines want;
         if (c.line) want.push_back(c.line);
         want.push_back("play 11 1");
@@ -120,7 +120,7 @@ TEST_F(AudioMusic, MatchAfterTeamSetupSwitchesTrackAndStartsTheCrowdInOneFrame) 
     int32_t savedTeam = g_teamBId;
     g_teamBId = 8;
     PlayMusicTrack(13, true);  // team setup
-    PlayMatchMusic();          // the match's first frame
+    PlayMatchMusic(g_teamBId);  // the match's first frame
     EXPECT_EQ(TraceTakeSounds(), (Lines{"track 13", "track 10", "trackstop 13", "play 11 1"}));
     StopAllMusic();  // the goal screen: the music stops, the crowd goes on
     EXPECT_TRUE(g_soundBank->IsLooping(11));
