@@ -62,6 +62,18 @@ extern FrameEntry g_frameFunctions[kFrameFunctionCount];
 extern void (*g_frameStartHook)();
 extern void (*g_quitHook)();
 
+// What the developer overlay's second line tells of the match, which sits above the shell:
+// the human's controlled player, whether frame skipping is in force with its countdown's
+// reload, and the last match frame's time. The game's wiring hands it over; without it the
+// line shows zeros.
+struct OverlayMatchFacts {
+    int32_t controlled;
+    bool skipping;
+    int32_t skipReload;
+    float frameTimeMs;
+};
+extern OverlayMatchFacts (*g_overlayMatchFacts)();
+
 // Due frames seen by RunFrame so far (the headless runner and the benchmarks count frames with it).
 extern uint64_t g_framesRun;
 

@@ -25,7 +25,9 @@
 #include "lan/lan_net.h"
 #include "lan_screens/lan_lobby.h"
 #include "match/formation.h"
+#include "match/match_camera.h"
 #include "match/match_load.h"
+#include "match/match_state.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/random.h"
@@ -38,6 +40,11 @@
 
 namespace {
 constexpr int32_t kStartupPeerCharacter = 3;
+
+// The developer overlay's view of the match.
+OverlayMatchFacts MatchFactsForOverlay() {
+    return {g_controlled, g_frameSkip.skipMode != 0, g_frameSkip.reload, g_frameSkip.frameTime};
+}
 }  // namespace
 
 int32_t InitGame() {
@@ -73,6 +80,7 @@ int32_t InitGame() {
     // every way out of the game.
     g_frameStartHook = PumpLanSession;
     g_quitHook = LanClose;
+    g_overlayMatchFacts = MatchFactsForOverlay;
     return 0;
 }
 
