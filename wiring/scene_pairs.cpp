@@ -26,7 +26,6 @@
 #include "lan_screens/lan_lobby.h"
 #include "lan_screens/lan_menu.h"
 #include "match/footballer.h"
-#include "match/lan_match.h"
 #include "match/match_load.h"
 #include "match/match_rules.h"
 #include "match/match_state.h"
@@ -40,9 +39,11 @@
 
 namespace {
 
-// Into the title menu; its logo slides in. (The LAN session of a LAN road is closed here
-// once LAN play exists.)
+// Into the title menu; its logo slides in. Whatever LAN road led here is over (the title
+// forgets this machine's part in it), so its session is closed here, on every way in
+// (harmless when none is open).
 void Title() {
+    LanClose();
     LoadTitleMenu();
     g_titleIntro = 1;
 }
@@ -209,7 +210,7 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  13 */ {Dlg(8, kAfter),     kChapterCard,          kNone,     [] { Card(9); },                                                nullptr},
     /*  14 */ {kTitleMenu,         kPlayerCreation,       kNone,     [] { UnloadTitleMenu(); LoadPlayerCreation(); },                                      nullptr},
     /*  15 */ {kPlayerCreation,    kTitleMenu,            kNone,     [] { UnloadPlayerCreation(); Title(); },                                                nullptr},
-    /*  16 */ {kLanMenu,           kTitleMenu,            kNone,     [] { LanClose(); UnloadLanMenu(); Title(); },                   nullptr},
+    /*  16 */ {kLanMenu,           kTitleMenu,            kNone,     [] { UnloadLanMenu(); Title(); },                               nullptr},
     /*  17 */ {kTeamSelect,        kTitleMenu,            kNone,     [] { UnloadTeamSelect(); Title(); },                            nullptr},
     /*  18 */ {kTitleMenu,         kTeamSelect,           kNone,     [] { UnloadTitleMenu(); LoadTeamSelect(); SetAvailableTeams(); }, nullptr},
     /*  19 */ {Dlg(1, kHalf),      kTeamSetup,            kNone,     [] { LoadTeamSetup(); },                                        nullptr},
@@ -230,7 +231,7 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  34 */ {kTeamSetup,         kStoryHub,             kNone,     [] { UnloadTeamSetup(); LoadStoryHub(); },                                      nullptr},
     /*  35 */ {kTeamSelect,        kStoryHub,             kNone,     [] { UnloadTeamSelect(); LoadStoryHub(); },                                     nullptr},
     /*  36 */ {kMatch,             kTitleMenu,            kNone,     [] { UnloadMatchAssets(); Title(); },                           nullptr},
-    /*  37 */ {kResultScreen,      kTitleMenu,            kNone,     [] { UnloadMatchAssets(); Title(); if (InLanMatch()) LanClose(); }, nullptr},
+    /*  37 */ {kResultScreen,      kTitleMenu,            kNone,     [] { UnloadMatchAssets(); Title(); },                           nullptr},
     /*  38 */ {kMatch,             kTeamSetup,            kNone,     nullptr,                                                        [] { UnloadMatchAssets(); LoadTeamSetup(); ClearLineupReady(); }},
     /*  39 */ {kMatch,             Dlg(1, kHalf),         kNone,     [] { UnloadMatchAssets(); EnterScene(Dlg(1, kHalf)); },          nullptr},
     /*  40 */ {kMatch,             Dlg(2, kHalf),         kNone,     [] { UnloadMatchAssets(); EnterScene(Dlg(2, kHalf)); },          nullptr},
