@@ -63,6 +63,7 @@ struct Include {
 std::vector<Include> IncludesIn(const fs::path& root, const std::string& folder) {
     const std::regex include(R"re(^\s*#\s*include\s*"([a-z_]+/[^"]+)")re");
     std::vector<Include> found;
+    if (!fs::exists(root / folder)) return found;
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
         if (!IsSource(entry.path())) continue;
         const std::string file = fs::relative(entry.path(), root).generic_string();
