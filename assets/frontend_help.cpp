@@ -14,12 +14,12 @@
 #include "assets/generator.h"
 #include "assets/look.h"
 #include "assets/match_cast.h"
-#include "assets/page_writer.h"
 #include "assets/out_files.h"
+#include "assets/page_writer.h"
 #include "assets/sprite_writer.h"
 #include "assets/text_encoding.h"
 #include "assets/zef_writer.h"
-#include "core/colour_keys.h"
+#include "core/kit/colour_keys.h"
 
 namespace {
 

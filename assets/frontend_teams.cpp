@@ -18,7 +18,7 @@
 #include "assets/sprite_writer.h"
 #include "assets/text_encoding.h"
 #include "assets/zef_writer.h"
-#include "core/colour_keys.h"
+#include "core/kit/colour_keys.h"
 #include "data/characters.h"
 #include "data/rosters.h"
 

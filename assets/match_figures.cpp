@@ -16,7 +16,7 @@
 #include "assets/out_files.h"
 #include "assets/texture_writer.h"
 #include "assets/zef_writer.h"
-#include "core/colour_keys.h"
+#include "core/kit/colour_keys.h"
 #include "match/team_kits.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "assets/sprite_writer.h"
 #include "assets/texture_writer.h"
 #include "assets/zef_writer.h"
-#include "core/colour_keys.h"
+#include "core/kit/colour_keys.h"
 #include "data/characters.h"
 #include "match/match_load.h"
 #include "match/team_kits.h"

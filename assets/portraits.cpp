@@ -13,7 +13,7 @@
 #include "assets/match_cast.h"
 #include "assets/out_files.h"
 #include "assets/sprite_writer.h"
-#include "core/colour_keys.h"
+#include "core/kit/colour_keys.h"
 #include "data/characters.h"
 #include "data/rosters.h"
 

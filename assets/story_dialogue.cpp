@@ -25,7 +25,7 @@
 #include "assets/out_files.h"
 #include "assets/sprite_writer.h"
 #include "assets/text_encoding.h"
-#include "core/colour_keys.h"
+#include "core/kit/colour_keys.h"
 #include "core/tokens.h"
 #include "data/characters.h"
 #include "data/profile.h"

@@ -15,7 +15,7 @@
 #include "assets/sprite_writer.h"
 #include "assets/text_encoding.h"
 #include "assets/texture_writer.h"
-#include "core/colour_keys.h"
+#include "core/kit/colour_keys.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "assets/page_writer.h"
 #include "assets/sprite_writer.h"
 #include "assets/text_encoding.h"
-#include "core/colour_keys.h"
+#include "core/kit/colour_keys.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "assets/generator.h"
 #include "assets/image.h"
-#include "core/colour_keys.h"
+#include "core/kit/colour_keys.h"
 
 enum class DdsFormat {
     Auto,   // by the picture's alpha: all opaque -> Rgb24, only 0 and 255 -> Dxt1, else Dxt5

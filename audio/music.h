@@ -25,6 +25,6 @@ extern MusicTrack* g_music[kMusicTrackCount];
 void PlayMusicTrack(int track, bool loop);
 void StopAllMusic();
 // The match frames' music: the track of team B's id and the crowd loop (kSoundCrowd).
-void PlayMatchMusic();
+void PlayMatchMusic(int32_t teamBId);
 // Keeps sound `slot` looping and stops every other looping sound among slots 0 to 19.
 void PlayExclusiveLoop(int slot);

@@ -2,9 +2,9 @@
 #include "core/background.h"
 
 #include "core/app.h"
-#include "core/colour_keys.h"
-#include "core/named_globals.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
+#include "core/named_globals.h"
 
 float g_scrollX = 0.0f, g_scrollY = 0.0f;
 Sprite* g_storyBackground = nullptr;

@@ -5,24 +5,23 @@
 #include "audio/startup.h"
 #include "core/app.h"
 #include "core/camera.h"
-#include "core/colour_keys.h"
-#include "core/named_globals.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
+#include "core/named_globals.h"
+#include "core/screen_kit.h"
 #include "core/tokens.h"
 #include "core/transition.h"
-#include "frontend/screen_kit.h"
 #include "frontend/title_menu.h"
+#include "match/match_load.h"
 #include "platform/gfx.h"
 
 int32_t g_introState = 1;
 int32_t g_introCounter = 0;
 Sprite* g_ujSprite = nullptr;
 Sprite* g_skylineSprite = nullptr;
-Sprite* g_loadingBg = nullptr;
 
 VN_GLOBALS(Var("g_introState", g_introState), Var("g_introCounter", g_introCounter),
-           Var("g_ujSprite", g_ujSprite), Var("g_skylineSprite", g_skylineSprite),
-           Var("g_loadingBg", g_loadingBg));
+           Var("g_ujSprite", g_ujSprite), Var("g_skylineSprite", g_skylineSprite));
 
 namespace {
 

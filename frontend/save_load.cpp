@@ -5,20 +5,21 @@
 #include <cstdio>
 
 #include "audio/music.h"
+#include "audio/sound_bank.h"
 #include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
-#include "core/colour_keys.h"
 #include "core/helpers.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 #include "core/page_file.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
 #include "core/transition.h"
 #include "data/profile.h"
 #include "frontend/options.h"
-#include "frontend/screen_kit.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
 

@@ -6,20 +6,23 @@
 #include <string>
 
 #include "audio/music.h"
+#include "audio/sound_bank.h"
 #include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
-#include "core/colour_keys.h"
 #include "core/helpers.h"
-#include "core/named_globals.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
+#include "core/named_globals.h"
 #include "core/page_file.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
+#include "core/transition.h"
 #include "data/profile.h"
 #include "data/rosters.h"
 #include "frontend/logos.h"
-#include "frontend/screen_kit.h"
+#include "frontend/side_strips.h"
 #include "frontend/team_select.h"
 #include "lan/lan_net.h"
 #include "lan/lan_state.h"
@@ -31,11 +34,9 @@ int32_t g_titleMenuItem = kTitleExhibition;
 uint8_t g_titleIntro = 0;
 Sprite* g_menuSprites[kMenuSheetCount] = {};
 float g_stripOffset = 0.0f;
-float g_spinAngle = 1.0f;  // the logos' mask starts opaque
 
 VN_GLOBALS(Var("g_titleMenuItem", g_titleMenuItem), Var("g_titleIntro", g_titleIntro),
-           Var("g_menuSprites", g_menuSprites), Var("g_stripOffset", g_stripOffset),
-           Var("g_spinAngle", g_spinAngle));
+           Var("g_menuSprites", g_menuSprites), Var("g_stripOffset", g_stripOffset));
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "core/colour_keys.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 

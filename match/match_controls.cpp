@@ -5,15 +5,17 @@
 
 #include <cmath>
 
+#include "audio/sound_bank.h"
 #include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/helpers.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
+#include "core/screen_kit.h"
 #include "core/tokens.h"
+#include "core/transition.h"
 #include "data/characters.h"
 #include "data/rosters.h"
-#include "frontend/screen_kit.h"
 #include "match/ball.h"
 #include "match/footballer.h"
 #include "match/match_load.h"

@@ -9,17 +9,17 @@
 #include "core/helpers.h"
 #include "core/kit/sprite.h"
 #include "core/page_file.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
 #include "core/transition.h"
-#include "frontend/screen_kit.h"
-#include "frontend/title_menu.h"
-#include "lan/lan_match.h"
+#include "data/rosters.h"
 #include "lan/lan_state.h"
 #include "match/ball.h"
 #include "match/footballer.h"
 #include "match/formation.h"
 #include "match/carrier_ai.h"
+#include "match/lan_match.h"
 #include "match/match_camera.h"
 #include "match/match_controls.h"
 #include "match/match_hud.h"
@@ -94,7 +94,7 @@ void FrameMatch() {
         return;
     }
 
-    PlayMatchMusic();
+    PlayMatchMusic(g_teamBId);
     g_frameStartMs = (float)TimeGetTime();
     if (!g_lanHost) g_peerPlayer = -1;
     g_hostLineupReady = false;

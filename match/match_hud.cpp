@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "audio/sound_bank.h"
 #include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
@@ -16,7 +17,6 @@
 #include "core/text.h"
 #include "data/characters.h"
 #include "data/rosters.h"
-#include "frontend/screen_kit.h"
 #include "lan/lan_state.h"
 #include "match/ball.h"
 #include "match/footballer.h"

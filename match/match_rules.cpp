@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "audio/sound_bank.h"
 #include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
@@ -11,8 +12,8 @@
 #include "core/kit/sprite.h"
 #include "core/text.h"
 #include "core/tokens.h"
+#include "core/transition.h"
 #include "data/rosters.h"
-#include "frontend/screen_kit.h"
 #include "lan/lan_state.h"
 #include "match/ball.h"
 #include "match/footballer.h"

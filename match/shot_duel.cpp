@@ -47,10 +47,6 @@ int32_t g_duelSave = 0;
 Footballer* P(int32_t i) { return g_footballers[i]; }
 bool Drawn() { return !g_frameSkip.skipRender; }
 
-void PlaySound(int32_t slot) {
-    if (g_soundBank) g_soundBank->Play(slot, false);
-}
-
 void DrawRow(int row, int32_t value, int x, int y) {
     char text[64];
     FormatDuelText(g_setPieceLabels[row], (int)sizeof g_setPieceLabels[row], value, text, (int)sizeof text);

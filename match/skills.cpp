@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "audio/sound_bank.h"
 #include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/helpers.h"
@@ -14,7 +15,6 @@
 #include "core/tokens.h"
 #include "data/characters.h"
 #include "data/rosters.h"
-#include "frontend/screen_kit.h"
 #include "lan/lan_state.h"
 #include "match/ball.h"
 #include "match/footballer.h"

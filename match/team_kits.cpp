@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/app.h"
-#include "core/colour_keys.h"
+#include "core/kit/colour_keys.h"
 #include "data/rosters.h"
 #include "match/footballer.h"
 #include "match/match_state.h"

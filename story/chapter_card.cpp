@@ -5,13 +5,14 @@
 #include "audio/music.h"
 #include "core/app.h"
 #include "core/camera.h"
-#include "core/colour_keys.h"
 #include "core/helpers.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
+#include "core/screen_kit.h"
 #include "core/tokens.h"
+#include "core/transition.h"
 #include "data/profile.h"
-#include "frontend/screen_kit.h"
 #include "platform/gfx.h"
 
 Sprite* g_chapterCardSprite = nullptr;

@@ -3,11 +3,12 @@
 
 #include <cstdio>
 
+#include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/helpers.h"
 #include "core/text.h"
+#include "core/transition.h"
 #include "data/characters.h"
-#include "frontend/screen_kit.h"
 #include "story/dialogue_scene.h"
 
 namespace {
@@ -51,8 +52,7 @@ void HandleDialogueKeys(int32_t token) {
         g_dialoguePage += 1;
         if (token < kFirstPictureScene) PlayDialogueSoundCues(s->cues.data(), (int)s->cues.size());
         if (g_dialoguePage >= s->pageCount) {
-            g_fading = 1;
-            g_nextToken = s->nextToken;
+            RequestToken(s->nextToken);
             g_dialoguePage = s->pageCount - 1;
             g_typewriterCount = kWholeLine;
         }

@@ -12,6 +12,7 @@
 #include "core/named_globals.h"
 #include "core/text.h"
 #include "core/tokens.h"
+#include "core/transition.h"
 #include "data/rosters.h"
 #include "platform/gfx.h"
 #include "story/dialogue_flow.h"
@@ -179,7 +180,6 @@ void FrameSkipDialogue() {
     Device* d = g_device;
     d->Clear(kBlack, 1.0f, 0);
     d->BeginScene();
-    g_fading = 1;
-    g_nextToken = kTeamSetup;
+    RequestToken(kTeamSetup);
     FinishFrame(kOverlay);
 }

@@ -4,12 +4,13 @@
 #include "audio/music.h"
 #include "core/app.h"
 #include "core/camera.h"
-#include "core/colour_keys.h"
 #include "core/helpers.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
+#include "core/screen_kit.h"
 #include "core/tokens.h"
-#include "frontend/screen_kit.h"
+#include "core/transition.h"
 #include "platform/gfx.h"
 
 Sprite* g_endingBg = nullptr;

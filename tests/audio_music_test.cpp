@@ -107,7 +107,7 @@ TEST_F(AudioMusic, MatchTrackByOpponent) {
         g_soundBank->StopAll();
         TraceTakeSounds();
         g_teamBId = c.team;
-        PlayMatchMusic();
+        PlayMatchMusic(g_teamBId);
         Lines want;
         if (c.line) want.push_back(c.line);
         want.push_back(PlayedLooped(kSoundCrowd));
@@ -121,7 +121,7 @@ TEST_F(AudioMusic, MatchAfterTeamSetupSwitchesTrackAndStartsTheCrowdInOneFrame) 
     int32_t savedTeam = g_teamBId;
     g_teamBId = 8;
     PlayMusicTrack(13, true);  // team setup
-    PlayMatchMusic();          // the match's first frame
+    PlayMatchMusic(g_teamBId);  // the match's first frame
     EXPECT_EQ(TraceTakeSounds(), (Lines{"track 13", "track 10", "trackstop 13", PlayedLooped(kSoundCrowd)}));
     StopAllMusic();  // the goal screen: the music stops, the crowd goes on
     EXPECT_TRUE(g_soundBank->IsLooping(kSoundCrowd));

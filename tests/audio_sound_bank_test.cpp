@@ -136,13 +136,13 @@ TEST_F(AudioBank, StopAllThenMatchMusicStartsTheCrowdAgain) {
     OpenTestTracks("", {});
     int32_t savedTeam = g_teamBId;
     g_teamBId = 5;
-    PlayMatchMusic();
-    PlayMatchMusic();  // the crowd already loops: not restarted
+    PlayMatchMusic(g_teamBId);
+    PlayMatchMusic(g_teamBId);  // the crowd already loops: not restarted
     EXPECT_TRUE(SoundPlaying(11));
     EXPECT_EQ(TraceTakeSounds(), (Lines{"track 3", "play 11 1"}));
     g_soundBank->StopAll();
     EXPECT_FALSE(SoundPlaying(11));
-    PlayMatchMusic();
+    PlayMatchMusic(g_teamBId);
     EXPECT_TRUE(SoundPlaying(11));
     EXPECT_EQ(TraceTakeSounds(), (Lines{"stopall", "play 11 1"}));
     g_teamBId = savedTeam;

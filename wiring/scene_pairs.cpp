@@ -5,6 +5,7 @@
 
 #include "wiring/scene_pairs.h"
 
+#include "audio/sound_bank.h"
 #include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
@@ -18,15 +19,13 @@
 #include "frontend/help_book.h"
 #include "frontend/options.h"
 #include "frontend/save_load.h"
-#include "frontend/screen_kit.h"
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
 #include "frontend/title_menu.h"
-#include "lan/lan_lobby.h"
-#include "lan/lan_match.h"
-#include "lan/lan_menu.h"
 #include "lan/lan_net.h"
 #include "lan/lan_state.h"
+#include "lan_screens/lan_lobby.h"
+#include "lan_screens/lan_menu.h"
 #include "match/footballer.h"
 #include "match/match_load.h"
 #include "match/match_rules.h"
@@ -41,9 +40,11 @@
 
 namespace {
 
-// Into the title menu; its logo slides in. (The LAN session of a LAN road is closed here
-// once LAN play exists.)
+// Into the title menu; its logo slides in. Whatever LAN road led here is over (the title
+// forgets this machine's part in it), so its session is closed here, on every way in
+// (harmless when none is open).
 void Title() {
+    LanClose();
     LoadTitleMenu();
     g_titleIntro = 1;
 }
@@ -207,7 +208,7 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  13 */ {Dlg(8, kAfter),     kChapterCard,          kNone,     [] { Card(9); },                                                nullptr},
     /*  14 */ {kTitleMenu,         kPlayerCreation,       kNone,     [] { UnloadTitleMenu(); LoadPlayerCreation(); },                                      nullptr},
     /*  15 */ {kPlayerCreation,    kTitleMenu,            kNone,     [] { UnloadPlayerCreation(); Title(); },                                                nullptr},
-    /*  16 */ {kLanMenu,           kTitleMenu,            kNone,     [] { LanClose(); UnloadLanMenu(); Title(); },                   nullptr},
+    /*  16 */ {kLanMenu,           kTitleMenu,            kNone,     [] { UnloadLanMenu(); Title(); },                               nullptr},
     /*  17 */ {kTeamSelect,        kTitleMenu,            kNone,     [] { UnloadTeamSelect(); Title(); },                            nullptr},
     /*  18 */ {kTitleMenu,         kTeamSelect,           kNone,     [] { UnloadTitleMenu(); LoadTeamSelect(); SetAvailableTeams(); }, nullptr},
     /*  19 */ {Dlg(1, kHalf),      kTeamSetup,            kNone,     [] { LoadTeamSetup(); },                                        nullptr},
@@ -228,7 +229,7 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  34 */ {kTeamSetup,         kStoryHub,             kNone,     [] { UnloadTeamSetup(); LoadStoryHub(); },                                      nullptr},
     /*  35 */ {kTeamSelect,        kStoryHub,             kNone,     [] { UnloadTeamSelect(); LoadStoryHub(); },                                     nullptr},
     /*  36 */ {kMatch,             kTitleMenu,            kNone,     [] { UnloadMatchAssets(); Title(); },                           nullptr},
-    /*  37 */ {kResultScreen,      kTitleMenu,            kNone,     [] { UnloadMatchAssets(); Title(); if (InLanMatch()) LanClose(); }, nullptr},
+    /*  37 */ {kResultScreen,      kTitleMenu,            kNone,     [] { UnloadMatchAssets(); Title(); },                           nullptr},
     /*  38 */ {kMatch,             kTeamSetup,            kNone,     nullptr,                                                        [] { UnloadMatchAssets(); LoadTeamSetup(); ClearLineupReady(); }},
     /*  39 */ {kMatch,             Dlg(1, kHalf),         kNone,     [] { UnloadMatchAssets(); EnterScene(Dlg(1, kHalf)); },          nullptr},
     /*  40 */ {kMatch,             Dlg(2, kHalf),         kNone,     [] { UnloadMatchAssets(); EnterScene(Dlg(2, kHalf)); },          nullptr},

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/colour_keys.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/token_reader.h"
 #include "platform/trace.h"
 

@@ -1,5 +1,5 @@
 // The host lobby and the join lobby, with the line-up and lobby-state messages they trade.
-#include "lan/lan_lobby.h"
+#include "lan_screens/lan_lobby.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,20 +8,21 @@
 #include <string>
 
 #include "audio/music.h"
+#include "audio/sound_bank.h"
 #include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
-#include "core/colour_keys.h"
 #include "core/helpers.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
 #include "core/transition.h"
 #include "data/characters.h"
 #include "data/profile.h"
 #include "data/rosters.h"
-#include "frontend/screen_kit.h"
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
 #include "lan/lan_messages.h"
@@ -194,10 +195,7 @@ void ReceiveLobbyState(const uint8_t* payload, size_t size) {
     std::copy(m.lineup, m.lineup + kLanLineupSize, g_lanPeerLineup);
     // The host's start is followed unless this lobby is already on its way somewhere (its
     // own cancel): a fade-in or the switch itself is never given a new target.
-    if (m.start && !g_fading) {
-        g_fading = 1;
-        g_nextToken = kTeamSetup;
-    }
+    if (m.start && !g_fading) RequestToken(kTeamSetup);
 }
 
 // ---- host lobby ----

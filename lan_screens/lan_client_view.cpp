@@ -1,6 +1,6 @@
 // The LAN client's match view (Token -10): the host's snapshot placed and drawn every frame,
 // the client's own controls turned into the input it sends back.
-#include "lan/lan_client_view.h"
+#include "lan_screens/lan_client_view.h"
 
 #include <cmath>
 
@@ -11,12 +11,12 @@
 #include "core/kit/sprite.h"
 #include "core/tokens.h"
 #include "core/transition.h"
-#include "frontend/screen_kit.h"
-#include "lan/lan_match.h"
+#include "data/rosters.h"
 #include "lan/lan_state.h"
 #include "match/ball.h"
 #include "match/carrier_ai.h"
 #include "match/footballer.h"
+#include "match/lan_match.h"
 #include "match/match_camera.h"
 #include "match/match_controls.h"
 #include "match/match_hud.h"
@@ -235,7 +235,7 @@ void FrameLanClientMatch() {
     }
     g_hostLineupReady = false;
     g_clientLineupReady = false;
-    PlayMatchMusic();
+    PlayMatchMusic(g_teamBId);
 
     d->Clear(kSkyColour, 1.0f, 0);
     d->BeginScene();

@@ -1,6 +1,6 @@
-// The match's LAN messages: the arrangement of the two waits, the host's snapshot, the
-// client's input, and the host's use of that input on the peer's footballer.
-#include "lan/lan_match.h"
+// The match's LAN side: the arrangement of the two waits, the host's snapshot, the client's
+// input, and the host's use of that input on the peer's footballer.
+#include "match/lan_match.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +15,9 @@
 #include "core/text.h"
 #include "core/tokens.h"
 #include "core/transition.h"
-#include "frontend/logos.h"
+#include "data/rosters.h"
 #include "lan/lan_net.h"
 #include "lan/lan_state.h"
-#include "data/rosters.h"
 #include "match/ball.h"
 #include "match/carrier_ai.h"
 #include "match/footballer.h"
@@ -33,6 +32,10 @@
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "platform/window.h"
+
+// The wire numbers the footballers, the keepers and the ball's frames as the match does.
+static_assert(kLanPlayers == kFootballerCount && kLanKeeperA == kKeeperA && kLanKeeperB == kKeeperB &&
+              kLanBallFrames == kBallRollFrames);
 
 SnapshotView g_snapshotView = {};
 bool g_lanWaiting = false;
@@ -66,15 +69,7 @@ bool IsPeerInputPlayer(int32_t i) { return i >= 6 && i <= 10; }
 Footballer* At(int32_t i) { return i >= 0 && i < kFootballerCount ? g_footballers[i] : nullptr; }
 
 // The client follows the host's change of screen unless its own change is fading in.
-void FollowHostToken(int32_t token) {
-    if (g_fading && g_transitionState != 1) {
-        g_heldNextToken = token;
-        return;
-    }
-    g_heldNextToken = 0;
-    g_fading = 1;
-    g_nextToken = token;
-}
+void FollowHostToken(int32_t token) { g_heldNextToken = ForceToken(token) ? 0 : token; }
 
 void DrawWaitFrame(const char* text) {
     Device* d = g_device;

@@ -1,21 +1,24 @@
 // The LAN menu: its sheets (the title menu's background, strips, emblem and frame, with its
 // own item pictures), the session opened on entry, the items' hover and clicks and their
 // descriptions.
-#include "lan/lan_menu.h"
+#include "lan_screens/lan_menu.h"
 
 #include <string>
 
 #include "audio/music.h"
+#include "audio/sound_bank.h"
 #include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
-#include "core/colour_keys.h"
 #include "core/helpers.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
-#include "frontend/screen_kit.h"
+#include "core/transition.h"
+#include "frontend/side_strips.h"
 #include "frontend/title_menu.h"
 #include "lan/lan_net.h"
 #include "lan/lan_state.h"
