@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "assets/audio_synth.h"
+#include "audio/sound_slots.h"
 
 namespace {
 
@@ -595,45 +596,45 @@ Samples SynthesizeSound(int slot) {
     Samples s;
     float peak = 0.9f;
     switch (slot) {
-        case 0: s = PageChime(rng); break;
-        case 1: s = Pop(); break;
-        case 2: s = WhooshDown(rng); break;
-        case 3: s = Surprise(rng); break;
-        case 4: s = Sparkle(rng); break;
-        case 5: s = PowerUp(rng); break;
-        case 6: s = Back(); break;
-        case 7: s = Shing(rng); break;
-        case 8: s = Tick(rng); peak = 0.6f; break;
-        case 9: s = Pick(); peak = 0.7f; break;
-        case 10: s = Confirm(); break;
-        case 11: return People(rng);  // loops: no fades at its ends
-        case 12: s = Whistle(rng); break;
-        case 13: return Rain(rng);
-        case 14: s = GoalCheer(rng); break;
-        case 15: s = HeroSting(rng); break;
-        case 16: s = WinJingle(rng); break;
-        case 17: s = LoseJingle(); break;
-        case 18: s = Knock(rng); break;
-        case 19: s = Footsteps(rng); break;
-        case 20: s = Punch(rng); break;
-        case 21: s = Explosion(rng); break;
-        case 22: s = DoorBell(); break;
-        case 23: s = Alarm(); break;
-        case 24: s = Thunder(rng); break;
-        case 25: s = GlassBreak(rng); break;
-        case 26: s = Heartbeat(); break;
-        case 27: s = Magic(rng); break;
-        case 28: s = Shutter(rng); break;
-        case 29: s = Gasp(rng); break;
-        case 30: s = DrumRoll(rng); break;
-        case 31: s = Gong(rng); break;
-        case 32: s = Swoosh(rng); break;
-        case 33: s = BallKick(rng); break;
-        case 34: s = Applause(rng); break;
-        case 35: s = StingUp(); break;
-        case 36: s = BirdChirp(rng); break;
-        case 37: s = Tension(); break;
-        case 38: s = SadChord(); break;
+        case kSoundPageChime: s = PageChime(rng); break;
+        case kSoundPop: s = Pop(); break;
+        case kSoundWhooshDown: s = WhooshDown(rng); break;
+        case kSoundSurprise: s = Surprise(rng); break;
+        case kSoundSparkle: s = Sparkle(rng); break;
+        case kSoundPowerUp: s = PowerUp(rng); break;
+        case kSoundBack: s = Back(); break;
+        case kSoundShing: s = Shing(rng); break;
+        case kSoundTick: s = Tick(rng); peak = 0.6f; break;
+        case kSoundPick: s = Pick(); peak = 0.7f; break;
+        case kSoundConfirm: s = Confirm(); break;
+        case kSoundCrowd: return People(rng);  // loops: no fades at its ends
+        case kSoundWhistle: s = Whistle(rng); break;
+        case kSoundRain: return Rain(rng);
+        case kSoundGoalCheer: s = GoalCheer(rng); break;
+        case kSoundHeroSting: s = HeroSting(rng); break;
+        case kSoundWinJingle: s = WinJingle(rng); break;
+        case kSoundLoseJingle: s = LoseJingle(); break;
+        case kSoundKnock: s = Knock(rng); break;
+        case kSoundFootsteps: s = Footsteps(rng); break;
+        case kSoundPunch: s = Punch(rng); break;
+        case kSoundExplosion: s = Explosion(rng); break;
+        case kSoundDoorBell: s = DoorBell(); break;
+        case kSoundAlarm: s = Alarm(); break;
+        case kSoundThunder: s = Thunder(rng); break;
+        case kSoundGlassBreak: s = GlassBreak(rng); break;
+        case kSoundHeartbeat: s = Heartbeat(); break;
+        case kSoundMagic: s = Magic(rng); break;
+        case kSoundShutter: s = Shutter(rng); break;
+        case kSoundGasp: s = Gasp(rng); break;
+        case kSoundDrumRoll: s = DrumRoll(rng); break;
+        case kSoundGong: s = Gong(rng); break;
+        case kSoundSwoosh: s = Swoosh(rng); break;
+        case kSoundBallKick: s = BallKick(rng); break;
+        case kSoundApplause: s = Applause(rng); break;
+        case kSoundStingUp: s = StingUp(); break;
+        case kSoundBirdChirp: s = BirdChirp(rng); break;
+        case kSoundTension: s = Tension(); break;
+        case kSoundSadChord: s = SadChord(); break;
         default: return {};
     }
     return Finish(std::move(s), peak);

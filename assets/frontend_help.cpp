@@ -14,15 +14,14 @@
 #include "assets/generator.h"
 #include "assets/look.h"
 #include "assets/match_cast.h"
-#include "assets/page_writer.h"
 #include "assets/out_files.h"
+#include "assets/page_writer.h"
 #include "assets/sprite_writer.h"
 #include "assets/text_encoding.h"
 #include "assets/zef_writer.h"
+#include "core/kit/colour_keys.h"
 
 namespace {
-
-constexpr Argb kKey = 0xff090909;
 
 struct SetNames {
     TextSet set;
@@ -76,7 +75,7 @@ bool Labels(const AssetContext& ctx, const SetNames& s, bool hovered) {
         Image img = blank;
         if (!Words(ctx, img, s.set, kRowLabels[r], 6, 10, style)) return false;
         bool ok = r == 4 ? WriteSprite(ctx, sheet, folder + (hovered ? "opt2.dds" : "opt.dds"), img)
-                         : WriteFrame(ctx, folder + kRowFrames[r] + (hovered ? "2.dds" : ".dds"), img, kKey);
+                         : WriteFrame(ctx, folder + kRowFrames[r] + (hovered ? "2.dds" : ".dds"), img, kArtKey);
         if (!ok) return false;
     }
     return true;
@@ -99,7 +98,7 @@ bool Badges(const AssetContext& ctx, const SetNames& s) {
         TextStyle t = Centred(HeadingStyle(20));
         if (!Words(ctx, img, s.set, kNames[d], (int)(w / 2), (int)h - 34, t)) return false;
         bool ok = d == 2 ? WriteSprite(ctx, sheet, folder + "hard.dds", img)
-                         : WriteFrame(ctx, folder + (d == 0 ? "easy.dds" : "normal.dds"), img, kKey);
+                         : WriteFrame(ctx, folder + (d == 0 ? "easy.dds" : "normal.dds"), img, kArtKey);
         if (!ok) return false;
     }
     return true;
@@ -129,7 +128,7 @@ bool Button(const AssetContext& ctx, const SetNames& s, const std::string& sheet
                 for (int x = 0; x < img.Width(); ++x)
                     if (std::hypot((float)x + 0.5f - cx, (float)y + 0.5f - cy) < kBallRadius) img.Set(x, y, 0);
         }
-        bool ok = lit ? WriteFrame(ctx, base + "2.dds", img, kKey) : WriteSprite(ctx, sheet, base + ".dds", img);
+        bool ok = lit ? WriteFrame(ctx, base + "2.dds", img, kArtKey) : WriteSprite(ctx, sheet, base + ".dds", img);
         if (!ok) return false;
     }
     return true;
@@ -145,7 +144,7 @@ bool ChoiceBoxes(const AssetContext& ctx) {
         // row not under the mouse, faint): the chosen box is dark, the others light.
         img.FillRoundedRect(3, 3, w - 3, h - 3, 8, chosen ? Pal("ink") : Pal("chalk"));
         img.StrokeRoundedRect(3, 3, w - 3, h - 3, 8, 3, chosen ? Pal("gold") : Pal("panelLine"));
-        bool ok = chosen ? WriteFrame(ctx, "UI/option/cb2.dds", img, kKey)
+        bool ok = chosen ? WriteFrame(ctx, "UI/option/cb2.dds", img, kArtKey)
                          : WriteSprite(ctx, "UI\\option\\cb.zef", "UI/option/cb.dds", img);
         if (!ok) return false;
     }
@@ -175,7 +174,7 @@ bool Marks(const AssetContext& ctx) {
         t.shadow = 0;
         if (!img.Text(kSigns[k], (int)(w / 2), (int)(h / 2) - 12, t)) return Fail("cannot render a key sign");
         bool ok = k == 0 ? WriteSprite(ctx, "UI\\option\\play.zef", "UI/option/play.dds", img)
-                         : WriteFrame(ctx, "UI/option/play" + std::to_string(k + 1) + ".dds", img, kKey);
+                         : WriteFrame(ctx, "UI/option/play" + std::to_string(k + 1) + ".dds", img, kArtKey);
         if (!ok) return false;
     }
     return true;
@@ -192,7 +191,7 @@ bool RowTwo(const AssetContext& ctx, const SetNames& s) {
         TextStyle t = BodyStyle(22);
         if (lit) t.colour = Pal("gold");
         if (!Words(ctx, img, s.set, "设置存于档案", 6, 8, t)) return false;
-        bool ok = lit ? WriteFrame(ctx, folder + "view2.dds", img, kKey) : WriteSprite(ctx, sheet, folder + "view.dds", img);
+        bool ok = lit ? WriteFrame(ctx, folder + "view2.dds", img, kArtKey) : WriteSprite(ctx, sheet, folder + "view.dds", img);
         if (!ok) return false;
     }
     const std::string mark = std::string(s.ui) + "\\option\\get.zef";
@@ -353,7 +352,7 @@ bool TopicPictures(const AssetContext& ctx) {
                 continue;
             }
             const std::string frame = std::string("p_help/") + (sheet == 0 ? kMoveFrames[k - 1] : kKeeperFrames[k - 1]) + ".dds";
-            const bool ok = WriteFrame(ctx, frame, img, kKey);
+            const bool ok = WriteFrame(ctx, frame, img, kArtKey);
             if (!ok) return false;
         }
     }
@@ -378,7 +377,7 @@ bool HelpPanels(const AssetContext& ctx) {
         img.FillRoundedRect(1, 1, w - 1, h - 1, 8, selected ? Pal("gold") : Pal("teamBlue", 220));
         img.StrokeRoundedRect(1, 1, w - 1, h - 1, 8, 1.5f, selected ? Pal("floodlight") : Pal("panelLine"));
         bool ok = selected ? WriteSprite(ctx, "p_help/tk201_sel.zef", "p_help/tk201_sel.dds", img)
-                           : WriteFrame(ctx, "p_help/tk201_sel2.dds", img, kKey);
+                           : WriteFrame(ctx, "p_help/tk201_sel2.dds", img, kArtKey);
         if (!ok) return false;
     }
 
@@ -409,7 +408,7 @@ bool Corner(const AssetContext& ctx, const SetNames& s) {
             // The Simplified set's slot is read with black as its key: the picture has none.
             TextureOptions opts;
             opts.matte = Pal("ink");
-            ok = WriteFrame(ctx, std::string(s.ui) + "/tk201_adv.bmp", img, t ? kKey : 0xff000000, opts);
+            ok = WriteFrame(ctx, std::string(s.ui) + "/tk201_adv.bmp", img, t ? kArtKey : kBlackKey, opts);
         }
         if (!ok) return false;
     }
@@ -491,7 +490,7 @@ bool TitleTabs(const AssetContext& ctx, const SetNames& s) {
         img.StrokeRoundedRect(2, 2, w - 2, h - 2, 10, 2, Pal("gold"));
         DrawBall(img, 22, h / 2, 10);
         if (!Words(ctx, img, s.set, kTitles[k], (int)(w / 2) + 12, (int)(h / 2) - 15, Centred(HeadingStyle(24)))) return false;
-        bool ok = k == 0 ? WriteSprite(ctx, zef, folder + "norpar.dds", img) : WriteFrame(ctx, folder + kFrames[k - 1], img, kKey);
+        bool ok = k == 0 ? WriteSprite(ctx, zef, folder + "norpar.dds", img) : WriteFrame(ctx, folder + kFrames[k - 1], img, kArtKey);
         if (!ok) return false;
     }
     return true;

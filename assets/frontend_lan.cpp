@@ -12,6 +12,7 @@
 #include "assets/sprite_writer.h"
 #include "assets/text_encoding.h"
 #include "assets/zef_writer.h"
+#include "core/kit/colour_keys.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ bool WriteMenuItems(const AssetContext& ctx, const SetFolders& f) {
             const bool ok =
                 item == 2 ? WriteSprite(ctx, sheet, std::string(f.diskFolder) + (hovered ? "ntmms1.dds" : "ntmms2.dds"), img)
                           : WriteFrame(ctx, std::string(f.pictureFolder) + (hovered ? kHoveredFrames : kQuietFrames)[item],
-                                       img, 0xff090909, opts);
+                                       img, kArtKey, opts);
             if (!ok) return false;
         }
     }
@@ -145,9 +146,9 @@ bool WriteLobbyButtons(const AssetContext& ctx, const SetFolders& f) {
     opts.matte = Pal("ink");
     const std::string frames = std::string(f.set == TextSet::Simplified ? "gbui/" : "ui/");
     return WriteSprite(ctx, sheet, std::string(f.diskFolder) + "tk401sel.dds", startLit) &&
-           WriteFrame(ctx, frames + "tk401sel11.bmp", startQuiet, 0xff090909, opts) &&
-           WriteFrame(ctx, frames + "tk401sel2.bmp", backLit, 0xff090909, opts) &&
-           WriteFrame(ctx, frames + "tk401sel22.bmp", backQuiet, 0xff090909, opts);
+           WriteFrame(ctx, frames + "tk401sel11.bmp", startQuiet, kArtKey, opts) &&
+           WriteFrame(ctx, frames + "tk401sel2.bmp", backLit, kArtKey, opts) &&
+           WriteFrame(ctx, frames + "tk401sel22.bmp", backQuiet, kArtKey, opts);
 }
 
 // The line-up panel's button: a list sign and "LINE-UP"; the open look (slot 0) is lit.
@@ -174,7 +175,7 @@ bool WritePanelButton(const AssetContext& ctx) {
         if (!SayFitted(*img, "LINE-UP", 44, (int)(h - 18) / 2, (int)w - 50, s)) return false;
     }
     return WriteSprite(ctx, "ui\\tk401_list.zef", "UI/tk401_list.dds", closed) &&
-           WriteFrame(ctx, "ui/tk401_list2.dds", open, 0xff00ff00);
+           WriteFrame(ctx, "ui/tk401_list2.dds", open, kGreenKey);
 }
 
 // The line-up panel, which the screen draws a quarter turn about z: its picture looks the
@@ -211,7 +212,7 @@ bool WriteRowPlates(const AssetContext& ctx) {
     TextureOptions opts;
     opts.matte = Pal("ink");
     return WriteSprite(ctx, "UI/emuhost.zef", "UI/emuhost.dds", plate) &&
-           WriteFrame(ctx, "UI/emuhost2.bmp", alternate, 0xff090909, opts);
+           WriteFrame(ctx, "UI/emuhost2.bmp", alternate, kArtKey, opts);
 }
 
 bool WriteSmallButton(const AssetContext& ctx, const std::string& name, const std::string& texture,

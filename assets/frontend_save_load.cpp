@@ -11,6 +11,7 @@
 #include "assets/page_writer.h"
 #include "assets/sprite_writer.h"
 #include "assets/texture_writer.h"
+#include "core/kit/colour_keys.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ bool Panel(const AssetContext& ctx) {
     Image blank;
     if (!BlankPictureFor(ctx, "UI/saveopt.zef", &blank)) return false;
     TextureOptions opts;
-    if (!WriteFrame(ctx, "UI/saveopt2.dds", PanelPicture(blank, true), 0xff090909, opts)) return false;
+    if (!WriteFrame(ctx, "UI/saveopt2.dds", PanelPicture(blank, true), kArtKey, opts)) return false;
     return WriteSprite(ctx, "UI/saveopt.zef", "UI/saveopt.dds", PanelPicture(blank, false));
 }
 
@@ -67,7 +68,7 @@ bool Title(const AssetContext& ctx, const char* zef, const char* dds, const char
 Image Face(int w, int h, int k) {
     static const char* const kShirts[10] = {"teamBlue", "teamRed", "gold", "pitch", "glow",
                                             "panelLine", "teamRed", "goldDeep", "teamBlue", "pitchDark"};
-    Image img(w, h, 0xff090909);
+    Image img(w, h, kArtKey);  // the key all round the disc
     const float cx = (float)w / 2, cy = (float)h / 2, r = (float)w * 0.46f;
     img.FillCircle(cx, cy, r, Pal(kShirts[k]));
     img.FillCircle(cx, cy - r * 0.12f, r * 0.62f, 0xffe8b890);

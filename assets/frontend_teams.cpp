@@ -18,6 +18,7 @@
 #include "assets/sprite_writer.h"
 #include "assets/text_encoding.h"
 #include "assets/zef_writer.h"
+#include "core/kit/colour_keys.h"
 #include "data/characters.h"
 #include "data/rosters.h"
 
@@ -278,7 +279,7 @@ bool WriteGridPictures(const AssetContext& ctx, const std::vector<Team>& teams) 
     // The marks: the sheet's own picture is the locked look, the ten marks its slots.
     if (!WriteSprite(ctx, "ui\\teammark.zef", "ui/teammark.dds", LockedMark())) return false;
     for (const Team& t : teams)
-        if (!WriteFrame(ctx, "ui/team" + std::to_string(t.id + 1) + ".dds", TeamMark(t), 0xff191919)) return false;
+        if (!WriteFrame(ctx, "ui/team" + std::to_string(t.id + 1) + ".dds", TeamMark(t), kMarkKey)) return false;
 
     // The cursors: a ring in the pick's colour, bright, half and dim (the sheet's own).
     struct Cursor {
@@ -309,7 +310,7 @@ bool WriteGridPictures(const AssetContext& ctx, const std::vector<Team>& teams) 
             s.shadow = 0;
             img.Text(c.tag, (int)(tx + 11), 5, s);
             bool ok = k == 2 ? WriteSprite(ctx, c.zef, c.own, img)
-                             : WriteFrame(ctx, c.frames[k], img, 0xff090909);
+                             : WriteFrame(ctx, c.frames[k], img, kArtKey);
             if (!ok) return false;
         }
     }
@@ -338,7 +339,7 @@ bool WriteStoryBackground(const AssetContext& ctx) {
     }
     for (int i = 0; i < 4; ++i)
         img.StrokeCircle(64.0f + 128 * (i % 2), 48.0f + 96 * (i / 2), 20, 1.5f, Pal("chalk", 40));
-    if (!WriteOwnTexture(ctx, "ui/storybg.dds", img, 0xff000000)) return false;
+    if (!WriteOwnTexture(ctx, "ui/storybg.dds", img, kBlackKey)) return false;
     ZefFile zef;
     zef.parts.push_back(PictureQuad(-80, 80, -60, 60, "ui/storybg.dds"));
     return WriteZef(ctx, "ui/storybg.zef", zef);
@@ -369,7 +370,7 @@ bool WriteRosterPictures(const AssetContext& ctx) {
     lit.FillRoundedRect(2, 2, w - 2, h - 2, 12, Pal("gold"));
     lit.VerticalGradient(4, 3, (int)w - 4, (int)(h / 2), Pal("cream", 180), Pal("gold", 0));
     if (!WriteSprite(ctx, "ui/tk3name.zef", "ui/tk3name.dds", normal)) return false;
-    if (!WriteFrame(ctx, "ui/tk3name2.bmp", lit, 0xff090909)) return false;
+    if (!WriteFrame(ctx, "ui/tk3name2.bmp", lit, kArtKey)) return false;
 
     Image plate;
     if (!BlankPictureFor(ctx, "ui/tk3defp.zef", &plate)) return false;
@@ -391,7 +392,7 @@ bool WriteRosterPictures(const AssetContext& ctx) {
         img.FillPolygon({{0, rh / 2 - 7}, {9, rh / 2}, {0, rh / 2 + 7}}, c);
         img.FillPolygon({{rw, rh / 2 - 7}, {rw - 9, rh / 2}, {rw, rh / 2 + 7}}, c);
         bool ok = k == 2 ? WriteSprite(ctx, "UI/tk3first.zef", "UI/tk3first.dds", img)
-                         : WriteFrame(ctx, k == 0 ? "ui/tk3first1.bmp" : "ui/tk3first2.bmp", img, 0xff090909);
+                         : WriteFrame(ctx, k == 0 ? "ui/tk3first1.bmp" : "ui/tk3first2.bmp", img, kArtKey);
         if (!ok) return false;
     }
     return true;
@@ -420,7 +421,7 @@ bool WriteStatPictures(const AssetContext& ctx) {
     alt.FillRect(0, 0, alt.Width(), alt.Height(), 0);
     DrawPanel(alt, 0, 0, (float)alt.Width(), (float)alt.Height(), 12, 235);
     if (!WriteSprite(ctx, "UI/pdata.zef", "UI/pdata.dds", panel)) return false;
-    if (!WriteFrame(ctx, "ui/pdata4.dds", alt, 0xffff0000)) return false;
+    if (!WriteFrame(ctx, "ui/pdata4.dds", alt, kRedKey)) return false;
 
     // The labels, in each set's script: the nine stats over the help hover areas and the
     // headings of the three skills.
@@ -530,7 +531,7 @@ bool WriteSetupPanels(const AssetContext& ctx) {
     form.FillPolygon({{28, 6}, {36, 11}, {28, 15}}, Pal("gold"));
     if (!label(form, "FORMATION")) return false;
     if (!WriteSprite(ctx, "UI/tk3io.zef", "UI/tk3io.dds", start)) return false;
-    if (!WriteFrame(ctx, "ui/tk3io2.dds", form, 0xff090909)) return false;
+    if (!WriteFrame(ctx, "ui/tk3io2.dds", form, kArtKey)) return false;
 
     // The quad the team's mark is bound to (its own picture unseen).
     Image tm;

@@ -12,6 +12,7 @@
 #include "assets/sprite_writer.h"
 #include "assets/text_encoding.h"
 #include "assets/zef_writer.h"
+#include "core/kit/colour_keys.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ bool WriteStrips(const AssetContext& ctx) {
         img.FillCircle(w / 2.0f, cy + 20, 2.5f, Pal("gold"));
     }
     ClearBlack(&img);
-    if (!WriteFrame(ctx, "UI/ht.dds", img, 0xff000000)) return false;
+    if (!WriteFrame(ctx, "UI/ht.dds", img, kBlackKey)) return false;
     ZefFile zef;
     zef.parts.push_back(PictureQuad(-1.5f, 1.5f, -8.0f, 8.0f, "UI/ht.dds"));
     return WriteZef(ctx, "UI\\ht.zef", zef);
@@ -142,7 +143,7 @@ bool WriteEmblem(const AssetContext& ctx) {
     }
     DrawBall(img, c, c, 50);
     ClearBlack(&img);
-    if (!WriteFrame(ctx, "UI/cr.dds", img, 0xff000000)) return false;
+    if (!WriteFrame(ctx, "UI/cr.dds", img, kBlackKey)) return false;
     ZefFile zef;
     zef.parts.push_back(PictureQuad(-7.0f, 7.0f, -7.0f, 7.0f, "UI/cr.dds"));
     return WriteZef(ctx, "UI\\cr.zef", zef);
@@ -180,7 +181,7 @@ bool WriteItemSheets(const AssetContext& ctx, const SetFolders& f) {
             bool ok = item == 5
                           ? WriteSprite(ctx, sheet, std::string(f.diskFolder) + (selected ? "mms1.dds" : "mms2.dds"), img)
                           : WriteFrame(ctx, std::string(f.gameFolder) + (selected ? kSelectedFrames : kOtherFrames)[item],
-                                       img, 0xff090909, opts);
+                                       img, kArtKey, opts);
             if (!ok) return false;
         }
     }

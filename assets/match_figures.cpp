@@ -16,6 +16,7 @@
 #include "assets/out_files.h"
 #include "assets/texture_writer.h"
 #include "assets/zef_writer.h"
+#include "core/kit/colour_keys.h"
 #include "match/team_kits.h"
 
 namespace {
@@ -476,7 +477,7 @@ bool WriteFigure(const AssetContext& ctx, const CastMember& m, const TeamColours
     for (char& c : lower) c = (char)std::tolower((unsigned char)c);
     const std::string kitFile = "Story/" + lower + "_kit.bmp", headFile = "Story/" + lower + "_head.bmp";
     TextureOptions opts;
-    opts.colourKey = 0xff000000;  // the model reader's own key
+    opts.colourKey = kBlackKey;  // the model reader's own key
     // The figure's own picture: its team's home kit (or keeper kit), as it looks outside a
     // match; a match dresses it from the kit and skin pictures by the place it plays.
     const Image kit = KitPicture(KitOf(team, m.keeper ? kKeeperKit : kHomeKit));
@@ -501,7 +502,7 @@ bool WriteFigure(const AssetContext& ctx, const CastMember& m, const TeamColours
 // Each team's three kits, which the match dresses its footballers in.
 bool WriteTeamKits(const AssetContext& ctx, const std::vector<TeamColours>& teams) {
     TextureOptions opts;
-    opts.colourKey = 0xff000000;
+    opts.colourKey = kBlackKey;
     for (const TeamColours& t : teams) {
         if (t.primary != kTeamKits[t.id].homeShirt)
             return Fail("teams.txt: " + t.name + "'s colour is not its home shirt in match/team_kits.inc");

@@ -21,6 +21,7 @@
 #include "assets/sprite_writer.h"
 #include "assets/texture_writer.h"
 #include "assets/zef_writer.h"
+#include "core/kit/colour_keys.h"
 #include "data/characters.h"
 #include "match/match_load.h"
 #include "match/team_kits.h"
@@ -165,14 +166,14 @@ bool WriteMapMarkers(const AssetContext& ctx) {
                    {"ui/mapind5.bmp", 4},   {"ui/mapind6.bmp", 5},  {"ui/mapind7.bmp", 6},  {"ui/mapind8.bmp", 7},
                    {"ui/mapind2.bmp", 8},   {"ui/mapind9.bmp", 9},  {"ui/mapind18.bmp", 2}, {"ui/mapind19.bmp", 9}};
     for (const auto& m : markers)
-        if (!WriteFrame(ctx, m.file, dot(kTeamKits[m.team].homeDot), 0xFF090909)) return false;
+        if (!WriteFrame(ctx, m.file, dot(kTeamKits[m.team].homeDot), kArtKey)) return false;
     for (int t = 0; t < kKitTeamCount; ++t)
-        if (!WriteFrame(ctx, AwayMapMarkerFile(t), dot(kTeamKits[t].awayDot), 0xFF090909)) return false;
+        if (!WriteFrame(ctx, AwayMapMarkerFile(t), dot(kTeamKits[t].awayDot), kArtKey)) return false;
     Image me = dot(Pal("gold"));
     me.FillCircle(8, 8, 6.5f, Pal("cream"));
     me.FillCircle(8, 8, 5, Pal("gold"));
     me.StrokeCircle(8, 8, 7.3f, 1.2f, Pal("shade"));
-    return WriteFrame(ctx, "ui/mapind3.bmp", me, 0xFF090909);
+    return WriteFrame(ctx, "ui/mapind3.bmp", me, kArtKey);
 }
 
 // ---- Prompts, signs and billboards ------------------------------------------------------------
@@ -200,7 +201,7 @@ bool WriteSigns(const AssetContext& ctx) {
     Image sign = Sign(img.Width(), img.Height(), Pal("gold"), "THROW-IN", "OUT OF PLAY", 34, Pal("gold"));
     if (!PlainSprite(ctx, "ui\\foul.zef", "ui/foul.dds", sign)) return false;
     if (!WriteFrame(ctx, "ui/conner.bmp", Sign(img.Width(), img.Height(), Pal("gold"), "GOAL LINE", "CORNER OR GOAL KICK", 34, Pal("gold")),
-                    0xFF090909))
+                    kArtKey))
         return false;
 
     // The billboard: half time on its own picture; full time, goal, draw, defeat and win. Its
@@ -240,7 +241,7 @@ bool WriteSigns(const AssetContext& ctx) {
             DrawBall(sign, 44, signHeight / 2.0f, 22);
             DrawBall(sign, (float)bw - 44, signHeight / 2.0f, 22);
         }
-        if (!WriteFrame(ctx, b.file, billboard(sign, b.result), 0xFF090909)) return false;
+        if (!WriteFrame(ctx, b.file, billboard(sign, b.result), kArtKey)) return false;
     }
 
     // The keeper's restart: V passes to the left back, C to the right (frames 0 and 1 light
@@ -265,7 +266,7 @@ bool WriteSigns(const AssetContext& ctx) {
     };
     if (!PlainSprite(ctx, "ui\\gfp.zef", "ui/gfp.dds", keys(-1))) return false;
     // The frames are added over the picture: their key is black.
-    if (!WriteFrame(ctx, "ui/gfp2.bmp", keys(0), 0xFF000000) || !WriteFrame(ctx, "ui/gfp3.bmp", keys(1), 0xFF000000)) return false;
+    if (!WriteFrame(ctx, "ui/gfp2.bmp", keys(0), kBlackKey) || !WriteFrame(ctx, "ui/gfp3.bmp", keys(1), kBlackKey)) return false;
 
     // The duel: a bright prompt that pulses (frame 0 lit, the own picture dim).
     if (!BlankPictureFor(ctx, "ui\\pd.zef", &img)) return false;
@@ -277,7 +278,7 @@ bool WriteSigns(const AssetContext& ctx) {
         return d;
     };
     if (!PlainSprite(ctx, "ui\\pd.zef", "ui/pd.dds", duel(false))) return false;
-    if (!WriteFrame(ctx, "ui/pd2.bmp", duel(true), 0xFF000000)) return false;
+    if (!WriteFrame(ctx, "ui/pd2.bmp", duel(true), kBlackKey)) return false;
 
     // The clock panel: the score on the left, the half in blue, the clock on the right.
     if (!BlankPictureFor(ctx, "ui\\tbar.zef", &img)) return false;
@@ -329,7 +330,7 @@ bool WriteSigns(const AssetContext& ctx) {
         return r;
     };
     if (!PlainSprite(ctx, "ui\\sson.zef", "ui/sson.dds", ready(false))) return false;
-    if (!WriteFrame(ctx, "ui/sson2.bmp", ready(true), 0xFF090909)) return false;
+    if (!WriteFrame(ctx, "ui/sson2.bmp", ready(true), kArtKey)) return false;
 
     // The cut-in banners' own pictures (the match binds the character's picture instead).
     for (const char* banner : {"ui\\ss1.zef", "ui\\ss2.zef"}) {
@@ -426,11 +427,11 @@ bool WriteWorldMarkers(const AssetContext& ctx) {
     };
     Image gold(16, 16, 0);
     gold.VerticalGradient(0, 0, 16, 16, 0xfffff0a0, 0xfff2a020);
-    if (!WriteTex(ctx, "ui/arr.dds", gold, 0xFF000000)) return false;
+    if (!WriteTex(ctx, "ui/arr.dds", gold, kBlackKey)) return false;
     if (!WriteOneQuadSprite(ctx, "UI\\arr.zef", arrow("ui/arr.dds", 1.0f, 0.0f))) return false;
     Image glow(16, 16, 0);
     glow.VerticalGradient(0, 0, 16, 16, WithAlpha(0xfff8c040, 200), WithAlpha(0xfff86020, 120));
-    if (!WriteTex(ctx, "ui/arr2.dds", glow, 0xFF000000)) return false;
+    if (!WriteTex(ctx, "ui/arr2.dds", glow, kBlackKey)) return false;
     if (!WriteOneQuadSprite(ctx, "UI\\arr2.zef", arrow("ui/arr2.dds", 1.45f, -1.0f))) return false;
 
     // The emotion icons above a head (the match places them at y 50), facing the camera's side.
@@ -441,7 +442,7 @@ bool WriteWorldMarkers(const AssetContext& ctx) {
         Image own(64, 64, 0);
         own.FillCircle(32, 32, 26, Pal("cream"));
         for (int i = 0; i < 3; ++i) own.FillCircle(20.0f + 12 * i, 32, 4, Pal("shade"));
-        if (!WriteTex(ctx, "emotion/emo.dds", own, 0xFF090909) || !WriteOneQuadSprite(ctx, "emotion\\emo.zef", p)) return false;
+        if (!WriteTex(ctx, "emotion/emo.dds", own, kArtKey) || !WriteOneQuadSprite(ctx, "emotion\\emo.zef", p)) return false;
         // 1 surprise, 2 anger, 3 delight, 4 a sweat drop, 5 dizzy.
         Image icons[5];
         for (Image& i : icons) i = Image(64, 64, 0);
@@ -466,7 +467,7 @@ bool WriteWorldMarkers(const AssetContext& ctx) {
         }
         icons[4].StrokeCircle(32, 32, 16, 3, 0xfff6f0dd);
         for (int i = 0; i < 5; ++i)
-            if (!WriteFrame(ctx, "emotion/" + std::to_string(i + 1) + ".bmp", icons[i], 0xFF090909)) return false;
+            if (!WriteFrame(ctx, "emotion/" + std::to_string(i + 1) + ".bmp", icons[i], kArtKey)) return false;
     }
 
     // The pass arrow on the grass ahead of the passer, turned toward the receiver; chevrons
@@ -484,9 +485,9 @@ bool WriteWorldMarkers(const AssetContext& ctx) {
             }
             return img;
         };
-        if (!WriteTex(ctx, "ui/pt.dds", chevrons(0, false), 0xFF090909) || !WriteOneQuadSprite(ctx, "ui\\pt.zef", p)) return false;
+        if (!WriteTex(ctx, "ui/pt.dds", chevrons(0, false), kArtKey) || !WriteOneQuadSprite(ctx, "ui\\pt.zef", p)) return false;
         for (int f = 0; f < 4; ++f)
-            if (!WriteFrame(ctx, "ui/pt" + std::to_string(f + 2) + ".bmp", chevrons(f / 4.0f, true), 0xFF090909)) return false;
+            if (!WriteFrame(ctx, "ui/pt" + std::to_string(f + 2) + ".bmp", chevrons(f / 4.0f, true), kArtKey)) return false;
     }
 
     // The free-ball marker where a lofted ball will land, and the cursor's marker (scaled by 20
@@ -494,12 +495,12 @@ bool WriteWorldMarkers(const AssetContext& ctx) {
     {
         ZefPart p = Part("landing", "ui/ftg.dds");
         AddDisc(p, 13, -4.6f, 16);
-        if (!WriteTex(ctx, "ui/ftg.dds", Ring(64, WithAlpha(0xfff2c14e, 230), 0.7f, 0.95f, true), 0xFF090909) ||
+        if (!WriteTex(ctx, "ui/ftg.dds", Ring(64, WithAlpha(0xfff2c14e, 230), 0.7f, 0.95f, true), kArtKey) ||
             !WriteOneQuadSprite(ctx, "ui\\ftg.zef", p))
             return false;
         ZefPart q = Part("cursor", "ui/pick.dds");
         AddDisc(q, 1, 0, 16);
-        if (!WriteTex(ctx, "ui/pick.dds", Ring(64, WithAlpha(0xff60e0ff, 230), 0.78f, 0.96f, true), 0xFF090909) ||
+        if (!WriteTex(ctx, "ui/pick.dds", Ring(64, WithAlpha(0xff60e0ff, 230), 0.78f, 0.96f, true), kArtKey) ||
             !WriteOneQuadSprite(ctx, "ui\\pick.zef", q))
             return false;
     }
@@ -512,7 +513,7 @@ bool WriteEffects(const AssetContext& ctx) {
         ZefPart p = Part("ray", "ui/exp.dds");
         AddQuad(p, {6, -5, 0}, {26, -5, 0}, {26, 45, 0}, {6, 45, 0});
         p.base = WorldAxesBase();
-        if (!WriteTex(ctx, "ui/exp.dds", Glow(32, 64, 0xfffff0c0, 1.6f, true), 0xFF000000, DdsFormat::Rgb24) ||
+        if (!WriteTex(ctx, "ui/exp.dds", Glow(32, 64, 0xfffff0c0, 1.6f, true), kBlackKey, DdsFormat::Rgb24) ||
             !WriteOneQuadSprite(ctx, "ui\\exp.zef", p))
             return false;
     }
@@ -522,7 +523,7 @@ bool WriteEffects(const AssetContext& ctx) {
         ZefPart p = Part("smoke", "ui/smoke.dds");
         AddQuad(p, {-8, -0.8f, 0}, {8, -0.8f, 0}, {8, 19.2f, 0}, {-8, 19.2f, 0});
         p.base = WorldAxesBase();
-        if (!WriteTex(ctx, "ui/smoke.dds", Flames(64, 64, 0xfffff4d6, 0xff808890, 3), 0xFF090909, DdsFormat::Rgb24) ||
+        if (!WriteTex(ctx, "ui/smoke.dds", Flames(64, 64, 0xfffff4d6, 0xff808890, 3), kArtKey, DdsFormat::Rgb24) ||
             !WriteOneQuadSprite(ctx, "ui\\smoke.zef", p))
             return false;
         const struct {
@@ -535,14 +536,14 @@ bool WriteEffects(const AssetContext& ctx) {
                      {"ui/smoke8.bmp", 0xffffffff, 0xffd0a020}};
         unsigned seed = 11;
         for (const auto& f : fires)
-            if (!WriteFrame(ctx, f.file, Flames(64, 64, f.hot, f.cool, seed++), 0xFF000000)) return false;
+            if (!WriteFrame(ctx, f.file, Flames(64, 64, f.hot, f.cool, seed++), kBlackKey)) return false;
     }
     // The skill aura: a column of blue light, drawn three times turned about the player.
     {
         ZefPart p = Part("aura", "ui/nskill.dds");
         AddQuad(p, {-16, -5, 0}, {16, -5, 0}, {16, 75, 0}, {-16, 75, 0});
         p.base = WorldAxesBase();
-        if (!WriteTex(ctx, "ui/nskill.dds", Flames(32, 64, 0xffc8f0ff, 0xff2050c0, 41), 0xFF090909, DdsFormat::Rgb24) ||
+        if (!WriteTex(ctx, "ui/nskill.dds", Flames(32, 64, 0xffc8f0ff, 0xff2050c0, 41), kArtKey, DdsFormat::Rgb24) ||
             !WriteOneQuadSprite(ctx, "ui\\nskill.zef", p))
             return false;
     }
@@ -564,7 +565,7 @@ bool WriteEffects(const AssetContext& ctx) {
             float ring = 0.5f + 0.5f * std::cos(v * 6 * kPi);
             band.FillRect(0, y, 32, y + 1, MixArgb(0xff000000, 0xffc0e8ff, ring * (1 - v) * 0.9f));
         }
-        if (!WriteTex(ctx, "ui/gksmoke.dds", band, 0xFF000000, DdsFormat::Rgb24) || !WriteOneQuadSprite(ctx, "ui\\gksmoke.zef", p))
+        if (!WriteTex(ctx, "ui/gksmoke.dds", band, kBlackKey, DdsFormat::Rgb24) || !WriteOneQuadSprite(ctx, "ui\\gksmoke.zef", p))
             return false;
     }
     return true;
@@ -581,13 +582,13 @@ bool WriteSmallFaces(const AssetContext& ctx) {
         if (std::find(done.begin(), done.end(), r.smallFacePath) != done.end()) continue;
         done.push_back(r.smallFacePath);
         Image portrait;
-        if (!ReadWrittenPicture(ctx, r.facePath, 0xff090909, &portrait)) return false;
+        if (!ReadWrittenPicture(ctx, r.facePath, kArtKey, &portrait)) return false;
         Image small = Downscale(portrait, 48, 48);
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 48; ++x)
                 if (std::hypot(x + 0.5f - 24, y + 0.5f - 24) > 23) small.Set(x, y, 0);
         small.StrokeCircle(24, 24, 22.5f, 1.5f, Pal("gold"));
-        if (!WriteFrame(ctx, r.smallFacePath, small, 0xFF090909)) return false;
+        if (!WriteFrame(ctx, r.smallFacePath, small, kArtKey)) return false;
     }
     return true;
 }
@@ -618,7 +619,7 @@ bool WriteCutIns(const AssetContext& ctx, const std::vector<TeamColours>& teams)
         img.Line(4, 123, 232, 123, 3, trim);
         if (who) {
             Image portrait;
-            if (!ReadWrittenPicture(ctx, who->facePath, 0xff090909, &portrait)) return false;
+            if (!ReadWrittenPicture(ctx, who->facePath, kArtKey, &portrait)) return false;
             img.Draw(Downscale(portrait, 120, 120), 68, 4);
         } else {
             DrawBall(img, 128, 64, 44);

@@ -17,6 +17,7 @@
 #include "assets/out_files.h"
 #include "assets/texture_writer.h"
 #include "assets/zef_writer.h"
+#include "core/kit/colour_keys.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ Image BallPicture() {
 
 bool WriteBall(const AssetContext& ctx) {
     const std::string tex = "ball/ball0.dds";
-    if (!WriteTex(ctx, tex, BallPicture(), 0xFFFF0000, DdsFormat::Rgb24)) return false;
+    if (!WriteTex(ctx, tex, BallPicture(), kRedKey, DdsFormat::Rgb24)) return false;
     ZefPart p = TexturedPart("ball", tex);
     AddEllipsoid(p, {0, 0, 0}, {5, 5, 5}, 12, 8);
     // Twenty frames of one turn forward about x: the carried ball rolls one a frame.
@@ -98,7 +99,7 @@ Image SoftDisc(int size, Argb colour, int alpha) {
 // A flat shadow on the grass: identity base, so the disc (x-y in the file) lies in x-z.
 bool WriteShadow(const AssetContext& ctx, const std::string& zefName, const std::string& tex, float radius, float depth,
                  int keyframes) {
-    if (!WriteTex(ctx, tex, SoftDisc(32, 0xff10161c, 150), 0xFF000000)) return false;
+    if (!WriteTex(ctx, tex, SoftDisc(32, 0xff10161c, 150), kBlackKey)) return false;
     ZefPart p = TexturedPart("shadow", tex);
     AddDisc(p, radius, depth, 16);
     for (int k = 0; k < keyframes; ++k) p.keyframes.push_back(MatrixIdentity());
@@ -239,13 +240,13 @@ ZefPart GoalFrames(const std::string& tex) {
 
 bool WritePitches(const AssetContext& ctx) {
     const std::string chalk = "stadium/chalk.bmp", runoff = "stadium/runoff.bmp";
-    if (!WriteTex(ctx, chalk, Image(8, 8, 0xfff2f6f0), 0xff000000)) return false;
-    if (!WriteTex(ctx, runoff, RunOffPicture(), 0xff000000)) return false;
+    if (!WriteTex(ctx, chalk, Image(8, 8, 0xfff2f6f0), kBlackKey)) return false;
+    if (!WriteTex(ctx, runoff, RunOffPicture(), kBlackKey)) return false;
     unsigned seed = 1;
     for (const PitchStyle& s : kPitches) {
         std::string base = s.file;  // "stadium\gd1.zef" -> "stadium/gd1_grass.bmp"
         base = "stadium/" + base.substr(8, base.size() - 12) + "_grass.bmp";
-        if (!WriteTex(ctx, base, GrassPicture(s, seed++), 0xff000000)) return false;
+        if (!WriteTex(ctx, base, GrassPicture(s, seed++), kBlackKey)) return false;
         ZefFile zef;
         ZefPart grass = TexturedPart("grass", base);
         AddQuad(grass, {-500, 0, 1000}, {500, 0, 1000}, {500, 0, -1000}, {-500, 0, -1000}, {0, 0, 1, 1});
@@ -325,8 +326,8 @@ void StandSlope(ZefPart& p, const StandSide& s, float lift, float uTiles, float 
 
 bool WriteStands(const AssetContext& ctx) {
     const std::string seats = "stadium/seats.bmp", concrete = "stadium/concrete.bmp";
-    if (!WriteTex(ctx, seats, SeatsPicture(), 0xff000000)) return false;
-    if (!WriteTex(ctx, concrete, ConcretePicture(), 0xff000000)) return false;
+    if (!WriteTex(ctx, seats, SeatsPicture(), kBlackKey)) return false;
+    if (!WriteTex(ctx, concrete, ConcretePicture(), kBlackKey)) return false;
     ZefPart slope = TexturedPart("seats", seats), walls = TexturedPart("walls", concrete);
     for (const StandSide& s : kStands) {
         float len = std::hypot(s.bx - s.ax, s.bz - s.az);
@@ -372,7 +373,7 @@ bool WriteStands(const AssetContext& ctx) {
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 128; ++x)
             if (crowd.At(x, y) == 0xff00ff00) crowd.Set(x, y, 0);
-    if (!WriteTex(ctx, "stadium/viewer.dds", crowd, 0xFF00FF00)) return false;
+    if (!WriteTex(ctx, "stadium/viewer.dds", crowd, kGreenKey)) return false;
     ZefPart people = TexturedPart("crowd", "stadium/viewer.dds");
     for (const StandSide& s : kStands) {
         float len = std::hypot(s.bx - s.ax, s.bz - s.az);
@@ -392,7 +393,7 @@ bool WriteStands(const AssetContext& ctx) {
     DrawSkyline(end, 128, 380.0f, 29);
     sky.Draw(side, 0, 0);
     sky.Draw(end, 0, 128);
-    if (!WriteTex(ctx, "stadium/outside.dds", sky, 0xFF00FF00)) return false;
+    if (!WriteTex(ctx, "stadium/outside.dds", sky, kGreenKey)) return false;
     ZefPart wall1 = TexturedPart("side", "stadium/outside.dds");
     AddQuad(wall1, {-1000, 0, -1500}, {-1000, 0, 1500}, {-1000, 430, 1500}, {-1000, 430, -1500}, {0, 0, 1, 0.5f});
     wall1.base = WorldAxesBase();
@@ -441,9 +442,9 @@ bool WriteBoards(const AssetContext& ctx) {
     if (!WriteTex(ctx, "stadium/logo.dds", BoardPicture("VARNELIA", "SIX-A-SIDE", 0xff1e3a80, 0xfff6f0dd, 0xfff2c14e),
                   0xFF0FFF00, DdsFormat::Rgb24))
         return false;
-    if (!WriteTex(ctx, "stadium/2.bmp", BoardPicture("STAR COLA", "ICE COLD", 0xff22141a, 0xffe8483a, 0xfff6f0dd), 0xFF090909))
+    if (!WriteTex(ctx, "stadium/2.bmp", BoardPicture("STAR COLA", "ICE COLD", 0xff22141a, 0xffe8483a, 0xfff6f0dd), kArtKey))
         return false;
-    if (!WriteTex(ctx, "stadium/3.bmp", BoardPicture("GOAL FM", "98.7", 0xff141c2c, 0xfff2c14e, 0xfff6f0dd), 0xFF090909))
+    if (!WriteTex(ctx, "stadium/3.bmp", BoardPicture("GOAL FM", "98.7", 0xff141c2c, 0xfff2c14e, 0xfff6f0dd), kArtKey))
         return false;
     ZefPart p = TexturedPart("board", "stadium/logo.dds");
     const float hw = 165, y0 = -5, y1 = 27, foot = (y1 - y0) * std::tan(18.0f * kPi / 180.0f);
@@ -461,7 +462,7 @@ bool WriteNets(const AssetContext& ctx) {
     for (int i = 0; i < 32; ++i) {
         for (int k : {0, 1, 16, 17}) net.Set(i, k, 0xfff0f4f0), net.Set(k, i, 0xfff0f4f0);
     }
-    if (!WriteTex(ctx, "stadium/net.dds", net, 0xFF000000)) return false;
+    if (!WriteTex(ctx, "stadium/net.dds", net, kBlackKey)) return false;
     const float cell = 32.0f;  // units a picture repeat
     // The side net of the +x post of the goal at +z; the match draws it four times.
     ZefPart side = TexturedPart("side", "stadium/net.dds");
@@ -485,7 +486,7 @@ bool WriteGoalMark(const AssetContext& ctx) {
     Image img(64, 64, 0);
     img.StrokeCircle(32, 32, 28, 4, WithAlpha(Pal("chalk"), 200));
     img.FillCircle(32, 32, 8, WithAlpha(Pal("chalk"), 200));
-    if (!WriteTex(ctx, "stadium/gdmark.dds", img, 0xFF191919)) return false;
+    if (!WriteTex(ctx, "stadium/gdmark.dds", img, kMarkKey)) return false;
     // Flat on the grass (identity base: the file's x and y become the ground's x and -z), laid
     // so that from the match camera's side (-x, looking across) the picture stands upright:
     // its top toward +x, its right toward +z.

@@ -13,13 +13,13 @@
 #include "assets/match_cast.h"
 #include "assets/out_files.h"
 #include "assets/sprite_writer.h"
+#include "core/kit/colour_keys.h"
 #include "data/characters.h"
 #include "data/rosters.h"
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr Argb kKey = 0xff090909;
 
 const std::set<std::string> kKinds = {"human", "heavy", "reptile", "serpent", "alien", "demon", "clown"};
 const std::set<std::string> kClothes = {"kit", "casual", "tracksuit", "suit", "blouse", "coat"};
@@ -481,7 +481,7 @@ bool WritePortraits(const AssetContext& ctx) {
         const TeamColours* team = nullptr;
         if (!TeamOfRow(r, teams, &team)) return false;
         const Mood mood = MoodOfRowPicture(r, NumberOfFile(r.file));
-        if (!WriteFrame(ctx, r.file, Portrait(r, *team, mood), kKey)) return false;
+        if (!WriteFrame(ctx, r.file, Portrait(r, *team, mood), kArtKey)) return false;
     }
     return true;
 }

@@ -11,6 +11,7 @@
 #include "assets/page_writer.h"
 #include "assets/sprite_writer.h"
 #include "assets/text_encoding.h"
+#include "core/kit/colour_keys.h"
 
 namespace {
 
@@ -212,9 +213,9 @@ Image LogoSkyline(bool withTitle) {
 bool WriteLogos(const AssetContext& ctx) {
     // Drawn additively over black: the dark parts of each picture leave the screen dark.
     if (!WriteSprite(ctx, "skyline\\uj.zef", "skyline/uj.dds", LogoEmblem())) return false;
-    if (!WriteFrame(ctx, "skyline/JH.bmp", LogoSixASide(), 0xff000000)) return false;
+    if (!WriteFrame(ctx, "skyline/JH.bmp", LogoSixASide(), kBlackKey)) return false;
     if (!WriteSprite(ctx, "skyline\\skyline.zef", "skyline/skyline0.dds", LogoSkyline(false))) return false;
-    return WriteFrame(ctx, "skyline/skyline.bmp", LogoSkyline(true), 0xff000000);
+    return WriteFrame(ctx, "skyline/skyline.bmp", LogoSkyline(true), kBlackKey);
 }
 
 }  // namespace

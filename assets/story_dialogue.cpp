@@ -25,6 +25,7 @@
 #include "assets/out_files.h"
 #include "assets/sprite_writer.h"
 #include "assets/text_encoding.h"
+#include "core/kit/colour_keys.h"
 #include "core/tokens.h"
 #include "data/characters.h"
 #include "data/profile.h"
@@ -36,7 +37,6 @@
 
 namespace {
 
-constexpr Argb kKey = 0xff090909;
 constexpr int kDc51Values = 78;
 // The text box shows 700 pixels of the 28-pixel font: 25 two-byte characters, or twice as
 // many one-byte ones. A line keeps to 24 of them (48 bytes in either code page).
@@ -96,7 +96,7 @@ bool WriteMarks(const AssetContext& ctx) {
     lit.FillPolygon({{8, h * 0.36f}, {w - 8, h * 0.36f}, {w / 2, h - 9}}, Pal("floodlight"));
     TextureOptions black;
     black.matte = 0xff000000;
-    return WriteSprite(ctx, "dlg/pe.zef", "dlg/pe.dds", img, black) && WriteFrame(ctx, "dlg/pe1.bmp", lit, 0xff000000, black);
+    return WriteSprite(ctx, "dlg/pe.zef", "dlg/pe.dds", img, black) && WriteFrame(ctx, "dlg/pe1.bmp", lit, kBlackKey, black);
 }
 
 // The backdrop frames the scene top and bottom and lets the scrolling background show between.
@@ -216,7 +216,7 @@ bool WriteLocations(const AssetContext& ctx) {
     if (!WriteSprite(ctx, "dlg/dlgbg.zef", "dlg/dlgbg.dds", Place(3, w, h))) return false;
     const char* const slots[] = {"dlg/02.bmp", "dlg/03.bmp", "dlg/04.bmp"};
     for (int k = 0; k < 3; ++k)
-        if (!WriteFrame(ctx, slots[k], Place(k, w, h), kKey)) return false;
+        if (!WriteFrame(ctx, slots[k], Place(k, w, h), kArtKey)) return false;
     return true;
 }
 
@@ -308,7 +308,7 @@ bool WritePortraitMoods(const AssetContext& ctx, const std::vector<std::string>&
         if (dot == std::string::npos || digits == dot) return Fail("a portrait file needs its number: " + f);
         Image img;
         if (!DrawMoodPortrait(ctx, f, atoi(f.substr(digits, dot - digits).c_str()), &img)) return false;
-        if (!WriteFrame(ctx, f, img, kKey)) return false;
+        if (!WriteFrame(ctx, f, img, kArtKey)) return false;
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "assets/page_writer.h"
 #include "assets/sprite_writer.h"
 #include "assets/text_encoding.h"
+#include "core/kit/colour_keys.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ bool WriteButtons(const AssetContext& ctx, TextSet set, const std::string& folde
             return false;
         for (int row = 0; row < 4; ++row) {
             const std::string frame = folder + "sm" + std::to_string(row + 1) + (highlighted ? "" : "2") + ".bmp";
-            if (!Button(ctx, set, row, highlighted, false, &img) || !WriteFrame(ctx, frame, img, 0xff090909)) return false;
+            if (!Button(ctx, set, row, highlighted, false, &img) || !WriteFrame(ctx, frame, img, kArtKey)) return false;
         }
     }
     return true;
@@ -104,8 +105,8 @@ bool GenerateStoryHub(const AssetContext& ctx) {
     if (!WriteButtons(ctx, TextSet::Traditional, "ui/") || !WriteButtons(ctx, TextSet::Simplified, "gbui/")) return false;
     // The locked buttons are one pair for both sets.
     Image img;
-    if (!Button(ctx, TextSet::Simplified, 1, true, true, &img) || !WriteFrame(ctx, "ui/sm6.bmp", img, 0xff090909) ||
-        !Button(ctx, TextSet::Simplified, 1, false, true, &img) || !WriteFrame(ctx, "ui/sm66.bmp", img, 0xff090909))
+    if (!Button(ctx, TextSet::Simplified, 1, true, true, &img) || !WriteFrame(ctx, "ui/sm6.bmp", img, kArtKey) ||
+        !Button(ctx, TextSet::Simplified, 1, false, true, &img) || !WriteFrame(ctx, "ui/sm66.bmp", img, kArtKey))
         return false;
     return WritePage(ctx, "tk50_help");
 }

@@ -15,10 +15,10 @@
 #include "assets/sprite_writer.h"
 #include "assets/text_encoding.h"
 #include "assets/texture_writer.h"
+#include "core/kit/colour_keys.h"
 
 namespace {
 
-constexpr Argb kKey = 0xff090909;
 constexpr int kItemSize = 144;  // twice the grid cell, so the enlarged item stays sharp
 constexpr float kPi = 3.14159265f;
 
@@ -196,7 +196,7 @@ bool WriteItemPictures(const AssetContext& ctx) {
             Tile(img, column);
             kDraw[row](img, column);
             if (!GradeBadge(img, column)) return Fail("cannot render an item's grade");
-            if (!WriteFrame(ctx, "item/" + std::to_string(4 * row + column + 1) + ".bmp", img, kKey, opts)) return false;
+            if (!WriteFrame(ctx, "item/" + std::to_string(4 * row + column + 1) + ".bmp", img, kArtKey, opts)) return false;
         }
     // The sheet's own picture: the closed look, a padlock on a dark tile.
     Image closed(kItemSize, kItemSize, 0);
@@ -224,8 +224,8 @@ bool WriteCursorAndMark(const AssetContext& ctx) {
         if (glow) img.StrokeRoundedRect(1, 1, w - 1, h - 1, 14, 2, WithAlpha(Pal("floodlight"), glow));
         return img;
     };
-    if (!WriteFrame(ctx, "item/itar2.bmp", Frame(Pal("gold"), 230), kKey) ||
-        !WriteFrame(ctx, "item/itar3.bmp", Frame(MixArgb(Pal("gold"), Pal("floodlight"), 0.5f), 140), kKey) ||
+    if (!WriteFrame(ctx, "item/itar2.bmp", Frame(Pal("gold"), 230), kArtKey) ||
+        !WriteFrame(ctx, "item/itar3.bmp", Frame(MixArgb(Pal("gold"), Pal("floodlight"), 0.5f), 140), kArtKey) ||
         !WriteSprite(ctx, "item\\itar.zef", "item/itar.dds", Frame(Pal("goldDeep"), 0)))
         return false;
 

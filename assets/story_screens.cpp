@@ -13,6 +13,7 @@
 #include "assets/page_writer.h"
 #include "assets/sprite_writer.h"
 #include "assets/text_encoding.h"
+#include "core/kit/colour_keys.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ bool WriteShirtNumbers(const AssetContext& ctx) {
     TextureOptions opts;
     opts.matte = Pal("panel");
     for (int k = 0; k < 5; ++k)
-        if (!WriteFrame(ctx, files[k], ShirtPicture(blank, numbers[k], Pal(k % 2 ? "teamRed" : "teamBlue")), 0xff000000, opts))
+        if (!WriteFrame(ctx, files[k], ShirtPicture(blank, numbers[k], Pal(k % 2 ? "teamRed" : "teamBlue")), kBlackKey, opts))
             return false;
     return WriteSprite(ctx, "UI/no.zef", "UI/no.dds", ShirtPicture(blank, "", Pal("teamBlue")));
 }
@@ -208,7 +209,7 @@ bool WriteTypePictures(const AssetContext& ctx) {
     TextureOptions opts;
     opts.matte = Pal("panel");
     for (int k = 0; k < 3; ++k)
-        if (!WriteFrame(ctx, files[k], TypePicture(blank, k), 0xff000000, opts)) return false;
+        if (!WriteFrame(ctx, files[k], TypePicture(blank, k), kBlackKey, opts)) return false;
     return WriteSprite(ctx, "UI/defpos.zef", "UI/defpos.dds", TypePicture(blank, 3));
 }
 
@@ -325,11 +326,11 @@ bool WriteChapterCards(const AssetContext& ctx) {
         Image img;
         const std::string name = "ch" + std::to_string(k + 1) + ".bmp";
         if (k < 3) {
-            if (!CardPicture(ctx, TextSet::Simplified, k, blank, &img) || !WriteFrame(ctx, "gbui/" + name, img, 0xffff00ff))
+            if (!CardPicture(ctx, TextSet::Simplified, k, blank, &img) || !WriteFrame(ctx, "gbui/" + name, img, kMagentaKey))
                 return false;
         }
         if (!CardPicture(ctx, k < 3 ? TextSet::Traditional : TextSet::Simplified, k, blank, &img) ||
-            !WriteFrame(ctx, "ui/" + name, img, 0xffff00ff))
+            !WriteFrame(ctx, "ui/" + name, img, kMagentaKey))
             return false;
     }
     return true;

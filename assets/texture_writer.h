@@ -7,6 +7,7 @@
 
 #include "assets/generator.h"
 #include "assets/image.h"
+#include "core/kit/colour_keys.h"
 
 enum class DdsFormat {
     Auto,   // by the picture's alpha: all opaque -> Rgb24, only 0 and 255 -> Dxt1, else Dxt5
@@ -20,7 +21,7 @@ enum class DdsFormat {
 // So the writers keep the key off every opaque texel (nudged by one step, checked again
 // after compression) and put the exact key colour where the picture is transparent.
 struct TextureOptions {
-    Argb colourKey = 0xff090909;
+    Argb colourKey = kArtKey;
     DdsFormat format = DdsFormat::Auto;
     // A ".bmp" has no alpha: soft edges are blended over this colour, and texels with less
     // than half coverage become the key. Pictures drawn additively use black.

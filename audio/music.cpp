@@ -5,8 +5,8 @@
 #include <string>
 
 #include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/named_globals.h"
-#include "data/rosters.h"
 #include "platform/sound.h"
 #include "platform/trace.h"
 
@@ -63,13 +63,12 @@ void StopAllMusic() {
         if (g_music[i]) g_music[i]->Stop();
 }
 
-void PlayMatchMusic() {
-    int32_t team = g_teamBId;
+void PlayMatchMusic(int32_t team) {
     // Ids that name no team choose no track and leave the music as it is.
     if (team >= 0 && team < kTeamIdCount && kMatchTrackByTeam[team] >= 0)
         PlayMusicTrack(kMatchTrackByTeam[team], true);
     if (!g_soundBank) return;
-    if (!g_soundBank->IsLooping(11)) g_soundBank->Play(11, true);
+    if (!g_soundBank->IsLooping(kSoundCrowd)) g_soundBank->Play(kSoundCrowd, true);
 }
 
 void PlayExclusiveLoop(int slot) {

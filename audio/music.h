@@ -24,7 +24,7 @@ extern MusicTrack* g_music[kMusicTrackCount];
 // Updates the given track and stops the thirteen others.
 void PlayMusicTrack(int track, bool loop);
 void StopAllMusic();
-// The match frames' music: the track of team B's id and the crowd loop (sound 11).
-void PlayMatchMusic();
+// The match frames' music: the track of team B's id and the crowd loop (kSoundCrowd).
+void PlayMatchMusic(int32_t teamBId);
 // Keeps sound `slot` looping and stops every other looping sound among slots 0 to 19.
 void PlayExclusiveLoop(int slot);

@@ -53,3 +53,11 @@ void SoundBank::StopAll() {
 }
 
 bool SoundBank::IsLooping(int slot) const { return slot >= 0 && slot < 50 && loopFlags[slot]; }
+
+void PlaySound(int slot) {
+    if (g_soundBank) g_soundBank->Play(slot, false);
+}
+
+void StopSounds() {
+    if (g_soundBank) g_soundBank->StopAll();
+}

@@ -26,3 +26,7 @@ public:
 };
 
 extern SoundBank* g_soundBank;
+
+// Plays a slot of the bank once; silent before the bank exists.
+void PlaySound(int slot);
+void StopSounds();

@@ -3,7 +3,8 @@
 #pragma once
 #include <cstdint>
 
-constexpr int kSoundSlotCount = 39;  // slots 0 to 38
+#include "audio/sound_slots.h"
+
 constexpr int kMusicTrackCount = 14;
 constexpr int kTeamIdCount = 20;     // ids 0 to 9 the teams, 18 and 19 the two LAN sides
 

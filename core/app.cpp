@@ -38,11 +38,13 @@ uint8_t g_leftButton = 0, g_rightButton = 0, g_doubleClick = 0;
 int32_t g_windowed = 0, g_developerMode = 0, g_big5FileSet = 0;
 uint8_t g_debugOverlayOn = 0;
 float g_debugXyz[3] = {};
+float g_spinAngle = 1.0f;  // the logos' mask starts opaque
 Sprite* g_helpButtonSprite = nullptr;
 int32_t g_prizeByTeam[20] = {};
 uint64_t g_framesRun = 0;
 void (*g_frameStartHook)() = nullptr;
 void (*g_quitHook)() = nullptr;
+OverlayMatchFacts (*g_overlayMatchFacts)() = nullptr;
 
 VN_GLOBALS(Var("g_hwnd", g_hwnd), Var("g_device", g_device), Var("g_fonts", g_fonts),
            Var("g_maxTextureWidth", g_maxTextureWidth), Var("g_maxTextureHeight", g_maxTextureHeight),
@@ -56,7 +58,8 @@ VN_GLOBALS(Var("g_hwnd", g_hwnd), Var("g_device", g_device), Var("g_fonts", g_fo
            Var("g_rightButton", g_rightButton), Var("g_doubleClick", g_doubleClick),
            Var("g_windowed", g_windowed), Var("g_developerMode", g_developerMode),
            Var("g_big5FileSet", g_big5FileSet), Var("g_debugOverlayOn", g_debugOverlayOn),
-           Var("g_debugXyz", g_debugXyz), Var("g_helpButtonSprite", g_helpButtonSprite),
+           Var("g_debugXyz", g_debugXyz), Var("g_spinAngle", g_spinAngle),
+           Var("g_helpButtonSprite", g_helpButtonSprite),
            Var("g_prizeByTeam", g_prizeByTeam), Var("g_framesRun", g_framesRun));
 
 namespace {
@@ -292,10 +295,15 @@ void DrawDebugOverlay(uint32_t colour) {
              shownRate, (int)g_debugXyz[0], (int)g_debugXyz[1], (int)g_debugXyz[2], g_token, g_mouseX,
              g_mouseY, g_maxTextureHeight, g_maxTextureWidth);
     DrawFontText(g_fonts[kFontText16], line, -1, 10, 10, 790, 60, TextAlign::Left, colour);
-    // The second line names the controlled player and the frame time; the match fills
-    // these in once it exists.
+    // The second line: the match's controlled player, its frame skipping ("of every n
+    // frames, m are left undrawn") and its last frame time.
+    const OverlayMatchFacts m = g_overlayMatchFacts ? g_overlayMatchFacts() : OverlayMatchFacts{};
     char utf8[256], bytes[256];
-    snprintf(utf8, sizeof utf8, "玩家控制=%d P 沒有抽格 RTime=%d", 0, 0);
+    if (m.skipping)
+        snprintf(utf8, sizeof utf8, "玩家控制=%d P 每%d格抽%d格 RTime=%d", m.controlled, m.skipReload + 2,
+                 m.skipReload + 1, (int)m.frameTimeMs);
+    else
+        snprintf(utf8, sizeof utf8, "玩家控制=%d P 沒有抽格 RTime=%d", m.controlled, (int)m.frameTimeMs);
     if (Utf8ToCodePage(GetTextCodePage(), utf8, bytes, sizeof bytes))
         DrawFontText(g_fonts[kFontText16], bytes, -1, 10, 60, 790, 120, TextAlign::Left, colour);
 }

@@ -41,7 +41,10 @@ extern uint8_t g_leftButton, g_rightButton, g_doubleClick;
 extern int32_t g_windowed, g_developerMode, g_big5FileSet;
 extern uint8_t g_debugOverlayOn;
 extern float g_debugXyz[3];
-extern Sprite* g_helpButtonSprite;  // "UI\onhelp.zef": the screen kit loads it at start-up and frees it at shutdown
+// The logos' mask alpha while Token 0 runs (1 at start), then a free-running angle that the
+// title menu, the LAN menu, new-player creation and the match advance by 0.01 a frame.
+extern float g_spinAngle;
+extern Sprite* g_helpButtonSprite;  // "UI\onhelp.zef": core/screen_kit.h loads it at start-up and frees it at shutdown
 extern int32_t g_prizeByTeam[20];
 
 // RunFrame's dispatch table: the frame function of each Token in the order they are tested.
@@ -58,6 +61,18 @@ extern FrameEntry g_frameFunctions[kFrameFunctionCount];
 // (the window's destruction, developer Escape) before the quit message (the session closes).
 extern void (*g_frameStartHook)();
 extern void (*g_quitHook)();
+
+// What the developer overlay's second line tells of the match, which sits above the shell:
+// the human's controlled player, whether frame skipping is in force with its countdown's
+// reload, and the last match frame's time. The game's wiring hands it over; without it the
+// line shows zeros.
+struct OverlayMatchFacts {
+    int32_t controlled;
+    bool skipping;
+    int32_t skipReload;
+    float frameTimeMs;
+};
+extern OverlayMatchFacts (*g_overlayMatchFacts)();
 
 // Due frames seen by RunFrame so far (the headless runner and the benchmarks count frames with it).
 extern uint64_t g_framesRun;

@@ -2,8 +2,9 @@
 #include "core/background.h"
 
 #include "core/app.h"
-#include "core/named_globals.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
+#include "core/named_globals.h"
 
 float g_scrollX = 0.0f, g_scrollY = 0.0f;
 Sprite* g_storyBackground = nullptr;
@@ -22,7 +23,7 @@ constexpr float kDepth = -114.0f;  // behind every picture the screens draw over
 void LoadStoryBackground() {
     if (g_storyBackground) return;
     g_storyBackground = new Sprite();
-    g_storyBackground->LoadFromText("ui/storybg.zef", g_device, 0xFF000000);
+    g_storyBackground->LoadFromText("ui/storybg.zef", g_device, kBlackKey);
 }
 
 void ReleaseStoryBackground() {

@@ -1,4 +1,4 @@
-// The mouse hit test and the random range shared by every screen.
+// The mouse hit test, the press edge and the random range shared by every screen.
 #include "core/helpers.h"
 
 #include "core/app.h"
@@ -6,6 +6,16 @@
 
 bool IsMouseInRect(int left, int right, int top, int bottom) {
     return left < g_mouseX && g_mouseX < right && top < g_mouseY && g_mouseY < bottom;
+}
+
+bool PressEdge(uint8_t& latch, bool down, bool taken) {
+    if (!down) {
+        latch = 1;
+        return false;
+    }
+    if (!latch || !taken) return false;
+    latch = 0;
+    return true;
 }
 
 int RandomRange(int a, int b) {

@@ -14,6 +14,17 @@ Sprite* g_fadeMask = nullptr;
 VN_GLOBALS(Var("g_transitionState", g_transitionState), Var("g_fadeAlpha", g_fadeAlpha),
            Var("g_fadeMask", g_fadeMask));
 
+void RequestToken(int32_t token) {
+    g_nextToken = token;
+    g_fading = 1;
+}
+
+bool ForceToken(int32_t token) {
+    if (g_fading && g_transitionState != 1) return false;
+    RequestToken(token);
+    return true;
+}
+
 namespace {
 
 // In single precision these give 34 frames out (alpha 0 to 0.99) and 33 in (0.97 to 0.01).

@@ -16,6 +16,14 @@ void DrawFadeMaskAt(float alpha);
 // Called by every frame function while g_fading is set, inside its open scene.
 void UpdateSceneTransition();
 
+// The one way to ask for another screen: starts the scene change to `token` (g_nextToken,
+// g_fading).
+void RequestToken(int32_t token);
+// Asks for `token` even while a scene change runs: one still fading out takes it as its new
+// target. One that has switched (fading in, or waiting black for a pair with an entry) is
+// not turned: false, and the caller asks again once it has ended.
+bool ForceToken(int32_t token);
+
 // One entry of the pair table: when g_token is `from` and g_nextToken is `to` (any, for
 // kAnyToken) and the condition holds, `before` runs, g_token := g_nextToken, the fade-in
 // starts, then `after` runs.

@@ -5,17 +5,21 @@
 #include <string>
 
 #include "audio/music.h"
+#include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/background.h"
 #include "core/camera.h"
 #include "core/helpers.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/model.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 #include "core/page_file.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
-#include "frontend/screen_kit.h"
+#include "core/transition.h"
 #include "match/match_load.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
@@ -37,8 +41,6 @@ VN_GLOBALS(Var("g_helpReturnToken", g_helpReturnToken), Var("g_controlsHelpTopic
 namespace {
 
 constexpr int kHelpTrack = 9;
-constexpr int kTopicSound = 8, kNextSound = 12, kSpecialShotSound = 4, kKeeperSkillSound = 5;
-constexpr uint32_t kMagenta = 0xFFFF00FF, kKey = 0xFF090909;
 constexpr uint32_t kBlue = 0xFF0000FF, kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000;
 
 // The topics' bands in y (strict), inside 59 < x < 163.
@@ -214,22 +216,22 @@ void LoadControlsHelp() {
     // Every entry shows the kept topic with its own page.
     LoadControlsHelpTopic(g_controlsHelpTopic);
     const bool t = g_big5FileSet != 0;
-    MakeWithFrames(kHelpMoveSheet, "p_help/move.zef", kMagenta,
-                   {"p_help/pass.dds", "p_help/slid.dds", "p_help/shoot.dds", "p_help/sskill.dds", "p_help/catch.dds"}, kKey);
-    MakeWithFrames(kHelpKeeperSheet, "p_help/gkskill.zef", kMagenta, {"p_help/hpmp.dds", "p_help/fo.dds", "p_help/style.dds"},
-                   kKey);
-    MakeWithFrames(kHelpTextArea, "ui/tk201_rbg.zef", kMagenta, {}, kKey);
-    MakeWithFrames(kHelpBars, "p_help/tk201_sel.zef", kMagenta, {"p_help/tk201_sel2.dds"}, kKey);
-    MakeWithFrames(kHelpListPanel, "p_help/tk201_selbg.zef", kMagenta, {}, kKey);
+    MakeWithFrames(kHelpMoveSheet, "p_help/move.zef", kMagentaKey,
+                   {"p_help/pass.dds", "p_help/slid.dds", "p_help/shoot.dds", "p_help/sskill.dds", "p_help/catch.dds"}, kArtKey);
+    MakeWithFrames(kHelpKeeperSheet, "p_help/gkskill.zef", kMagentaKey, {"p_help/hpmp.dds", "p_help/fo.dds", "p_help/style.dds"},
+                   kArtKey);
+    MakeWithFrames(kHelpTextArea, "ui/tk201_rbg.zef", kMagentaKey, {}, kArtKey);
+    MakeWithFrames(kHelpBars, "p_help/tk201_sel.zef", kMagentaKey, {"p_help/tk201_sel2.dds"}, kArtKey);
+    MakeWithFrames(kHelpListPanel, "p_help/tk201_selbg.zef", kMagentaKey, {}, kArtKey);
     LoadStoryBackground();
-    if (t) MakeWithFrames(kHelpCorner, "ui/common.zef", kKey, {"UI/tk201_adv.bmp"}, kKey);
-    else MakeWithFrames(kHelpCorner, "gbui/common.zef", kKey, {"GBUI/tk201_adv.bmp"}, 0xFF000000);
-    MakeWithFrames(kHelpNextButton, t ? "UI\\option\\prhelp.zef" : "GBUI\\option\\ophelp.zef", kKey,
-                   {t ? "UI/option/prhelp2.dds" : "GBUI/option/ophelp2.dds"}, kKey);
-    MakeSheet(g_matchEffectSprites[kFxShotRing], "ui\\exp.zef", 0xFF000000);
-    MakeSheet(g_matchEffectSprites[kFxSmoke], "ui\\smoke.zef", kKey);
-    MakeSheet(g_matchEffectSprites[kFxKeeperSmoke], "ui\\gksmoke.zef", 0xFF000000);
-    MakeSheet(g_matchEffectSprites[kFxNormalSkill], "ui\\nskill.zef", kKey);
+    if (t) MakeWithFrames(kHelpCorner, "ui/common.zef", kArtKey, {"UI/tk201_adv.bmp"}, kArtKey);
+    else MakeWithFrames(kHelpCorner, "gbui/common.zef", kArtKey, {"GBUI/tk201_adv.bmp"}, kBlackKey);
+    MakeWithFrames(kHelpNextButton, t ? "UI\\option\\prhelp.zef" : "GBUI\\option\\ophelp.zef", kArtKey,
+                   {t ? "UI/option/prhelp2.dds" : "GBUI/option/ophelp2.dds"}, kArtKey);
+    MakeSheet(g_matchEffectSprites[kFxShotRing], "ui\\exp.zef", kBlackKey);
+    MakeSheet(g_matchEffectSprites[kFxSmoke], "ui\\smoke.zef", kArtKey);
+    MakeSheet(g_matchEffectSprites[kFxKeeperSmoke], "ui\\gksmoke.zef", kBlackKey);
+    MakeSheet(g_matchEffectSprites[kFxNormalSkill], "ui\\nskill.zef", kArtKey);
     if (!g_demoFigure) {
         g_demoFigure = new Model();
         g_demoFigure->LoadFromText("Story\\gs.zef", g_device);  // missing: an empty figure
@@ -260,26 +262,17 @@ void UpdateControlsHelpKeys() {
         int key, arm, trigger;
     };
     static const Edge kEdges[3] = {{kKeyX, kArmX, kDemoPass}, {kKeyV, kArmV, kDemoSlide}, {kKeyC, kArmC, kDemoShot}};
-    for (const Edge& e : kEdges) {
-        if (!g_keyDown[e.key]) {
-            g_keyArmed[e.arm] = 1;
-        } else if (g_keyArmed[e.arm]) {
-            g_keyArmed[e.arm] = 0;
-            g_demoTriggers[e.trigger] = 1;
-        }
-    }
-    if (!g_keyDown[kKeyEnter]) {
-        g_keyArmed[kArmEnter] = 1;
-    } else if (g_keyArmed[kArmEnter]) {
-        g_keyArmed[kArmEnter] = 0;
+    for (const Edge& e : kEdges)
+        if (PressEdge(g_keyArmed[e.arm], g_keyDown[e.key])) g_demoTriggers[e.trigger] = 1;
+    if (PressEdge(g_keyArmed[kArmEnter], g_keyDown[kKeyEnter])) {
         if (g_controlsHelpTopic == kTopicSpecialShot) {
             g_demoTriggers[kDemoSpecialShot] = 1;
             if (Sprite* smoke = g_matchEffectSprites[kFxSmoke]) smoke->SetScale(1.0f, 1.0f, 1.0f);
-            PlaySound(kSpecialShotSound);
+            PlaySound(kSoundSparkle);
         } else if (g_controlsHelpTopic == kTopicKeeperSkill) {
             g_demoTriggers[kDemoKeeperSkill] = 1;
             g_demoRingScale = 1.0f;
-            PlaySound(kKeeperSkillSound);
+            PlaySound(kSoundPowerUp);
         }
     }
 
@@ -291,20 +284,15 @@ void UpdateControlsHelpKeys() {
 }
 
 void UpdateControlsHelpMouse() {
-    if (!g_leftButton) {
-        g_leftClickArmed = 1;
-        return;
-    }
-    if (!g_leftClickArmed) return;
-    g_leftClickArmed = 0;
+    if (!PressEdge(g_leftClickArmed, g_leftButton)) return;
     const int32_t topic = ControlsHelpTopicAt(g_mouseX, g_mouseY);
     if (topic >= 0 && topic != g_controlsHelpTopic) {
-        PlaySound(kTopicSound);
+        PlaySound(kSoundTick);
         LoadControlsHelpTopic(topic);
         g_controlsHelpTopic = topic;
     }
     if (IsMouseInRect(kNextLeft, kNextRight, kNextTop, kNextBottom)) {
-        PlaySound(kNextSound);
+        PlaySound(kSoundWhistle);
         RequestToken(kHelpParameters);
     }
 }

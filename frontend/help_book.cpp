@@ -2,17 +2,21 @@
 #include "frontend/help_book.h"
 
 #include "audio/music.h"
+#include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/background.h"
 #include "core/camera.h"
 #include "core/helpers.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 #include "core/page_file.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
+#include "core/transition.h"
 #include "frontend/controls_help.h"
-#include "frontend/screen_kit.h"
 #include "platform/gfx.h"
 
 float g_bookFade[2] = {};
@@ -26,8 +30,6 @@ VN_GLOBALS(Var("g_bookFade", g_bookFade), Var("g_parameterHelpItem", g_parameter
 namespace {
 
 constexpr int kHelpTrack = 9;
-constexpr int kItemSound = 8, kTabSound = 0, kBackSound = 12;
-constexpr uint32_t kMagenta = 0xFFFF00FF, kKey = 0xFF090909;
 constexpr uint32_t kBlue = 0xFF0000FF, kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kYellow = 0xFFFFFF00,
                    kPink = 0xFFFF50A7;
 
@@ -107,34 +109,24 @@ void DrawAt(int slot, float x, float y, float z, int frame = -1) {
 }
 
 void UpdatePage(const Page& p) {
-    if (!g_rightButton) {
-        g_rightClickArmed = 1;
-    } else if (g_rightClickArmed) {
-        g_rightClickArmed = 0;
-        RequestToken(g_helpReturnToken);
-    }
-    if (!g_leftButton) {
-        g_leftClickArmed = 1;
-        return;
-    }
-    if (!g_leftClickArmed) return;
-    g_leftClickArmed = 0;
+    if (PressEdge(g_rightClickArmed, g_rightButton)) RequestToken(g_helpReturnToken);
+    if (!PressEdge(g_leftClickArmed, g_leftButton)) return;
     if (80 < g_mouseX && g_mouseX < 203)
         for (int i = 0; i < p.items; ++i)
             if (kItemBands[i][0] < g_mouseY && g_mouseY < kItemBands[i][1] && i != *p.selected) {
-                PlaySound(kItemSound);
+                PlaySound(kSoundTick);
                 *p.selected = i;
             }
     for (const Tab& t : p.tabs) {
         if (!t.rect.HasMouse()) continue;
-        PlaySound(kTabSound);
+        PlaySound(kSoundPageChime);
         g_token = t.page;  // a page of its own at once: no scene change
         PageOf(t.page).loadText();
         g_bookFade[0] = g_bookFade[1] = 0.0f;
         return;  // the new page takes the next press
     }
     if (kBackButton.HasMouse()) {
-        PlaySound(kBackSound);
+        PlaySound(kSoundWhistle);
         RequestToken(kControlsHelp);
     }
 }
@@ -221,23 +213,23 @@ void Make(int slot, const char* file, uint32_t key, std::initializer_list<const 
     if (s) return;
     MakeSheet(s, file, key);
     int k = 0;
-    for (const char* f : frames) s->LoadExtraTexture(g_device, f, k++, kKey);
+    for (const char* f : frames) s->LoadExtraTexture(g_device, f, k++, kArtKey);
 }
 
 }  // namespace
 
 void LoadHelpBook() {
     const bool t = g_big5FileSet != 0;
-    Make(kBookListPanel, "p_help/tk201_selbg.zef", kMagenta);
+    Make(kBookListPanel, "p_help/tk201_selbg.zef", kMagentaKey);
     LoadStoryBackground();
     if (!g_controlsHelpSprites[kHelpBars]) {
-        MakeSheet(g_controlsHelpSprites[kHelpBars], "p_help/tk201_sel.zef", kMagenta);
-        g_controlsHelpSprites[kHelpBars]->LoadExtraTexture(g_device, "p_help/tk201_sel2.dds", 0, kKey);
+        MakeSheet(g_controlsHelpSprites[kHelpBars], "p_help/tk201_sel.zef", kMagentaKey);
+        g_controlsHelpSprites[kHelpBars]->LoadExtraTexture(g_device, "p_help/tk201_sel2.dds", 0, kArtKey);
     }
-    if (t) Make(kBookTitleTabs, "ui/norpar.zef", kMagenta, {"ui/opss.dds", "ui/opns.dds", "ui/opgks.dds"});
-    else Make(kBookTitleTabs, "GBui/norpar.zef", kMagenta, {"GBui/opss.dds", "GBui/opns.dds", "GBui/opgks.dds"});
-    Make(kBookDescription, "ui/tk202_rbg.zef", kMagenta);
-    Make(kBookBackButton, t ? "UI\\option\\ophelp.zef" : "GBUI\\option\\prhelp.zef", kKey,
+    if (t) Make(kBookTitleTabs, "ui/norpar.zef", kMagentaKey, {"ui/opss.dds", "ui/opns.dds", "ui/opgks.dds"});
+    else Make(kBookTitleTabs, "GBui/norpar.zef", kMagentaKey, {"GBui/opss.dds", "GBui/opns.dds", "GBui/opgks.dds"});
+    Make(kBookDescription, "ui/tk202_rbg.zef", kMagentaKey);
+    Make(kBookBackButton, t ? "UI\\option\\ophelp.zef" : "GBUI\\option\\prhelp.zef", kArtKey,
          {t ? "UI/option/ophelp2.dds" : "GBUI/option/prhelp2.dds"});
     LoadParameterHelpText();
 }

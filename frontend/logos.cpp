@@ -5,23 +5,23 @@
 #include "audio/startup.h"
 #include "core/app.h"
 #include "core/camera.h"
-#include "core/named_globals.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
+#include "core/named_globals.h"
+#include "core/screen_kit.h"
 #include "core/tokens.h"
 #include "core/transition.h"
-#include "frontend/screen_kit.h"
 #include "frontend/title_menu.h"
+#include "match/match_load.h"
 #include "platform/gfx.h"
 
 int32_t g_introState = 1;
 int32_t g_introCounter = 0;
 Sprite* g_ujSprite = nullptr;
 Sprite* g_skylineSprite = nullptr;
-Sprite* g_loadingBg = nullptr;
 
 VN_GLOBALS(Var("g_introState", g_introState), Var("g_introCounter", g_introCounter),
-           Var("g_ujSprite", g_ujSprite), Var("g_skylineSprite", g_skylineSprite),
-           Var("g_loadingBg", g_loadingBg));
+           Var("g_ujSprite", g_ujSprite), Var("g_skylineSprite", g_skylineSprite));
 
 namespace {
 
@@ -77,18 +77,18 @@ void RequestTitle() { RequestToken(kTitleMenu); }
 
 void LoadIntroArt() {
     if (!g_ujSprite) {
-        MakeSheet(g_ujSprite, "skyline\\uj.zef", 0xFFFF00FF);
-        g_ujSprite->LoadExtraTexture(g_device, "skyline/JH.bmp", 0, 0xFF000000);
+        MakeSheet(g_ujSprite, "skyline\\uj.zef", kMagentaKey);
+        g_ujSprite->LoadExtraTexture(g_device, "skyline/JH.bmp", 0, kBlackKey);
         g_ujSprite->SetPosition(0.0f, 0.0f, -22.0f);
     }
     if (!g_skylineSprite) {
-        MakeSheet(g_skylineSprite, "skyline\\skyline.zef", 0xFF000000);
-        g_skylineSprite->LoadExtraTexture(g_device, "skyline/skyline.bmp", 0, 0xFF000000);
+        MakeSheet(g_skylineSprite, "skyline\\skyline.zef", kBlackKey);
+        g_skylineSprite->LoadExtraTexture(g_device, "skyline/skyline.bmp", 0, kBlackKey);
         g_skylineSprite->SetScale(1.0f, 0.667f, 1.0f);
     }
     // The mask is made on every call; one made before is not kept alongside it.
     FreeSheet(g_fadeMask);
-    MakeSheet(g_fadeMask, "skyline\\mask.zef", 0xFFFF0000)->SetPosition(0.0f, 0.0f, 40.0f);
+    MakeSheet(g_fadeMask, "skyline\\mask.zef", kRedKey)->SetPosition(0.0f, 0.0f, 40.0f);
     MakeSheet(g_loadingBg, "ui\\loadbg.zef", 0xFFFFFF00);
 }
 

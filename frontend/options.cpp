@@ -4,15 +4,20 @@
 #include <string>
 
 #include "audio/music.h"
+#include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
+#include "core/transition.h"
 #include "data/profile.h"
-#include "frontend/screen_kit.h"
+#include "frontend/side_strips.h"
 #include "frontend/title_menu.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
@@ -28,8 +33,6 @@ VN_GLOBALS(Var("g_optionRow", g_optionRow), Var("g_optionChoice", g_optionChoice
 namespace {
 
 constexpr int kOptionsTrack = 5;
-constexpr int kHoverSound = 8, kDifficultySound = 9, kButtonSound = 12, kChoiceSound = 1;
-constexpr uint32_t kKey = 0xFF090909;
 
 struct Span {
     int lo, hi;  // strict bounds
@@ -49,9 +52,9 @@ std::string Ui(const char* name) { return std::string(g_big5FileSet ? "UI" : "GB
 void Make(int slot, const std::string& file, std::initializer_list<std::string> frames = {}) {
     Sprite*& s = g_optionSprites[slot];
     if (s) return;
-    MakeSheet(s, file.c_str(), kKey);
+    MakeSheet(s, file.c_str(), kArtKey);
     int k = 0;
-    for (const std::string& f : frames) s->LoadExtraTexture(g_device, f.c_str(), k++, kKey);
+    for (const std::string& f : frames) s->LoadExtraTexture(g_device, f.c_str(), k++, kArtKey);
 }
 
 void Draw(int slot, float x, float y, float z, float alpha, int frame = -1) {
@@ -93,49 +96,37 @@ void UnloadOptions() {
 }
 
 void UpdateOptionsInput() {
-    if (g_rightButton) {
-        if (g_rightClickArmed) {
-            g_rightClickArmed = 0;
-            RequestToken(kTitleMenu);
-        }
-    } else {
-        g_rightClickArmed = 1;
-    }
+    if (PressEdge(g_rightClickArmed, g_rightButton)) RequestToken(kTitleMenu);
 
     if (72 < g_mouseX && g_mouseX < 765) {
         for (int r = 0; r < 5; ++r) {
             if (!In(g_mouseY, kRowBands[r])) continue;
-            if (r != g_optionRow) PlaySound(kHoverSound);
+            if (r != g_optionRow) PlaySound(kSoundTick);
             g_optionRow = r;
         }
     }
 
-    if (g_leftButton) {
-        if (g_leftClickArmed) {
-            g_leftClickArmed = 0;
-            if (88 < g_mouseY && g_mouseY < 160)
-                for (int d = 0; d < 3; ++d)
-                    if (In(g_mouseX, kDifficultyX[d])) {
-                        if (g_optionDifficulty != d) PlaySound(kDifficultySound);
-                        g_optionDifficulty = d;
-                    }
-            if (MouseInButton(kControlsButtonX)) {
-                PlaySound(kButtonSound);
-                RequestToken(kControlsHelp);
-            }
-            if (MouseInButton(kBookButtonX)) {
-                PlaySound(kButtonSound);
-                RequestToken(kHelpParameters);
-            }
-            if (501 < g_mouseY && g_mouseY < 568)
-                for (int c = 0; c < 3; ++c)
-                    if (In(g_mouseX, kChoiceX[c])) {
-                        if (g_optionChoice != c) PlaySound(kChoiceSound);
-                        g_optionChoice = (int16_t)c;
-                    }
+    if (PressEdge(g_leftClickArmed, g_leftButton)) {
+        if (88 < g_mouseY && g_mouseY < 160)
+            for (int d = 0; d < 3; ++d)
+                if (In(g_mouseX, kDifficultyX[d])) {
+                    if (g_optionDifficulty != d) PlaySound(kSoundPick);
+                    g_optionDifficulty = d;
+                }
+        if (MouseInButton(kControlsButtonX)) {
+            PlaySound(kSoundWhistle);
+            RequestToken(kControlsHelp);
         }
-    } else {
-        g_leftClickArmed = 1;
+        if (MouseInButton(kBookButtonX)) {
+            PlaySound(kSoundWhistle);
+            RequestToken(kHelpParameters);
+        }
+        if (501 < g_mouseY && g_mouseY < 568)
+            for (int c = 0; c < 3; ++c)
+                if (In(g_mouseX, kChoiceX[c])) {
+                    if (g_optionChoice != c) PlaySound(kSoundPop);
+                    g_optionChoice = (int16_t)c;
+                }
     }
 
     NudgeDebugCameraMirrored(1.0f);  // developer tuning, x the other way round

@@ -5,18 +5,21 @@
 #include <cstdio>
 
 #include "audio/music.h"
+#include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 #include "core/page_file.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
 #include "core/transition.h"
 #include "data/profile.h"
 #include "frontend/options.h"
-#include "frontend/screen_kit.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
 
@@ -37,8 +40,6 @@ Texture* g_faces[10] = {};         // kept for the run
 bool g_facesTried = false;
 
 constexpr int kTrack = 5;
-constexpr int kHoverSound = 8, kYesSound = 0, kNoSound = 6, kLoadSound = 0, kFailSound = 6;
-constexpr uint32_t kMagenta = 0xFFFF00FF, kKey = 0xFF090909;
 constexpr uint32_t kFailNoticeMs = 4000;
 constexpr int kSlotBands[4][2] = {{110, 200}, {220, 310}, {328, 418}, {436, 528}};
 
@@ -56,7 +57,7 @@ bool HoverSlots() {
     if (!(20 < g_mouseX && g_mouseX < 743)) return false;
     for (int i = 0; i < 4; ++i) {
         if (!(kSlotBands[i][0] < g_mouseY && g_mouseY < kSlotBands[i][1])) continue;
-        if (g_selectedSlot != i + 1) PlaySound(kHoverSound);
+        if (g_selectedSlot != i + 1) PlaySound(kSoundTick);
         g_selectedSlot = (int16_t)(i + 1);
         return true;
     }
@@ -70,7 +71,7 @@ void WriteSelectedSlot() {
     const bool ok = SaveGameSlot(SelectedIndex());
     ScanSaveSlots();
     if (!ok) {
-        PlaySound(kFailSound);
+        PlaySound(kSoundBack);
         g_saveFailedUntil = TimeGetTime() + kFailNoticeMs;
     }
 }
@@ -88,24 +89,24 @@ void LoadCommon() {
     g_slotIntroRunning = 1;
     for (float& s : g_slotIntroScale) s = 0.0f;
     for (uint8_t& u : g_slotUsed) u = 0;
-    Make(kBackground, "UI/savebg.zef", kMagenta);
+    Make(kBackground, "UI/savebg.zef", kMagentaKey);
     if (!g_sheets[kPanel]) {
-        Make(kPanel, "UI/saveopt.zef", kMagenta);
-        g_sheets[kPanel]->LoadExtraTexture(g_device, "UI/saveopt2.dds", 0, kKey);
+        Make(kPanel, "UI/saveopt.zef", kMagentaKey);
+        g_sheets[kPanel]->LoadExtraTexture(g_device, "UI/saveopt2.dds", 0, kArtKey);
     }
-    Make(kQuestion, "UI/over_wt.zef", kMagenta);
-    Make(kQuestionBar, "UI/over_br.zef", kMagenta);
-    Make(kFaceQuad, "dlg/face128.zef", kMagenta);
+    Make(kQuestion, "UI/over_wt.zef", kMagentaKey);
+    Make(kQuestionBar, "UI/over_br.zef", kMagentaKey);
+    Make(kFaceQuad, "dlg/face128.zef", kMagentaKey);
     if (!g_difficultyBadge) {
         const bool t = g_big5FileSet != 0;
-        MakeSheet(g_difficultyBadge, t ? "UI\\option\\easy.zef" : "GBUI\\option\\easy.zef", kKey);
-        g_difficultyBadge->LoadExtraTexture(g_device, t ? "UI/option/easy.dds" : "GBUI/option/easy.dds", 0, kKey);
-        g_difficultyBadge->LoadExtraTexture(g_device, t ? "UI/option/normal.dds" : "GBUI/option/normal.dds", 1, kKey);
+        MakeSheet(g_difficultyBadge, t ? "UI\\option\\easy.zef" : "GBUI\\option\\easy.zef", kArtKey);
+        g_difficultyBadge->LoadExtraTexture(g_device, t ? "UI/option/easy.dds" : "GBUI/option/easy.dds", 0, kArtKey);
+        g_difficultyBadge->LoadExtraTexture(g_device, t ? "UI/option/normal.dds" : "GBUI/option/normal.dds", 1, kArtKey);
     }
     if (!g_facesTried) {
         // A missing face leaves its quad untextured.
         g_facesTried = true;
-        for (int b = 0; b < 10; ++b) g_faces[b] = g_device->CreateTextureFromFile(kFaceFiles[b], 0, kKey);
+        for (int b = 0; b < 10; ++b) g_faces[b] = g_device->CreateTextureFromFile(kFaceFiles[b], 0, kArtKey);
     }
 }
 
@@ -280,7 +281,7 @@ int SlotFaceCount(int32_t chapterId) {
 
 void LoadSaveScreen() {
     LoadCommon();
-    MakeSheet(g_sheets[kSaveTitle], "ui/saveti.zef", kMagenta);
+    MakeSheet(g_sheets[kSaveTitle], "ui/saveti.zef", kMagentaKey);
     ReadPage(15);
     g_overwriteConfirmOpen = 0;
     g_saveFailedUntil = 0;
@@ -288,7 +289,7 @@ void LoadSaveScreen() {
 
 void LoadLoadScreen() {
     LoadCommon();
-    MakeSheet(g_loadTitle, "ui/loadti.zef", kMagenta);
+    MakeSheet(g_loadTitle, "ui/loadti.zef", kMagentaKey);
     ReadPage(10);
 }
 
@@ -313,14 +314,14 @@ void UpdateOverwriteConfirm() {
         const bool ok = SaveGameSlot(SelectedIndex());
         ScanSaveSlots();
         if (ok) {
-            PlaySound(kYesSound);
+            PlaySound(kSoundPageChime);
         } else {
-            PlaySound(kFailSound);
+            PlaySound(kSoundBack);
             g_saveFailedUntil = TimeGetTime() + kFailNoticeMs;
         }
     } else if (InNo()) {
         g_overwriteConfirmOpen = 0;
-        PlaySound(kNoSound);
+        PlaySound(kSoundBack);
     }
 }
 
@@ -330,7 +331,7 @@ void UpdateLoadScreenInput() {
     if (!g_doubleClick || !over || !SlotShown(SelectedIndex())) return;
     if (!LoadGameFromSlot(SelectedIndex())) return;  // damaged since the scan: stays here
     RequestToken(kStoryHub);
-    PlaySound(kLoadSound);
+    PlaySound(kSoundPageChime);
 }
 
 void ReleaseSaveLoadArt() {

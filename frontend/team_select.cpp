@@ -6,17 +6,22 @@
 #include <cstring>
 
 #include "audio/music.h"
+#include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
-#include "core/named_globals.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
+#include "core/named_globals.h"
 #include "core/page_file.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
+#include "core/transition.h"
 #include "data/profile.h"
 #include "data/rosters.h"
-#include "frontend/screen_kit.h"
+#include "frontend/side_strips.h"
 #include "frontend/title_menu.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
@@ -74,10 +79,6 @@ const char* const kCaptainFiles[2][kGridColumns] = {
      "dlg/hollimb/hollimb1.bmp"},
 };
 
-constexpr uint32_t kGreenKey = 0xFF00FF00;
-constexpr uint32_t kSheetKey = 0xFF090909;
-constexpr uint32_t kMarkKey = 0xFF191919;
-
 // The grid's hit bands, strict on both sides.
 struct Band {
     int low, high;
@@ -98,13 +99,13 @@ bool HoverGrid(int16_t* row, int16_t* column) {
         if (!InBand(g_mouseY, kRowBands[r])) continue;
         if (*row != r) {
             *row = (int16_t)r;
-            PlaySound(8);
+            PlaySound(kSoundTick);
         }
         for (int c = 0; c < kGridColumns; ++c) {
             if (!InBand(g_mouseX, kColumnBands[c])) continue;
             if (*column != c) {
                 *column = (int16_t)c;
-                PlaySound(8);
+                PlaySound(kSoundTick);
             }
             onTeam = true;
         }
@@ -177,28 +178,28 @@ void SetAvailableTeams() {
 void LoadTeamSelect() {
     MakeSheet(g_teamSelectBg, "ui\\tk2bg.zef", kGreenKey)->SetPosition(0.0f, 0.0f, -94.0f);
     MakeSheet(g_teamBoxSprite, "ui\\tk2box1.zef", kGreenKey);
-    MakeSheet(g_teamTileSprite, "ui\\teambg.zef", kSheetKey);
+    MakeSheet(g_teamTileSprite, "ui\\teambg.zef", kArtKey);
     for (int sheet = 0; sheet < 2; ++sheet) {
         if (!g_teamMarkSprites[sheet]) {
-            MakeSheet(g_teamMarkSprites[sheet], "ui\\teammark.zef", kSheetKey);
+            MakeSheet(g_teamMarkSprites[sheet], "ui\\teammark.zef", kArtKey);
             for (int slot = 0; slot < kGridColumns; ++slot)
                 g_teamMarkSprites[sheet]->LoadExtraTexture(g_device, kMarkFiles[sheet][slot], slot, kMarkKey);
         }
         if (!g_captainSprites[sheet]) {
-            MakeSheet(g_captainSprites[sheet], "ui\\tface.zef", kSheetKey);
+            MakeSheet(g_captainSprites[sheet], "ui\\tface.zef", kArtKey);
             for (int slot = 0; slot < kGridColumns; ++slot)
-                g_captainSprites[sheet]->LoadExtraTexture(g_device, kCaptainFiles[sheet][slot], slot, kSheetKey);
+                g_captainSprites[sheet]->LoadExtraTexture(g_device, kCaptainFiles[sheet][slot], slot, kArtKey);
         }
     }
     if (!g_firstCursorSprite) {
-        MakeSheet(g_firstCursorSprite, "ui\\teamse.zef", kSheetKey);
-        g_firstCursorSprite->LoadExtraTexture(g_device, "ui/teamse2.bmp", 0, kSheetKey);
-        g_firstCursorSprite->LoadExtraTexture(g_device, "ui/teamse3.bmp", 1, kSheetKey);
+        MakeSheet(g_firstCursorSprite, "ui\\teamse.zef", kArtKey);
+        g_firstCursorSprite->LoadExtraTexture(g_device, "ui/teamse2.bmp", 0, kArtKey);
+        g_firstCursorSprite->LoadExtraTexture(g_device, "ui/teamse3.bmp", 1, kArtKey);
     }
     if (!g_secondCursorSprite) {
-        MakeSheet(g_secondCursorSprite, "ui\\teamse2.zef", kSheetKey);
-        g_secondCursorSprite->LoadExtraTexture(g_device, "ui/teamse5.bmp", 0, kSheetKey);
-        g_secondCursorSprite->LoadExtraTexture(g_device, "ui/teamse6.bmp", 1, kSheetKey);
+        MakeSheet(g_secondCursorSprite, "ui\\teamse2.zef", kArtKey);
+        g_secondCursorSprite->LoadExtraTexture(g_device, "ui/teamse5.bmp", 0, kArtKey);
+        g_secondCursorSprite->LoadExtraTexture(g_device, "ui/teamse6.bmp", 1, kArtKey);
     }
     LoadSideStrips();
     // The three grade labels; a missing page leaves them empty and the letters still show.
@@ -213,45 +214,27 @@ void UnloadTeamSelect() {
 
 void UpdateTeamSelectFirst() {
     const bool onTeam = HoverGrid(&g_teamCursor[0], &g_teamCursor[1]);
-    if (g_rightButton && g_rightClickArmed) {
-        g_rightClickArmed = 0;
-        RequestToken(kTitleMenu);
-    } else if (!g_rightButton) {
-        g_rightClickArmed = 1;
-    }
-    if (g_leftButton && g_leftClickArmed) {
-        g_leftClickArmed = 0;
+    if (PressEdge(g_rightClickArmed, g_rightButton)) RequestToken(kTitleMenu);
+    if (PressEdge(g_leftClickArmed, g_leftButton)) {
         if (onTeam && TeamAvailable(g_teamCursor[0] * kGridColumns + g_teamCursor[1])) {
             g_pickingFirstTeam = 0;
-            PlaySound(9);
+            PlaySound(kSoundPick);
         }
         if (MouseOnHelpButton()) RequestToken(kControlsHelp);
-    } else if (!g_leftButton) {
-        g_leftClickArmed = 1;
     }
 }
 
 void UpdateTeamSelectSecond() {
     const bool onTeam = HoverGrid(&g_teamCursorBRow, &g_teamCursorBColumn);
-    if (g_rightButton && g_rightClickArmed) {
-        if (g_exhibitionMatch) {
-            g_pickingFirstTeam = 1;
-            g_rightClickArmed = 0;
-        } else if (g_friendlyMatch) {
-            RequestToken(kStoryHub);
-        }
-    } else if (!g_rightButton) {
-        g_rightClickArmed = 1;
-    }
-    if (g_leftButton && g_leftClickArmed) {
-        // Only a press on an available team is taken: a held button moved onto one picks it.
-        if (onTeam && TeamAvailable(g_teamCursorBRow * kGridColumns + g_teamCursorBColumn)) {
-            RequestToken(kTeamSetup);
-            PlaySound(9);
-            g_leftClickArmed = 0;
-        }
-    } else if (!g_leftButton) {
-        g_leftClickArmed = 1;
+    // The right button: back to the first pick in an exhibition; in a friendly, back to the
+    // hub with the latch left set.
+    if (PressEdge(g_rightClickArmed, g_rightButton, g_exhibitionMatch)) g_pickingFirstTeam = 1;
+    else if (g_friendlyMatch && g_rightButton && g_rightClickArmed) RequestToken(kStoryHub);
+    // Only a press on an available team is taken: a held button moved onto one picks it.
+    const bool onAvailable = onTeam && TeamAvailable(g_teamCursorBRow * kGridColumns + g_teamCursorBColumn);
+    if (PressEdge(g_leftClickArmed, g_leftButton, onAvailable)) {
+        RequestToken(kTeamSetup);
+        PlaySound(kSoundPick);
     }
 }
 

@@ -7,20 +7,24 @@
 #include <cstring>
 
 #include "audio/music.h"
+#include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/background.h"
 #include "core/camera.h"
 #include "core/helpers.h"
-#include "core/named_globals.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
+#include "core/named_globals.h"
 #include "core/page_file.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
+#include "core/transition.h"
 #include "data/characters.h"
 #include "data/rosters.h"
-#include "frontend/screen_kit.h"
-#include "lan/lan_match.h"
 #include "lan/lan_state.h"
+#include "match/lan_match.h"
 #include "match/match_load.h"
 #include "match/match_state.h"
 #include "platform/gfx.h"
@@ -83,10 +87,6 @@ VN_GLOBALS(Var("g_rosterCursor", g_rosterCursor), Var("g_swapPending", g_swapPen
 
 namespace {
 
-constexpr uint32_t kSheetKey = 0xFF090909;
-constexpr uint32_t kRedKey = 0xFFFF0000;
-constexpr uint32_t kBlackKey = 0xFF000000;
-constexpr uint32_t kMarkKey = 0xFF191919;
 constexpr uint32_t kYellow = 0xFFFFFF00;
 constexpr int kRosterRows = 10;
 
@@ -131,7 +131,7 @@ void NextFormation() {
 
 // Starting ends a half-time stop: the match resumes with the second half.
 void StartMatch() {
-    PlaySound(10);
+    PlaySound(kSoundConfirm);
     if (g_halfFlags.halfTime) {
         g_halfFlags.halfTime = false;
         g_firstHalf = false;
@@ -155,7 +155,7 @@ void MarkOrSwap() {
 }
 
 void GoBack() {
-    PlaySound(6);
+    PlaySound(kSoundBack);
     RequestToken(g_chapterMatch ? kStoryHub : kTeamSelect);
 }
 
@@ -172,7 +172,7 @@ void Glide(int32_t& v, int32_t target) {
 
 void DrawButton(int slot, float x, const Rect& hit, uint8_t& hover) {
     const bool on = MouseIn(hit);
-    if (on && !hover) PlaySound(8);
+    if (on && !hover) PlaySound(kSoundTick);
     hover = on ? 1 : 0;
     g_setupButtonsSprite->SetPosition(x, 14.0f, -8.0f);
     g_setupButtonsSprite->SetAlpha(on ? 1.0f : 0.5f);
@@ -217,26 +217,26 @@ void LoadTeamSetup() {
         g_swapPending = 0;
     }
 
-    MakeSheet(g_rosterBarSprite, "ui/tk3name.zef", kSheetKey)
-        ->LoadExtraTexture(g_device, "ui/tk3name2.bmp", 0, kSheetKey);
-    MakeSheet(g_slotPlateSprite, "ui/tk3defp.zef", kSheetKey);
+    MakeSheet(g_rosterBarSprite, "ui/tk3name.zef", kArtKey)
+        ->LoadExtraTexture(g_device, "ui/tk3name2.bmp", 0, kArtKey);
+    MakeSheet(g_slotPlateSprite, "ui/tk3defp.zef", kArtKey);
     MakeSheet(g_statPanelSprites[kStatPanel], "UI/pdata.zef", kRedKey)
         ->LoadExtraTexture(g_device, "ui/pdata4.dds", 0, kRedKey);
     MakeSheet(g_statPanelSprites[kStatLabels], g_big5FileSet ? "UI/pdata3.zef" : "GBUI/pdata3.zef", kRedKey);
-    MakeSheet(g_portraitFrameSprite, "UI/tk3face.zef", kSheetKey);
+    MakeSheet(g_portraitFrameSprite, "UI/tk3face.zef", kArtKey);
     MakeSheet(g_statPanelSprites[kStatBarBack], "UI/pbar2.zef", kBlackKey);
     MakeSheet(g_statPanelSprites[kStatBar], "UI/pbar.zef", kBlackKey);
-    MakeSheet(g_setupStateSprite, "UI/tk3state.zef", kSheetKey)->SetPosition(8.0f, -2.0f, -7.0f);
-    MakeSheet(g_formationSprite, "UI/tk3fo.zef", kSheetKey);
-    Sprite* marker = MakeSheet(g_swapMarkerSprite, "UI/tk3first.zef", kSheetKey);
-    marker->LoadExtraTexture(g_device, "ui/tk3first1.bmp", 0, kSheetKey);
-    marker->LoadExtraTexture(g_device, "ui/tk3first2.bmp", 1, kSheetKey);
-    MakeSheet(g_setupBackdropSprite, "UI/tk3bg2.zef", kSheetKey)->SetPosition(0.0f, 0.0f, -113.9f);
-    MakeSheet(g_setupButtonsSprite, "UI/tk3io.zef", kSheetKey)
-        ->LoadExtraTexture(g_device, "ui/tk3io2.dds", 0, kSheetKey);
-    MakeSheet(g_teamMarkQuadSprite, "UI/tk3tm.zef", kSheetKey)->SetPosition(-12.0f, 10.0f, 0.0f);
+    MakeSheet(g_setupStateSprite, "UI/tk3state.zef", kArtKey)->SetPosition(8.0f, -2.0f, -7.0f);
+    MakeSheet(g_formationSprite, "UI/tk3fo.zef", kArtKey);
+    Sprite* marker = MakeSheet(g_swapMarkerSprite, "UI/tk3first.zef", kArtKey);
+    marker->LoadExtraTexture(g_device, "ui/tk3first1.bmp", 0, kArtKey);
+    marker->LoadExtraTexture(g_device, "ui/tk3first2.bmp", 1, kArtKey);
+    MakeSheet(g_setupBackdropSprite, "UI/tk3bg2.zef", kArtKey)->SetPosition(0.0f, 0.0f, -113.9f);
+    MakeSheet(g_setupButtonsSprite, "UI/tk3io.zef", kArtKey)
+        ->LoadExtraTexture(g_device, "ui/tk3io2.dds", 0, kArtKey);
+    MakeSheet(g_teamMarkQuadSprite, "UI/tk3tm.zef", kArtKey)->SetPosition(-12.0f, 10.0f, 0.0f);
     if (!g_setupHelpPanelSprite) {
-        MakeSheet(g_setupHelpPanelSprite, "UI/unit_P.zef", kSheetKey);
+        MakeSheet(g_setupHelpPanelSprite, "UI/unit_P.zef", kArtKey);
         g_setupHelpPanelSprite->SetScale(10.0f, 2.5f, 1.0f);
         g_setupHelpPanelSprite->SetColor(1.0f, 0.75f, 0.0f);
     }
@@ -281,7 +281,7 @@ void LoadTeamAPortraits() {
         if (!ValidCharacter(g_lineupA[i])) continue;
         const char* face = g_characters[g_lineupA[i]].facePath;
         if (!face) continue;
-        g_teamAPortraits[i].texture = g_device->CreateTextureFromFile(face, 0, kSheetKey);
+        g_teamAPortraits[i].texture = g_device->CreateTextureFromFile(face, 0, kArtKey);
         g_teamAPortraits[i].facePath = face;
     }
 }
@@ -312,74 +312,50 @@ void ReleaseTeamSetupArt() {
 void UpdateTeamSetupInput() {
     for (int i = 0; i < kRosterRows; ++i) {
         if (!RosterRowHit(i)) continue;
-        if (g_rosterCursor != i) PlaySound(8);
+        if (g_rosterCursor != i) PlaySound(kSoundTick);
         g_rosterCursor = i;
     }
 
-    if (g_leftButton && g_leftClickArmed) {
-        g_leftClickArmed = 0;
+    if (PressEdge(g_leftClickArmed, g_leftButton)) {
         bool onRow = false;
         for (int i = 0; i < kRosterRows; ++i) onRow = onRow || RosterRowHit(i);
         if (onRow) {
-            PlaySound(9);
+            PlaySound(kSoundPick);
             MarkOrSwap();
         }
         if (MouseIn(kFormationButton)) {
-            PlaySound(9);
+            PlaySound(kSoundPick);
             NextFormation();
         }
         if (!g_swapPending && MouseIn(kStartButton)) StartMatch();
         if (InLanGame() && MouseIn(kLanButton)) RequestToken(kLanMenu);
         if (MouseOnHelpButton()) {
-            PlaySound(12);
+            PlaySound(kSoundWhistle);
             RequestToken(kControlsHelp);
         }
-    } else if (!g_leftButton) {
-        g_leftClickArmed = 1;
     }
 
     NudgeDebugCamera(1.0f);
 
-    if (g_keyDown[kKeyF1] && g_f1Armed) {
-        g_f1Armed = 0;
-        PlaySound(9);
+    if (PressEdge(g_f1Armed, g_keyDown[kKeyF1])) {
+        PlaySound(kSoundPick);
         NextFormation();
-    } else if (!g_keyDown[kKeyF1]) {
-        g_f1Armed = 1;
     }
 
-    if (g_keyDown[kKeyEnter] && g_keyArmed[kArmEnter]) {
-        g_keyArmed[kArmEnter] = 0;
-        PlaySound(9);
+    if (PressEdge(g_keyArmed[kArmEnter], g_keyDown[kKeyEnter])) {
+        PlaySound(kSoundPick);
         MarkOrSwap();
-    } else if (!g_keyDown[kKeyEnter]) {
-        g_keyArmed[kArmEnter] = 1;
     }
 
     // Going back: not in a LAN game, not at half time, not with a mark pending. A blocked
-    // press keeps its latch, so it acts once the block lifts while the key is still held.
+    // press counts as released, so it acts once the block lifts while the key is still held.
     if (!InLanGame()) {
         const bool blocked = g_halfFlags.halfTime || g_swapPending;
-        if (g_keyDown[kKeyBackspace] && g_keyArmed[kArmBackspace] && !blocked) {
-            g_keyArmed[kArmBackspace] = 0;
-            GoBack();
-        } else if (!g_keyDown[kKeyBackspace] || blocked) {
-            g_keyArmed[kArmBackspace] = 1;
-        }
-        if (g_rightButton && g_rightClickArmed && !blocked) {
-            g_rightClickArmed = 0;
-            GoBack();
-        } else if (!g_rightButton || blocked) {
-            g_rightClickArmed = 1;
-        }
+        if (PressEdge(g_keyArmed[kArmBackspace], g_keyDown[kKeyBackspace] && !blocked)) GoBack();
+        if (PressEdge(g_rightClickArmed, g_rightButton && !blocked)) GoBack();
     }
 
-    if (!g_swapPending && g_keyDown[kKeyO] && g_oArmed) {
-        g_oArmed = 0;
-        StartMatch();
-    } else if (!g_keyDown[kKeyO] || g_swapPending) {
-        g_oArmed = 1;
-    }
+    if (PressEdge(g_oArmed, g_keyDown[kKeyO] && !g_swapPending)) StartMatch();
 }
 
 void UpdateTeamSetupHelpHover() {

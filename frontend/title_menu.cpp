@@ -6,18 +6,23 @@
 #include <string>
 
 #include "audio/music.h"
+#include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
-#include "core/named_globals.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
+#include "core/named_globals.h"
 #include "core/page_file.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
+#include "core/transition.h"
 #include "data/profile.h"
 #include "data/rosters.h"
 #include "frontend/logos.h"
-#include "frontend/screen_kit.h"
+#include "frontend/side_strips.h"
 #include "frontend/team_select.h"
 #include "lan/lan_net.h"
 #include "lan/lan_state.h"
@@ -29,22 +34,15 @@ int32_t g_titleMenuItem = kTitleExhibition;
 uint8_t g_titleIntro = 0;
 Sprite* g_menuSprites[kMenuSheetCount] = {};
 float g_stripOffset = 0.0f;
-float g_spinAngle = 1.0f;  // the logos' mask starts opaque
 
 VN_GLOBALS(Var("g_titleMenuItem", g_titleMenuItem), Var("g_titleIntro", g_titleIntro),
-           Var("g_menuSprites", g_menuSprites), Var("g_stripOffset", g_stripOffset),
-           Var("g_spinAngle", g_spinAngle));
+           Var("g_menuSprites", g_menuSprites), Var("g_stripOffset", g_stripOffset));
 
 namespace {
 
 constexpr int kTitleTrack = 8;
-constexpr int kHoverSound = 8;
-constexpr int kConfirmSound = 10;
-constexpr int kHelpSound = 12;
 // How long the line about a failed profile save stays (six seconds).
 constexpr int kSaveFailureFrames = 240;
-
-constexpr uint32_t kSheetKey = 0xFF090909;
 
 // The items' hover bands: 223 < x < 574 and, per item, top < y < bottom (all strict).
 constexpr int kItemsLeft = 223, kItemsRight = 574;
@@ -80,9 +78,9 @@ void QuitFromTitle() {
 void MakeItemSheetIfEmpty(int slot, const char* sheet, const char* const pictures[kSpriteExtraSlots]) {
     if (g_menuSprites[slot]) return;
     const std::string folder = TextArtFolder();
-    MakeSheet(g_menuSprites[slot], (folder + sheet).c_str(), kSheetKey);
+    MakeSheet(g_menuSprites[slot], (folder + sheet).c_str(), kArtKey);
     for (int k = 0; k < kSpriteExtraSlots; ++k)
-        g_menuSprites[slot]->LoadExtraTexture(g_device, (folder + pictures[k]).c_str(), k, kSheetKey);
+        g_menuSprites[slot]->LoadExtraTexture(g_device, (folder + pictures[k]).c_str(), k, kArtKey);
 }
 
 // The item whose band holds the cursor, or -1.
@@ -155,13 +153,13 @@ void DrawHelpButtonAndTooltip() {
 void LoadTitleMenu() {
     ReleaseIntroPictures();
     if (!g_menuSprites[kMenuSheetBackground])
-        MakeSheet(g_menuSprites[kMenuSheetBackground], "UI\\mm_bg.zef", 0xFFFF00FF)->SetPosition(0.0f, 0.0f, -22.0f);
-    MakeSheet(g_menuSprites[kMenuSheetLogo], "UI\\mm_t.zef", 0xFFFFFFFF);
+        MakeSheet(g_menuSprites[kMenuSheetBackground], "UI\\mm_bg.zef", kMagentaKey)->SetPosition(0.0f, 0.0f, -22.0f);
+    MakeSheet(g_menuSprites[kMenuSheetLogo], "UI\\mm_t.zef", kWhiteKey);
     LoadSideStrips();
-    MakeSheet(g_menuSprites[kMenuSheetEmblem], "UI\\cr.zef", 0xFF000000);
+    MakeSheet(g_menuSprites[kMenuSheetEmblem], "UI\\cr.zef", kBlackKey);
     MakeItemSheetIfEmpty(kMenuSheetSelected, "mms1.zef", kSelectedPictures);
     MakeItemSheetIfEmpty(kMenuSheetOthers, "mms2.zef", kOtherPictures);
-    MakeSheet(g_menuSprites[kMenuSheetFrame], (std::string(TextArtFolder()) + "tk1io.zef").c_str(), kSheetKey);
+    MakeSheet(g_menuSprites[kMenuSheetFrame], (std::string(TextArtFolder()) + "tk1io.zef").c_str(), kArtKey);
     // Every visit slides the logo in from the left.
     g_menuSprites[kMenuSheetLogo]->SetPosition(kLogoStartX, kLogoY, kLogoZ);
     // A missing or short page leaves its rows empty; the menu works without its help lines.
@@ -234,38 +232,33 @@ void UpdateTitleMenuMouse() {
     // Hover: a band selects its item; between and outside the bands the selection stays.
     const int hovered = ItemUnderCursor();
     if (hovered >= 0) {
-        if (hovered != g_titleMenuItem) PlaySound(kHoverSound);
+        if (hovered != g_titleMenuItem) PlaySound(kSoundTick);
         g_titleMenuItem = hovered;
     }
 
-    if (g_leftButton) {
-        if (g_leftClickArmed) {
-            g_leftClickArmed = 0;
-            // The hover step has just selected the item under the cursor.
-            if (hovered >= 0 && hovered == g_titleMenuItem) {
-                // A click on quit ends the game without a sound; every other item confirms
-                // with one. The LAN item opens the LAN menu as Enter does.
-                if (hovered != kTitleQuit) PlaySound(kConfirmSound);
-                ConfirmItem(hovered);
-            }
-            if (MouseOnHelpButton()) {
-                PlaySound(kHelpSound);
-                RequestToken(kControlsHelp);
-            }
+    if (PressEdge(g_leftClickArmed, g_leftButton)) {
+        // The hover step has just selected the item under the cursor.
+        if (hovered >= 0 && hovered == g_titleMenuItem) {
+            // A click on quit ends the game without a sound; every other item confirms
+            // with one. The LAN item opens the LAN menu as Enter does.
+            if (hovered != kTitleQuit) PlaySound(kSoundConfirm);
+            ConfirmItem(hovered);
         }
-    } else {
-        g_leftClickArmed = 1;
+        if (MouseOnHelpButton()) {
+            PlaySound(kSoundWhistle);
+            RequestToken(kControlsHelp);
+        }
     }
 
     // The right button does nothing here, but its press is used up.
-    g_rightClickArmed = g_rightButton ? 0 : 1;
+    PressEdge(g_rightClickArmed, g_rightButton);
 }
 
 void HandleTitleMenuEnter() {
     NudgeDebugCamera(1.0f);
     // Read as held: holding Enter into the title confirms on the first frame with open input.
     if (!g_keyDown[kKeyEnter]) return;
-    PlaySound(kConfirmSound);
+    PlaySound(kSoundConfirm);
     ConfirmItem(g_titleMenuItem);
 }
 

@@ -12,8 +12,8 @@ enum TitleMenuItem {
 };
 
 // Slots of g_menuSprites. Strips and emblem are shared with the other menu screens and stay
-// loaded when the title is left (the strips are made and freed by the screen kit, whichever
-// menu comes first); the LAN menu also draws the frame, logo, background and items.
+// loaded when the title is left (the strips are made and freed by frontend/side_strips.h,
+// whichever menu comes first); the LAN menu also draws the frame, logo, background and items.
 enum MenuSheet {
     kMenuSheetFrame = 0,       // "tk1io", drawn over the items
     kMenuSheetStrips = 1,      // "UI\ht.zef"
@@ -29,14 +29,11 @@ extern int32_t g_titleMenuItem;
 extern uint8_t g_titleIntro;  // the logo slides in; no input until it has arrived
 extern Sprite* g_menuSprites[kMenuSheetCount];
 extern float g_stripOffset;   // scroll of the side strips, shared by the menu screens
-// The logos' mask alpha while Token 0 runs (1 at start), then a free-running angle that the
-// title menu and the match advance by 0.01 a frame.
-extern float g_spinAngle;
 
 void LoadTitleMenu();
 void UnloadTitleMenu();
 // At shutdown: the title's sheets and the emblem it keeps for the LAN menu (the strips are
-// the screen kit's).
+// frontend/side_strips.h's).
 void ReleaseMenuArt();
 // The menu sheet's two emblems turning by g_spinAngle (new-player creation shows them too);
 // the caller sets the camera and lights.

@@ -8,8 +8,6 @@
 
 #include "data/characters.h"
 #include "data/rosters.h"
-#include "match/ball.h"
-#include "match/footballer.h"
 
 // The wire layout, field by field: the records keep it exactly, so offsetof gives each
 // field's place in the bytes.
@@ -85,7 +83,7 @@ VN_AT(InputMessage, passTarget, 20);
 VN_AT(InputMessage, duelBonus, 24);
 #undef VN_AT
 
-static_assert(kLanPlayers == kFootballerCount && kLanLineupSize == kRosterSize);
+static_assert(kLanLineupSize == kRosterSize);
 
 namespace {
 
@@ -234,7 +232,7 @@ bool AllFinite(const float (&a)[N]) {
 }
 
 // The client's side is team B, 6 to 11; its human plays an outfield player.
-bool ClientPlayer(int32_t p) { return InRange(p, 6, kKeeperB - 1); }
+bool ClientPlayer(int32_t p) { return InRange(p, 6, kLanKeeperB - 1); }
 
 }  // namespace
 
@@ -298,10 +296,10 @@ bool AcceptSnapshotMessage(const uint8_t* payload, size_t size, int32_t figureKe
         if (!InRange(k, 0, figureKeyframes - 1)) return false;
     for (int32_t e : m.emotion)
         if (!InRange(e, 0, 6)) return false;
-    if (!InRange(m.ballFrame, 0, kBallRollFrames - 1)) return false;
+    if (!InRange(m.ballFrame, 0, kLanBallFrames - 1)) return false;
     if (!InRange(m.ballOwner, -1, kLanPlayers - 1)) return false;
     // The host's duel state starts zeroed and names a keeper only from its first duel on.
-    if (m.duelKeeper != 0 && m.duelKeeper != kKeeperA && m.duelKeeper != kKeeperB) return false;
+    if (m.duelKeeper != 0 && m.duelKeeper != kLanKeeperA && m.duelKeeper != kLanKeeperB) return false;
     out = m;
     return true;
 }

@@ -8,6 +8,10 @@
 
 constexpr int kLanLineupSize = 10;  // 0 to 4 outfield, 5 keeper, 6 to 9 bench
 constexpr int kLanPlayers = 12;     // 0 to 5 the host's side, 6 to 11 the client's
+constexpr int32_t kLanKeeperA = 5, kLanKeeperB = 11;  // the two sides' keepers
+constexpr int32_t kLanBallFrames = 20;                // the ball's rolling frames
+// (The match numbers its footballers and the ball's frames the same way: match/lan_match.cpp
+// holds it to that.)
 
 // Every field sits at its natural alignment on the wire, so with the filler written out the
 // records below have exactly the wire's layout (checked in the source); the bytes are still

@@ -7,8 +7,6 @@
 #include "core/named_globals.h"
 #include "core/tokens.h"
 #include "core/transition.h"
-#include "lan/lan_lobby.h"
-#include "lan/lan_match.h"
 
 bool g_lanConnected = false;
 int32_t g_lanPlayerCount = 0;
@@ -117,15 +115,12 @@ void UpdateHostList(const LanHostInfo& host) {
 }
 
 void DispatchLanPayload(const uint8_t* payload, size_t size) {
-    switch (g_token) {
-    case kHostLobby: ReceiveLineup(payload, size); break;
-    case kJoinLobby: ReceiveLobbyState(payload, size); break;
-    case kTeamSetup: ReceiveArrangement(payload, size); break;
-    case kLanMatchView:
-    case kGoalScreen: ReceiveMatchSnapshot(payload, size); break;
-    case kMatch: ReceiveInput(payload, size); break;
-    default: break;  // no screen expects anything now
+    for (const LanReceiver& r : g_lanReceivers) {
+        if (r.token != g_token) continue;
+        if (r.receive) r.receive(payload, size);
+        return;
     }
+    // No screen expects anything now.
 }
 
 void HandleLanEvent(const LanEvent& e) {
@@ -165,16 +160,7 @@ void PumpLanSession() {
         // A fade-out may change its target; a fade-in has already switched and must end
         // first, and the switch itself is never redirected from inside its steps. Once in
         // the LAN menu there is nowhere left to go (a change from it to itself has no steps).
-        if (g_token == kLanMenu) {
-            g_lanLeavePending = false;
-        } else if (!g_fading) {
-            g_nextToken = kLanMenu;
-            g_fading = 1;
-            g_lanLeavePending = false;
-        } else if (g_transitionState == 1) {
-            g_nextToken = kLanMenu;
-            g_lanLeavePending = false;
-        }
+        if (g_token == kLanMenu || ForceToken(kLanMenu)) g_lanLeavePending = false;
     }
 }
 

@@ -4,6 +4,9 @@
 // Everything here runs on the main thread. PumpLanSession, at the start of every frame (and in
 // the waits of the match load), reads the network and hands each received payload to the
 // receiver the current Token picks; nothing writes game state anywhere else.
+//
+// The receivers belong to the screens above the session (the lobbies, the match), so the
+// session knows them only through g_lanReceivers, which the game's wiring fills.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +14,15 @@
 #include "platform/lan_session.h"
 
 constexpr int kLanHostRows = 4;
+
+// Who takes what the peer sent while a Token runs: the payloads carry no type, the screen
+// knows what it expects. A Token without an entry drops what arrives.
+struct LanReceiver {
+    int32_t token;
+    void (*receive)(const uint8_t* payload, size_t size);
+};
+constexpr int kLanReceiverCount = 6;
+extern const LanReceiver g_lanReceivers[kLanReceiverCount];
 
 extern bool g_lanConnected;       // the client's join has completed
 extern int32_t g_lanPlayerCount;  // players in the session, the local one included

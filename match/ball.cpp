@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 
@@ -67,7 +68,7 @@ Ball::Ball()
 
 Ball::~Ball() { delete sprite; }
 
-void Ball::Load(Device* device) { sprite->LoadFromText("ball\\ball0.zef", device, 0xFFFF0000); }
+void Ball::Load(Device* device) { sprite->LoadFromText("ball\\ball0.zef", device, kRedKey); }
 
 void Ball::Draw(Device* device) {
     sprite->DrawBlended(device, false);

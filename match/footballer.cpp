@@ -295,64 +295,64 @@ void Footballer::AnimateDodge() {
     SelectFrame();
 }
 
-void Footballer::Act(int32_t t, bool m, float a, float p, float d, Ball* ball) {
+void Footballer::Act(int32_t action, bool run, float angle, float power, float direction, Ball* ball) {
     auto owner = [&] { return ball && ball->owner == id; };
 
     // A running kick keeps its own power and direction.
-    if (t != kActKick) {
-        p = kickPower;
-        d = kickDirection;
+    if (action != kActKick) {
+        power = kickPower;
+        direction = kickDirection;
     }
 
     // Reconcile the request with what is already running.
-    if (t == kActKick) {
-        if (!owner()) kicking = false, t = kActMove;
-        if (sliding) kicking = false, t = kActSlide;
-        if (down) kicking = false, t = kActDown;
-        if (dodging) kicking = false, t = kActDodge;
+    if (action == kActKick) {
+        if (!owner()) kicking = false, action = kActMove;
+        if (sliding) kicking = false, action = kActSlide;
+        if (down) kicking = false, action = kActDown;
+        if (dodging) kicking = false, action = kActDodge;
     }
-    if (t == kActSlide) {
-        if (kicking) sliding = false, t = kActKick;
-        if (down) sliding = false, t = kActDown;
-        if (dodging) sliding = false, t = kActDodge;
+    if (action == kActSlide) {
+        if (kicking) sliding = false, action = kActKick;
+        if (down) sliding = false, action = kActDown;
+        if (dodging) sliding = false, action = kActDodge;
     }
-    if (t == kActDown) {
-        if (kicking) down = false, t = kActKick;
-        if (sliding) down = false, t = kActSlide;
-        if (dodging) down = false, t = kActDodge;
+    if (action == kActDown) {
+        if (kicking) down = false, action = kActKick;
+        if (sliding) down = false, action = kActSlide;
+        if (dodging) down = false, action = kActDodge;
     }
-    if (t == kActDodge) {
-        if (!owner()) dodging = false, t = kActMove;
-        if (kicking) dodging = false, t = kActKick;
-        if (sliding) dodging = false, t = kActSlide;
-        if (down) dodging = false, t = kActDown;
+    if (action == kActDodge) {
+        if (!owner()) dodging = false, action = kActMove;
+        if (kicking) dodging = false, action = kActKick;
+        if (sliding) dodging = false, action = kActSlide;
+        if (down) dodging = false, action = kActDown;
     }
 
     // Move or stand.
-    if (t == kActMove && !kicking && !sliding && !down && !dodging) {
-        if (m) {
-            if (owner()) DribbleStep(a);
-            else RunStep(a);
+    if (action == kActMove && !kicking && !sliding && !down && !dodging) {
+        if (run) {
+            if (owner()) DribbleStep(angle);
+            else RunStep(angle);
             moving = true;
         } else {
-            StandStep(a);
+            StandStep(angle);
             moving = false;
         }
     }
 
     // Kick: the ball leaves the foot at one frame of the animation.
-    if ((t == kActKick && owner()) || (kicking && !sliding && !down)) {
+    if ((action == kActKick && owner()) || (kicking && !sliding && !down)) {
         kicking = true;
         AnimateKick();
-        kickDirection = d;
-        kickPower = p;
+        kickDirection = direction;
+        kickPower = power;
         if (frame == kFrameKickRelease && ball) {
             if (specialShotArmed) {
                 specialShotArmed = false;
-                ball->Kick(kickSpeed + kickSpeedBonus, p, d, kickRange, impactValue + (float)impactBonus);
+                ball->Kick(kickSpeed + kickSpeedBonus, power, direction, kickRange, impactValue + (float)impactBonus);
                 mp = mp > kSpecialShotMp ? mp - kSpecialShotMp : 0;
             } else {
-                ball->Kick(kickSpeed, p, d, kickRange, impactValue);
+                ball->Kick(kickSpeed, power, direction, kickRange, impactValue);
             }
             ball->lastKicker = id;  // even when the ball had left him and nothing flew
         }
@@ -360,9 +360,9 @@ void Footballer::Act(int32_t t, bool m, float a, float p, float d, Ball* ball) {
     }
 
     // The flags are read as they stand now: an action begun above blocks the rest.
-    if (sliding || (t == kActSlide && !kicking && !down && !dodging)) {
+    if (sliding || (action == kActSlide && !kicking && !down && !dodging)) {
         if (!sliding) {
-            slideDirection = a;
+            slideDirection = angle;
             slideSpeed = kSlideStartSpeed;
         }
         sliding = true;
@@ -370,16 +370,16 @@ void Footballer::Act(int32_t t, bool m, float a, float p, float d, Ball* ball) {
         moving = false;
     }
 
-    if (down || (t == kActDown && !kicking && !sliding && !dodging)) {
+    if (down || (action == kActDown && !kicking && !sliding && !dodging)) {
         if (!down) downTimer = kDownFrames;
         down = true;
         DownStep();
         moving = false;
     }
 
-    if (dodging || (t == kActDodge && !kicking && !sliding && !down)) {
+    if (dodging || (action == kActDodge && !kicking && !sliding && !down)) {
         dodging = true;
-        DodgeStep(a);
+        DodgeStep(angle);
         moving = true;
     }
 

@@ -63,7 +63,11 @@ public:
     void SetFrame(int32_t k);
     void SetReadyPose();
 
-    void Act(int32_t type, bool moving, float angle, float power, float direction, Ball* ball);
+    // One frame of an action (kActMove, kActKick, kActSlide, kActDodge, kActDown), reconciled
+    // with the one already running. `run`: a move runs (or dribbles) along `angle`, else he
+    // stands (a stride under way finishes along it); a slide sets off along `angle`, a dodge
+    // steps along it. `power` and `direction` are a new kick's; a running kick keeps its own.
+    void Act(int32_t action, bool run, float angle, float power, float direction, Ball* ball);
 
     bool IsMoving() const { return moving; }
     bool IsKicking() const { return kicking; }

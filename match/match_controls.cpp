@@ -5,14 +5,17 @@
 
 #include <cmath>
 
+#include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/helpers.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
+#include "core/screen_kit.h"
 #include "core/tokens.h"
+#include "core/transition.h"
 #include "data/characters.h"
 #include "data/rosters.h"
-#include "frontend/screen_kit.h"
 #include "match/ball.h"
 #include "match/footballer.h"
 #include "match/match_load.h"
@@ -47,7 +50,7 @@ float g_peerInputAngle = 0.0f;
 bool g_peerInputMoving = false;
 bool g_peerVPressed = false, g_peerXPressed = false, g_peerCPressed = false, g_peerEnterPressed = false;
 int32_t g_peerPassTarget = -1;
-bool g_peerSaveKeyArmed = true;
+uint8_t g_peerSaveKeyArmed = 1;
 
 VN_GLOBALS(Var("g_peerPlayer", g_peerPlayer),
            Var("g_controlledAction", g_controlledAction), Var("g_inputMoving", g_inputMoving),
@@ -150,7 +153,7 @@ void ResetPeerInput() {
     g_peerInputMoving = false;
     g_peerVPressed = g_peerXPressed = g_peerCPressed = g_peerEnterPressed = false;
     g_peerPassTarget = -1;
-    g_peerSaveKeyArmed = true;
+    g_peerSaveKeyArmed = 1;
     g_duel.peerBonus = 0;
 }
 
@@ -164,13 +167,8 @@ void MatchPlayerInput() {
         g_pickTarget.running = true;
         g_pickTarget.targetX = g_pickTarget.pointX;
         g_pickTarget.targetZ = -g_pickTarget.pointZ;
-        if (g_leftClickArmed) {
-            g_leftClickArmed = 0;
-            if (MouseOnHelpButton()) g_token = kPause;
-        }
-    } else {
-        g_leftClickArmed = 1;
     }
+    if (PressEdge(g_leftClickArmed, g_leftButton) && MouseOnHelpButton()) g_token = kPause;
 
     // A double click is a slide tackle.
     if (g_doubleClick) g_keyDown[kKeyV] = 1;
@@ -204,20 +202,15 @@ void MatchPlayerInput() {
     }
 
     // X passes; a second press while the ball is still at his feet ends the charge.
-    if (g_keyDown[kKeyX] && !g_actionRunning && !me->IsSliding() && !me->IsDodging()) {
-        if (g_keyArmed[kArmX]) {
-            const bool holds = ControlledHoldsBall();
-            if (g_charging && holds) g_chargeRelease = true;
-            g_keyArmed[kArmX] = 0;
-            g_controlledAction = kActKick;
-            if (holds) {
-                if (!g_charging) g_kickCharge = 0.0f;
-                g_charging = true;
-            }
-            g_passRequest = true;
+    if (PressEdge(g_keyArmed[kArmX], g_keyDown[kKeyX] && !g_actionRunning && !me->IsSliding() && !me->IsDodging())) {
+        const bool holds = ControlledHoldsBall();
+        if (g_charging && holds) g_chargeRelease = true;
+        g_controlledAction = kActKick;
+        if (holds) {
+            if (!g_charging) g_kickCharge = 0.0f;
+            g_charging = true;
         }
-    } else {
-        g_keyArmed[kArmX] = 1;
+        g_passRequest = true;
     }
 
     // V slide-tackles; a team-B carrier within 100 rolls his dodge against it.
@@ -231,89 +224,44 @@ void MatchPlayerInput() {
     }
 
     // The keypad: developer gauges, and 0 switches player.
-    if (g_keyDown[kKeyNumpad1]) {
-        g_debugXyz[2] -= 1.0f;
-        if (g_keyArmed[kArmNumpad1]) {
-            g_keyArmed[kArmNumpad1] = 0;
-            if (g_developerMode) SetAllMp(0);
-        }
-    } else {
-        g_keyArmed[kArmNumpad1] = 1;
-    }
+    if (g_keyDown[kKeyNumpad1]) g_debugXyz[2] -= 1.0f;
+    if (PressEdge(g_keyArmed[kArmNumpad1], g_keyDown[kKeyNumpad1]) && g_developerMode) SetAllMp(0);
     if (g_keyDown[kKeyNumpad3] && g_developerMode) SetAllMp(10000);
-    if (g_keyDown[kKeyNumpad0]) {
-        if (g_keyArmed[kArmNumpad0]) {
-            g_keyArmed[kArmNumpad0] = 0;
-            if (!keeperPhase) ChooseControlledPlayer();
-        }
-    } else {
-        g_keyArmed[kArmNumpad0] = 1;
-    }
+    if (PressEdge(g_keyArmed[kArmNumpad0], g_keyDown[kKeyNumpad0]) && !keeperPhase) ChooseControlledPlayer();
 
     // F5 pauses at once.
     if (g_keyDown[kKeyF5]) g_token = kPause;
 
     // F1 stops and restarts the AI (developer mode).
-    if (g_keyDown[kKeyF1]) {
-        if (g_f1Armed) {
-            g_f1Armed = 0;
-            if (g_developerMode) g_aiOff = !g_aiOff;
-        }
-    } else {
-        g_f1Armed = 1;
-    }
+    if (PressEdge(g_f1Armed, g_keyDown[kKeyF1]) && g_developerMode) g_aiOff = !g_aiOff;
 
     // C shoots. Without the ball the press does nothing and keeps its latch.
     const bool free = !me->IsKicking() && !me->IsSliding() && !me->IsDodging();
-    if (g_keyDown[kKeyC] && free) {
-        if (g_keyArmed[kArmC] && ControlledHoldsBall()) {
-            if (!g_actionRunning) {
-                g_actionRunning = true;
-                g_actionActor = g_controlled;
-            }
-            g_keyArmed[kArmC] = 0;
-            g_controlledAction = kActKick;
-            g_shotRequest = true;
+    if (PressEdge(g_keyArmed[kArmC], g_keyDown[kKeyC] && free, ControlledHoldsBall())) {
+        if (!g_actionRunning) {
+            g_actionRunning = true;
+            g_actionActor = g_controlled;
         }
-    } else {
-        g_keyArmed[kArmC] = 1;
+        g_controlledAction = kActKick;
+        g_shotRequest = true;
     }
 
     // Enter shoots too, as the special shot when the gauge is full.
-    if (g_keyDown[kKeyEnter] && free) {
-        if (g_keyArmed[kArmEnter] && ControlledHoldsBall()) {
-            StartShotEffect(g_controlled, true);
-            g_keyArmed[kArmEnter] = 0;
-            g_controlledAction = kActKick;
-            g_shotRequest = true;
-        }
-    } else {
-        g_keyArmed[kArmEnter] = 1;
+    if (PressEdge(g_keyArmed[kArmEnter], g_keyDown[kKeyEnter] && free, ControlledHoldsBall())) {
+        StartShotEffect(g_controlled, true);
+        g_controlledAction = kActKick;
+        g_shotRequest = true;
     }
 
     // Backspace leaves for the title menu (developer mode).
-    if (g_keyDown[kKeyBackspace]) {
-        if (g_keyArmed[kArmBackspace]) {
-            g_keyArmed[kArmBackspace] = 0;
-            if (g_developerMode) RequestToken(kTitleMenu);
-        }
-    } else {
-        g_keyArmed[kArmBackspace] = 1;
-    }
+    if (PressEdge(g_keyArmed[kArmBackspace], g_keyDown[kKeyBackspace]) && g_developerMode) RequestToken(kTitleMenu);
 
     // A goal leaves for the goal screen.
     if (g_goalScored) RequestToken(kGoalScreen);
 
     // Developer shortcuts: the end of the half, a goal for team A.
     if (g_keyDown[kKeyF2] && g_developerMode) g_clock.minutes = g_firstHalf ? 44 : 89;
-    if (g_keyDown[kKeyO]) {
-        if (g_oArmed) {
-            g_oArmed = 0;
-            if (g_developerMode) g_goals.teamA += 1;
-        }
-    } else {
-        g_oArmed = 1;
-    }
+    if (PressEdge(g_oArmed, g_keyDown[kKeyO]) && g_developerMode) g_goals.teamA += 1;
 }
 
 void UpdatePassCharge() {
@@ -410,7 +358,7 @@ void CheckSlideSteal() {
         g_emotion[i] = 2;
         g_emotionTimer[i] = 100;
         g_fallFlag[o] = true;
-        PlaySound(6);
+        PlaySound(kSoundBack);
         g_emotion[o] = 0;
         g_emotionTimer[o] = 100;
     }

@@ -43,7 +43,7 @@ extern float g_peerInputAngle;
 extern bool g_peerInputMoving;
 extern bool g_peerVPressed, g_peerXPressed, g_peerCPressed, g_peerEnterPressed;
 extern int32_t g_peerPassTarget;     // host: the client's pass target, -1 none
-extern bool g_peerSaveKeyArmed;      // host: the peer's Enter was up since it last acted
+extern uint8_t g_peerSaveKeyArmed;   // host: the peer's Enter was up since it last acted
 // The peer's input as at the start of a LAN half: player 6 standing, no key pressed. Nothing
 // of an earlier half (or of a match on this machine alone, which sets the player to -1) is
 // left to act before the first input message.

@@ -9,17 +9,17 @@
 #include "core/helpers.h"
 #include "core/kit/sprite.h"
 #include "core/page_file.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
 #include "core/transition.h"
-#include "frontend/screen_kit.h"
-#include "frontend/title_menu.h"
-#include "lan/lan_match.h"
+#include "data/rosters.h"
 #include "lan/lan_state.h"
 #include "match/ball.h"
 #include "match/footballer.h"
 #include "match/formation.h"
 #include "match/carrier_ai.h"
+#include "match/lan_match.h"
 #include "match/match_camera.h"
 #include "match/match_controls.h"
 #include "match/match_hud.h"
@@ -60,12 +60,12 @@ void DrawMatchHelpButton() {
 
 // The gates, read live: a step that sets one (the ball going out asks for a scene change)
 // gates every later step of the same frame.
-bool F() { return g_fading; }
-bool K() { return g_duel.frozen; }
-bool D() { return g_duel.active; }
-bool R() { return g_restart.pending; }
-bool S() { return g_frameSkip.skipRender; }
-bool P() { return g_keeperPause > 0; }
+bool Fading() { return g_fading; }
+bool KeeperPhase() { return g_duel.frozen; }  // the keeper has the ball or faces a shot, the duel included
+bool InDuel() { return g_duel.active; }
+bool RestartPending() { return g_restart.pending; }
+bool Drawn() { return !g_frameSkip.skipRender; }  // frame skipping simulates some frames undrawn
+bool KeepersStill() { return g_keeperPause > 0; }
 
 bool AnyoneKicking() {
     for (Footballer* f : g_footballers)
@@ -94,48 +94,48 @@ void FrameMatch() {
         return;
     }
 
-    PlayMatchMusic();
+    PlayMatchMusic(g_teamBId);
     g_frameStartMs = (float)TimeGetTime();
     if (!g_lanHost) g_peerPlayer = -1;
     g_hostLineupReady = false;
     g_clientLineupReady = false;
-    if (!F()) {
-        if (!K()) {
+    if (!Fading()) {
+        if (!KeeperPhase()) {
             MatchPlayerInput();
             if (g_lanHost) ApplyRemoteInput();
-        } else if (D()) {
+        } else if (InDuel()) {
             DuelInput();
         }
     }
 
-    if (!S()) {
+    if (Drawn()) {
         d->Clear(kSkyColour, 1.0f, 0);
         d->BeginScene();
     }
     d->SetAmbient(0xFFFFFFFF);
     d->SetMipFilter(TexFilter::Linear);
-    if (!R() && !K() && !F()) CheckBallOutOfPlay();
-    if (!K()) SelectPassTarget();
+    if (!RestartPending() && !KeeperPhase() && !Fading()) CheckBallOutOfPlay();
+    if (!KeeperPhase()) SelectPassTarget();
 
     UpdatePassCharge();
-    if (!F() && g_passRequest) ExecuteControlledPass();
+    if (!Fading() && g_passRequest) ExecuteControlledPass();
     if (g_shotRequest) {
         g_shotRequest = false;
         ShootAtGoal();
     }
-    if (!K() && !F()) ApplyControlledActions();
-    if (!F() && !K() && (!g_aiOff || R())) UpdateMatchAi();
-    if (F() || g_aiOff || R()) StandTheOthers();
+    if (!KeeperPhase() && !Fading()) ApplyControlledActions();
+    if (!Fading() && !KeeperPhase() && (!g_aiOff || RestartPending())) UpdateMatchAi();
+    if (Fading() || g_aiOff || RestartPending()) StandTheOthers();
     UpdateMatchCamera();
     g_spinAngle += 0.01f;
-    if (P()) {
+    if (KeepersStill()) {
         g_keeperPause -= 1;
         for (int32_t k : {kKeeperA, kKeeperB}) {
             g_footballers[k]->FacePoint(0.0f, 0.0f);
             g_footballers[k]->Act(kActMove, false, g_inputAngle, g_kickPower, g_kickAngle, g_ball);
         }
     }
-    if (!S()) {
+    if (Drawn()) {
         // The figures use the camera of the first update; the pick ray and the marker
         // work in the z-negated view, and the camera is set again after it.
         DrawPlayerModels();
@@ -149,55 +149,56 @@ void FrameMatch() {
             marker->DrawBlended(d, false);
         }
     }
-    if (!D() && !F()) {
+    if (!InDuel() && !Fading()) {
         CheckSlideSteal();
         UpdateBallCarry();
     }
-    if (!F() && !K() && !D() && !P()) UpdateKeepers();
-    if (K() && !D() && !F()) RunKeeperRestart();
-    if (!D() && !K()) g_ball->Update();
-    if (!S()) g_ball->Draw(d);
+    if (!Fading() && !KeeperPhase() && !InDuel() && !KeepersStill()) UpdateKeepers();
+    if (KeeperPhase() && !InDuel() && !Fading()) RunKeeperRestart();
+    if (!InDuel() && !KeeperPhase()) g_ball->Update();
+    if (Drawn()) g_ball->Draw(d);
     CachePlayerPositions();
-    if (!S()) {
+    if (Drawn()) {
         DrawStadiumSurroundings();
         DrawStadiumBoardsAndNets();
     }
     d->SetAmbient(0xFF000000);
-    if (!S()) DrawShadows();
-    if (!K() && !S()) DrawControlArrow(g_controlled);
+    if (Drawn()) DrawShadows();
+    if (!KeeperPhase() && Drawn()) DrawControlArrow(g_controlled);
     DrawEmotions();
-    if (g_passTarget >= 0 && g_passTarget <= 10 && g_ball->GetOwner() == g_controlled && !K() && !S())
+    if (g_passTarget >= 0 && g_passTarget <= 10 && g_ball->GetOwner() == g_controlled && !KeeperPhase() && Drawn())
         DrawPassTarget(g_controlled);
     if (g_actionRunning) DrawActionEffect();
     if (g_specialSave.armed) DrawSpecialSaveEffect(g_duel.keeper);
     DrawSkillAuras();
-    if (!S()) {
+    if (Drawn()) {
         DrawMatchHud();
         DrawOutSign();
         DrawMatchBillboard();
     }
-    if (K() && !D() && g_ball->GetOwner() == kKeeperA) DrawKeeperRestartPrompt();
-    if (K() && D()) DrawDuelPrompt();
-    if (!S()) DrawControlledPlayerHud();
-    if (!K()) AutoSwitchPlayer();
-    if (!D() && !K() && !F() && !P() && !AnyoneKicking() && g_ball->pickupLock == 0) StartShotDuel();
-    if (D() && K() && !F()) RunShotDuel();
-    if (!F()) {
+    if (KeeperPhase() && !InDuel() && g_ball->GetOwner() == kKeeperA) DrawKeeperRestartPrompt();
+    if (KeeperPhase() && InDuel()) DrawDuelPrompt();
+    if (Drawn()) DrawControlledPlayerHud();
+    if (!KeeperPhase()) AutoSwitchPlayer();
+    if (!InDuel() && !KeeperPhase() && !Fading() && !KeepersStill() && !AnyoneKicking() && g_ball->pickupLock == 0)
+        StartShotDuel();
+    if (InDuel() && KeeperPhase() && !Fading()) RunShotDuel();
+    if (!Fading()) {
         UpdateMatchClock();
-        if (!K() && !D()) DrawSpecialReadySign();
-        if (g_specialActive && !S()) DrawSpecialShotBanner();
+        if (!KeeperPhase() && !InDuel()) DrawSpecialReadySign();
+        if (g_specialActive && Drawn()) DrawSpecialShotBanner();
         AnimateTeamACutIn();
         AnimateTeamBCutIn();
     }
-    if (g_specialSave.armed && !S()) DrawSpecialSaveBanner();
-    if (!g_goalScored && !K() && !F()) CheckGoal();
+    if (g_specialSave.armed && Drawn()) DrawSpecialSaveBanner();
+    if (!g_goalScored && !KeeperPhase() && !Fading()) CheckGoal();
     ApplyPassiveSkills();
-    if (!F() && !g_goalScored && !K() && !D()) FillMpGauges();
-    if (!g_lanHost && !g_lanClient && !S()) DrawMatchHelpButton();
+    if (!Fading() && !g_goalScored && !KeeperPhase() && !InDuel()) FillMpGauges();
+    if (!g_lanHost && !g_lanClient && Drawn()) DrawMatchHelpButton();
     if (g_lanHost) SendMatchSnapshot();
-    if (F()) UpdateSceneTransition();
+    if (Fading()) UpdateSceneTransition();
     DrawDebugOverlay(kOverlayYellow);
-    if (!S()) {
+    if (Drawn()) {
         d->EndScene();
         d->Present();
     }

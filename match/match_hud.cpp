@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/kit/sprite.h"
@@ -15,7 +17,6 @@
 #include "core/text.h"
 #include "data/characters.h"
 #include "data/rosters.h"
-#include "frontend/screen_kit.h"
 #include "lan/lan_state.h"
 #include "match/ball.h"
 #include "match/footballer.h"
@@ -46,7 +47,6 @@ constexpr float kPi = 3.1415927f, kHalfPi = 1.5707964f, kThreeHalfPi = 4.712389f
 constexpr uint32_t kBlack = 0xFF000000, kRed = 0xFFFF0000, kYellow = 0xFFFFFF00;
 constexpr uint32_t kNameBlue = 0xFF3C8AFF, kHpFine = 0xFF3CCEFF, kMpFilling = 0xFFFF5061;
 constexpr int32_t kBannerFrames = 80;
-constexpr int32_t kShotEndSound = 4;
 
 bool Drawn() { return !g_frameSkip.skipRender; }
 Footballer* P(int32_t i) { return i >= 0 && i < kFootballerCount ? g_footballers[i] : nullptr; }
@@ -225,7 +225,7 @@ void DrawActionEffect() {
     } else if (s.x < 1.1f) {
         g_skillEffectGrowing = 1;
         g_actionRunning = false;
-        PlaySound(kShotEndSound);
+        PlaySound(kSoundSparkle);
         g_specialActive = false;
         s = {1.0f, 1.0f, 1.0f};
     } else {

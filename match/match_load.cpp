@@ -7,6 +7,7 @@
 #include "audio/sound_bank.h"
 #include "core/app.h"
 #include "core/camera.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/model.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
@@ -14,13 +15,12 @@
 #include "core/text.h"
 #include "data/characters.h"
 #include "data/rosters.h"
-#include "frontend/logos.h"
-#include "lan/lan_match.h"
 #include "lan/lan_net.h"
 #include "lan/lan_state.h"
 #include "match/ball.h"
 #include "match/footballer.h"
 #include "match/formation.h"
+#include "match/lan_match.h"
 #include "match/match_controls.h"
 #include "match/match_hud.h"
 #include "match/match_state.h"
@@ -31,6 +31,7 @@ StadiumArt g_stadiumArt = {};
 Sprite* g_matchUiSprites[kMatchUiSpriteCount] = {};
 Sprite* g_matchEffectSprites[kMatchEffectSpriteCount] = {};
 Texture* g_cutInPictures[12] = {};
+Sprite* g_loadingBg = nullptr;
 void (*g_loadingFrameShown)(int percent) = nullptr;
 
 VN_GLOBALS(RecordVar("g_stadiumArt", &g_stadiumArt, 1,
@@ -40,7 +41,7 @@ VN_GLOBALS(RecordVar("g_stadiumArt", &g_stadiumArt, 1,
                       Field("goalMarks", &StadiumArt::goalMarks), Field("topNet", &StadiumArt::topNet),
                       Field("sideNet", &StadiumArt::sideNet)}),
            Var("g_matchUiSprites", g_matchUiSprites), Var("g_matchEffectSprites", g_matchEffectSprites),
-           Var("g_cutInPictures", g_cutInPictures));
+           Var("g_cutInPictures", g_cutInPictures), Var("g_loadingBg", g_loadingBg));
 
 namespace {
 

@@ -68,6 +68,9 @@ extern Sprite* g_matchUiSprites[kMatchUiSpriteCount];
 extern Sprite* g_matchEffectSprites[kMatchEffectSpriteCount];
 // One special-skill cut-in picture per footballer (empty for those who have none).
 extern Texture* g_cutInPictures[12];
+// "ui\loadbg.zef": the background of the loading frames and of the LAN waits, made and
+// freed with the logos' art (frontend/logos.h).
+extern Sprite* g_loadingBg;
 
 // Runs inside the scene change into the match (after team setup is unloaded, before the
 // stadium lights); draws its own thirteen loading frames.

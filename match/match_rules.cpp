@@ -4,14 +4,16 @@
 
 #include <cstdio>
 
+#include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
 #include "core/kit/sprite.h"
 #include "core/text.h"
 #include "core/tokens.h"
+#include "core/transition.h"
 #include "data/rosters.h"
-#include "frontend/screen_kit.h"
 #include "lan/lan_state.h"
 #include "match/ball.h"
 #include "match/footballer.h"
@@ -25,8 +27,6 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kBlue = 0xFF0000FF;
-constexpr int kWhistle = 12;
-constexpr int kGoalCheer = 14;
 
 // Who touched the ball last: its holder, or the last kicker of a free ball (-1, nobody
 // yet, counts as team A).
@@ -78,7 +78,7 @@ void CheckBallOutOfPlay() {
     // Over a side line: a throw-in for the other side.
     if (b.x > kSideLine || b.x < -kSideLine) {
         g_restart.pending = true;
-        PlaySound(kWhistle);
+        PlaySound(kSoundWhistle);
         RequestToken(kMatch);
         g_pendingToken = kLanMatchView;
         g_restart.lastToucher = LastToucher();
@@ -90,7 +90,7 @@ void CheckBallOutOfPlay() {
     // kick or a corner. Tested whatever the side line found; its values win.
     if ((b.x >= -100.0f && b.x <= 100.0f) || (b.z >= -kEndLine && b.z <= kEndLine)) return;
     g_restart.pending = true;
-    PlaySound(kWhistle);
+    PlaySound(kSoundWhistle);
     g_restart.endLine = true;
     g_pendingToken = kLanMatchView;
     RequestToken(kMatch);
@@ -157,17 +157,14 @@ void CheckGoal() {
         g_scorer = g_ball->lastKicker;
         if (g_scorer == kKeeperA || g_scorer == kKeeperB) g_scorer = g_duelShooter;
     }
-    PlaySound(kGoalCheer);
+    PlaySound(kSoundGoalCheer);
 }
 
 void GoalSceneInput() {
     if (!g_lanClient) {
-        if (g_keyDown[kKeyEnter] && g_keyArmed[kArmEnter]) {
-            g_keyArmed[kArmEnter] = 0;
+        if (PressEdge(g_keyArmed[kArmEnter], g_keyDown[kKeyEnter])) {
             RequestToken(kMatch);
             g_goalScored = false;
-        } else if (!g_keyDown[kKeyEnter]) {
-            g_keyArmed[kArmEnter] = 1;
         }
     } else if (!g_goalScored) {
         RequestToken(kLanMatchView);
@@ -229,7 +226,7 @@ void UpdateMatchClock() {
 
     if (g_firstHalf && !g_halfFlags.halfTime && g_clock.minutes >= kHalfTimeMinute) {
         g_halfFlags.halfTime = true;
-        PlaySound(kWhistle);
+        PlaySound(kSoundWhistle);
         if (g_chapterMatch && !g_exhibitionMatch) {
             if (const int32_t scene = HalfTimeDialogue(g_teamBId)) RequestToken(scene);
         }
@@ -242,7 +239,7 @@ void UpdateMatchClock() {
     }
     if (!g_firstHalf && !g_halfFlags.halfTime && !g_halfFlags.fullTime && g_clock.minutes >= kFullTimeMinute) {
         g_halfFlags.fullTime = true;
-        PlaySound(kWhistle);
+        PlaySound(kSoundWhistle);
         RequestToken(kResultScreen);
         g_pendingToken = kResultScreen;
     }

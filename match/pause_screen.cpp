@@ -2,12 +2,16 @@
 // a click anywhere opens the controls help.
 #include "match/pause_screen.h"
 
+#include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
+#include "core/helpers.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
-#include "frontend/screen_kit.h"
-#include "lan/lan_match.h"
+#include "core/transition.h"
+#include "match/lan_match.h"
 #include "match/match_hud.h"
 #include "platform/gfx.h"
 
@@ -17,11 +21,8 @@ void PauseInput() {
         g_token = kMatch;
         g_keyArmed[kArmEnter] = 0;
     }
-    if (!g_leftButton) {
-        g_leftClickArmed = 1;
-    } else if (g_leftClickArmed) {
-        g_leftClickArmed = 0;
-        PlaySound(12);
+    if (PressEdge(g_leftClickArmed, g_leftButton)) {
+        PlaySound(kSoundWhistle);
         RequestToken(kControlsHelp);
     }
 }

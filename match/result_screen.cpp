@@ -5,17 +5,18 @@
 #include <cstdio>
 
 #include "audio/music.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/kit/sprite.h"
 #include "core/text.h"
 #include "core/tokens.h"
+#include "core/transition.h"
 #include "data/profile.h"
 #include "data/rosters.h"
-#include "frontend/screen_kit.h"
-#include "lan/lan_match.h"
 #include "lan/lan_state.h"
 #include "match/goal_screen.h"
+#include "match/lan_match.h"
 #include "match/match_load.h"
 #include "match/match_rules.h"
 #include "match/match_state.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr int32_t kShownPlayer = 2;  // team A's third field player
-constexpr int kCrowdLoop = 11;
 
 }  // namespace
 
@@ -55,7 +55,8 @@ void HandleResultScreenKeys() {
         g_storyScore += g_lastPrize;
     }
     if (g_chapterMatch && !g_exhibitionMatch) {
-        // A won chapter goes on to its dialogue, whose scene change adds the prize.
+        // A won chapter goes on to its dialogue, whose scene change adds the prize. This press
+        // is left unspent: the latch stays set.
         const int32_t scene = PostMatchDialogue(g_teamBId);
         if (g_goals.teamA > g_goals.teamB && scene) {
             RequestToken(scene);
@@ -69,7 +70,7 @@ void HandleResultScreenKeys() {
 void FrameMatchResult() {
     LeaveIfPeerGone();
     StopAllMusic();
-    PlayExclusiveLoop(kCrowdLoop);
+    PlayExclusiveLoop(kSoundCrowd);
     if (!g_fading) HandleResultScreenKeys();
     g_cutIn.trigger[0] = g_cutIn.trigger[1] = 0;
     g_cutIn.frameCounter[0] = g_cutIn.frameCounter[1] = kCutInIdle;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/helpers.h"
 #include "core/named_globals.h"
@@ -32,7 +33,6 @@ VN_GLOBALS(Var("g_duelGauge", g_duelGauge), Var("g_noKeeperSkill", g_noKeeperSki
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int32_t kDuelSound = 7;
 constexpr int32_t kSaveBase = 80;  // the bonus adds to 80 per cent of the scaled save
 constexpr float kSlowBall = 5.0f;  // a ball slower than this is simply picked up
 constexpr float kHome = 25.0f;
@@ -46,10 +46,6 @@ int32_t g_duelSave = 0;
 
 Footballer* P(int32_t i) { return g_footballers[i]; }
 bool Drawn() { return !g_frameSkip.skipRender; }
-
-void PlaySound(int32_t slot) {
-    if (g_soundBank) g_soundBank->Play(slot, false);
-}
 
 void DrawRow(int row, int32_t value, int x, int y) {
     char text[64];
@@ -124,7 +120,7 @@ void StartShotDuel() {
         g_duel.frozen = true;
         g_duel.timer = kDuelFrames;
         g_duel.bonus = 0;
-        PlaySound(kDuelSound);
+        PlaySound(kSoundShing);
     }
 }
 
@@ -212,7 +208,7 @@ void KeeperParry() {
     // Back the way it came along the pitch, at half its speed.
     g_ball->SetDirection(kPi - g_ball->GetDirection());
     g_ball->SetSpeed(g_ball->GetSpeed() / 2.0f);
-    PlaySound(kDuelSound);
+    PlaySound(kSoundShing);
     P(g_duel.keeper)->LoseHp(kParry.hpCost);
 }
 
@@ -226,22 +222,8 @@ int32_t DuelHammerStep() {
     // Hammering Down or the left button raises the save; holding both adds nothing.
     const bool down = g_keyDown[kKeyDown] != 0, left = g_leftButton != 0;
     int32_t added = 0;
-    if (down && !left) {
-        if (g_keyArmed[kArmDown]) {
-            added += 1;
-            g_keyArmed[kArmDown] = 0;
-        }
-    } else {
-        g_keyArmed[kArmDown] = 1;
-    }
-    if (left && !down) {
-        if (g_leftClickArmed) {
-            added += 2;
-            g_leftClickArmed = 0;
-        }
-    } else {
-        g_leftClickArmed = 1;
-    }
+    if (PressEdge(g_keyArmed[kArmDown], down && !left)) added += 1;
+    if (PressEdge(g_leftClickArmed, left && !down)) added += 2;
     return added;
 }
 

@@ -4,7 +4,10 @@
 
 #include <cstring>
 
+#include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
+#include "core/helpers.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 #include "core/page_file.h"
@@ -12,7 +15,6 @@
 #include "core/tokens.h"
 #include "data/characters.h"
 #include "data/rosters.h"
-#include "frontend/screen_kit.h"
 #include "lan/lan_state.h"
 #include "match/ball.h"
 #include "match/footballer.h"
@@ -41,7 +43,6 @@ VN_GLOBALS(Var("g_specialShotId", g_specialShotId), Var("g_specialShooter", g_sp
 namespace {
 
 constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
-constexpr int32_t kSkillSound = 5;
 
 // What a full gauge does to the record's stats; skills 3, 5 and 6 move gauges instead.
 struct NormalSkill {
@@ -190,7 +191,7 @@ void StartShotEffect(int32_t shooter, bool special) {
     const CharacterRecord* r = CharacterOf(shooter);
     if (special && f && r && f->mp == kFullMp && r->specialShot != kNoSpecialShot) {
         g_specialActive = true;
-        PlaySound(kSkillSound);
+        PlaySound(kSoundPowerUp);
         ActivateSpecialShot(shooter);
     }
     g_actionActor = shooter;
@@ -230,32 +231,19 @@ void ArmSpecialSave(int32_t keeper) {
     g_specialSave.armed = true;
     g_cutIn.trigger[side] = 1;
     g_cutInShowsKeeper[side] = 1;
-    PlaySound(kSkillSound);
+    PlaySound(kSoundPowerUp);
     g_noKeeperSkill = false;
     g_specialSave.costPending = true;
     g_specialSave.skillId = r->keeperSkill;
 }
 
 void DuelEnterArmsSave() {
-    if (!g_keyDown[kKeyEnter]) {
-        g_keyArmed[kArmEnter] = 1;
-        return;
-    }
-    if (g_keyArmed[kArmEnter] && g_duel.keeper == kKeeperA && g_noKeeperSkill && CanArmSpecialSave(kKeeperA)) {
-        g_keyArmed[kArmEnter] = 0;
-        ArmSpecialSave(kKeeperA);
-    }
+    const bool canArm = g_duel.keeper == kKeeperA && g_noKeeperSkill && CanArmSpecialSave(kKeeperA);
+    if (PressEdge(g_keyArmed[kArmEnter], g_keyDown[kKeyEnter], canArm)) ArmSpecialSave(kKeeperA);
 }
 
 void PeerEnterArmsSave() {
-    if (!g_peerEnterPressed) {
-        g_peerSaveKeyArmed = true;
-        return;
-    }
-    if (g_peerSaveKeyArmed && CanArmSpecialSave(kKeeperB)) {
-        g_peerSaveKeyArmed = false;
-        ArmSpecialSave(kKeeperB);
-    }
+    if (PressEdge(g_peerSaveKeyArmed, g_peerEnterPressed, CanArmSpecialSave(kKeeperB))) ArmSpecialSave(kKeeperB);
 }
 
 void DecideCpuSpecialSave() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/app.h"
+#include "core/kit/colour_keys.h"
 #include "data/rosters.h"
 #include "match/footballer.h"
 #include "match/match_state.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int32_t kLanHostKitTeam = 2, kLanClientKitTeam = 9;
 constexpr int kFigureMipLevels = 3;       // as the figure files' own pictures
-constexpr uint32_t kFigureKey = 0xFF000000;  // the figure files' own colour key
 
 struct Lab {
     double l, a, b;
@@ -88,5 +88,5 @@ void DressFootballer(Footballer* f, int32_t i, const char* modelPath) {
     const std::string skin = FigureSkinFile(modelPath, kind == kKeeperKit);
     if (kit.empty()) return;
     const char* layers[] = {kit.c_str(), skin.c_str()};
-    if (Texture* t = g_device->CreateTextureFromLayers(layers, 2, kFigureMipLevels, kFigureKey)) f->WearKit(t);
+    if (Texture* t = g_device->CreateTextureFromLayers(layers, 2, kFigureMipLevels, kBlackKey)) f->WearKit(t);
 }

@@ -2,6 +2,7 @@
 // upload and, on demand, the mip chain.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/gfx_internal.h"
 
@@ -201,3 +202,53 @@ void BuildMipLevels(Texture* t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, t->levels - 1);
     t->builtLevels = t->levels;
 }
+
+Texture* Device::CreateTextureFromFile(const char* gameName, int mipLevels, uint32_t colorKey) {
+    if (!Use(this)) return nullptr;
+    Image image;
+    if (!LoadImageFile(gameName, &image)) return nullptr;
+    ApplyColorKey(&image, colorKey);
+    Texture* t = UploadTexture(image, mipLevels < 0 ? 0 : mipLevels);
+    state->gl.boundTexture = t ? t->id : ~0u;
+    return t;
+}
+
+Texture* Device::CreateTextureFromLayers(const char* const* gameNames, int count, int mipLevels, uint32_t colorKey) {
+    if (!gameNames || count <= 0 || !Use(this)) return nullptr;
+    Image image;
+    for (int i = 0; i < count; ++i) {
+        Image layer;
+        if (!LoadImageFile(gameNames[i], &layer)) return nullptr;
+        ApplyColorKey(&layer, colorKey);
+        if (i == 0) {
+            image = std::move(layer);
+            continue;
+        }
+        if (layer.width != image.width || layer.height != image.height) return nullptr;
+        uint8_t* to = image.rgba.data();
+        const uint8_t* from = layer.rgba.data();
+        for (size_t k = 0, n = image.rgba.size(); k < n; k += 4) {
+            const int a = from[k + 3];
+            if (a == 0) continue;
+            for (int c = 0; c < 3; ++c) to[k + c] = (uint8_t)((from[k + c] * a + to[k + c] * (255 - a) + 127) / 255);
+            to[k + 3] = (uint8_t)(a + to[k + 3] * (255 - a) / 255);
+        }
+    }
+    Texture* t = UploadTexture(image, mipLevels < 0 ? 0 : mipLevels);
+    state->gl.boundTexture = t ? t->id : ~0u;
+    return t;
+}
+
+Texture* Device::CreateTextureFromPixels(int width, int height, const uint8_t* rgba) {
+    if (!rgba || width <= 0 || height <= 0 || !Use(this)) return nullptr;
+    Image image;
+    image.width = width;
+    image.height = height;
+    image.rgba.assign(rgba, rgba + (size_t)width * (size_t)height * 4);
+    Texture* t = UploadTexture(image, 1);
+    state->gl.boundTexture = t ? t->id : ~0u;
+    return t;
+}
+
+int Device::TextureWidth(const Texture* texture) const { return texture ? texture->width : 0; }
+int Device::TextureHeight(const Texture* texture) const { return texture ? texture->height : 0; }

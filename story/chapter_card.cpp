@@ -5,11 +5,14 @@
 #include "audio/music.h"
 #include "core/app.h"
 #include "core/camera.h"
+#include "core/helpers.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
+#include "core/screen_kit.h"
 #include "core/tokens.h"
+#include "core/transition.h"
 #include "data/profile.h"
-#include "frontend/screen_kit.h"
 #include "platform/gfx.h"
 
 Sprite* g_chapterCardSprite = nullptr;
@@ -30,10 +33,6 @@ const ChapterInfo g_chapters[kChapterCount] = {
     {9, "ui/ch9.bmp", "ui/ch9.bmp", ChapterScene(9, Scene::Intro)},
 };
 
-namespace {
-constexpr uint32_t kCardKey = 0xFFFF00FF;
-}  // namespace
-
 int32_t IntroTokenOfChapterId(int32_t id) {
     for (const ChapterInfo& c : g_chapters)
         if (c.id == id) return c.introToken;
@@ -43,12 +42,12 @@ int32_t IntroTokenOfChapterId(int32_t id) {
 void LoadChapterCard(int number) {
     g_chapterCardFrames = kChapterCardFrames;
     if (g_chapterCardSprite) return;
-    MakeSheet(g_chapterCardSprite, g_big5FileSet ? "UI/chapter.zef" : "GBUI/chapter.zef", kCardKey);
+    MakeSheet(g_chapterCardSprite, g_big5FileSet ? "UI/chapter.zef" : "GBUI/chapter.zef", kMagentaKey);
     if (number < 1 || number > kChapterCount) return;
     const ChapterInfo& c = g_chapters[number - 1];
     g_chapterId = c.id;
     g_chapterCardSprite->LoadExtraTexture(g_device, g_big5FileSet ? c.traditionalPicture : c.simplifiedPicture, 0,
-                                          kCardKey);
+                                          kMagentaKey);
 }
 
 void UnloadChapterCard() { FreeSheet(g_chapterCardSprite); }
@@ -81,11 +80,8 @@ void FrameChapterCard() {
 
 void HandleChapterCardKeys() {
     NudgeDebugCamera(1.0f);
-    if (g_keyDown[kKeyEnter] && g_keyArmed[kArmEnter]) {
-        g_keyArmed[kArmEnter] = 0;
+    if (PressEdge(g_keyArmed[kArmEnter], g_keyDown[kKeyEnter])) {
         const int32_t intro = IntroTokenOfChapterId(g_chapterId);
         if (intro >= 0) RequestToken(intro);
-    } else if (!g_keyDown[kKeyEnter]) {
-        g_keyArmed[kArmEnter] = 1;
     }
 }

@@ -3,10 +3,12 @@
 
 #include <cstdio>
 
+#include "audio/sound_bank.h"
 #include "core/app.h"
+#include "core/helpers.h"
 #include "core/text.h"
+#include "core/transition.h"
 #include "data/characters.h"
-#include "frontend/screen_kit.h"
 #include "story/dialogue_scene.h"
 
 namespace {
@@ -45,22 +47,16 @@ void HandleDialogueKeys(int32_t token) {
     const DialogueScene* s = FindDialogueScene(token);
     if (!s) return;
     if (token == kFirstDialogue) NudgeDebugCamera(1.0f);
-    if (!g_keyDown[kKeyEnter]) {
-        g_keyArmed[kArmEnter] = 1;
-        return;
-    }
-    if (g_keyArmed[kArmEnter]) {
+    if (PressEdge(g_keyArmed[kArmEnter], g_keyDown[kKeyEnter])) {
         g_typewriterCount = 0;
         g_dialoguePage += 1;
         if (token < kFirstPictureScene) PlayDialogueSoundCues(s->cues.data(), (int)s->cues.size());
         if (g_dialoguePage >= s->pageCount) {
-            g_fading = 1;
-            g_nextToken = s->nextToken;
+            RequestToken(s->nextToken);
             g_dialoguePage = s->pageCount - 1;
             g_typewriterCount = kWholeLine;
         }
     }
-    g_keyArmed[kArmEnter] = 0;
 }
 
 void ApplyDialogueStoryEffect(int32_t token) {

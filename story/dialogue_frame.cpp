@@ -4,6 +4,7 @@
 #include "story/dialogue_frame.h"
 
 #include "audio/music.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/background.h"
 #include "core/camera.h"
@@ -11,6 +12,7 @@
 #include "core/named_globals.h"
 #include "core/text.h"
 #include "core/tokens.h"
+#include "core/transition.h"
 #include "data/rosters.h"
 #include "platform/gfx.h"
 #include "story/dialogue_flow.h"
@@ -28,7 +30,6 @@ constexpr uint32_t kSky = 0xFF78DDFF;
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr uint32_t kOverlay = 0xFF00FFFF;
 constexpr int kBlinkFrames = 10;        // a picture stays this many frames and one more
-constexpr int kExclusiveSound = 13;
 constexpr int kLeftNameX = -283, kNameY = 353;
 constexpr float kHalfTurn = 3.14159265f;
 
@@ -142,7 +143,7 @@ void FrameDialogueScene(int32_t token) {
         FrameSkipDialogue();
         return;
     }
-    if (token == ChapterScene(7, Scene::HalfTime)) PlayExclusiveLoop(kExclusiveSound);
+    if (token == ChapterScene(7, Scene::HalfTime)) PlayExclusiveLoop(kSoundRain);
     PlayMusicTrack(DialogueMusicTrack(token, g_dialoguePage), true);
     if (!g_fading) HandleDialogueKeys(token);
     int32_t page = g_dialoguePage;
@@ -179,7 +180,6 @@ void FrameSkipDialogue() {
     Device* d = g_device;
     d->Clear(kBlack, 1.0f, 0);
     d->BeginScene();
-    g_fading = 1;
-    g_nextToken = kTeamSetup;
+    RequestToken(kTeamSetup);
     FinishFrame(kOverlay);
 }

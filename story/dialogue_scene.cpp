@@ -7,12 +7,14 @@
 #include <cstring>
 #include <map>
 
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/background.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
-#include "frontend/screen_kit.h"
 #include "platform/code_page.h"
 #include "platform/files.h"
 #include "platform/gfx.h"
@@ -49,8 +51,6 @@ VN_GLOBALS(Var("g_dialoguePage", g_dialoguePage),
 
 namespace {
 
-constexpr uint32_t kArtKey = 0xFF090909;
-constexpr uint32_t kBlackKey = 0xFF000000;
 constexpr int kDc51Values = 78;
 
 struct PortraitRun {

@@ -4,10 +4,13 @@
 #include "audio/music.h"
 #include "core/app.h"
 #include "core/camera.h"
+#include "core/helpers.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
+#include "core/screen_kit.h"
 #include "core/tokens.h"
-#include "frontend/screen_kit.h"
+#include "core/transition.h"
 #include "platform/gfx.h"
 
 Sprite* g_endingBg = nullptr;
@@ -19,7 +22,7 @@ constexpr int kEndingTrack = 3;
 }  // namespace
 
 void LoadEndingPicture() {
-    if (!g_endingBg) MakeSheet(g_endingBg, "UI\\tk999bg.zef", 0xFF090909)->SetPosition(0.0f, 0.0f, -22.0f);
+    if (!g_endingBg) MakeSheet(g_endingBg, "UI\\tk999bg.zef", kArtKey)->SetPosition(0.0f, 0.0f, -22.0f);
 }
 
 void ReleaseEndingPicture() { FreeSheet(g_endingBg); }
@@ -37,10 +40,5 @@ void FrameEnding() {
 
 void HandleEndingKeys() {
     NudgeDebugCamera(1.0f);
-    if (g_keyDown[kKeyEnter] && g_keyArmed[kArmEnter]) {
-        g_keyArmed[kArmEnter] = 0;
-        RequestToken(kTitleMenu);
-    } else if (!g_keyDown[kKeyEnter]) {
-        g_keyArmed[kArmEnter] = 1;
-    }
+    if (PressEdge(g_keyArmed[kArmEnter], g_keyDown[kKeyEnter])) RequestToken(kTitleMenu);
 }

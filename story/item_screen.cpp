@@ -6,17 +6,22 @@
 #include <cstdio>
 
 #include "audio/music.h"
+#include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 #include "core/page_file.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
+#include "core/transition.h"
+#include "data/characters.h"
 #include "data/items.h"
 #include "data/profile.h"
-#include "frontend/screen_kit.h"
 #include "platform/gfx.h"
 
 int16_t g_itemCursorRow = 0, g_itemCursorColumn = 0;
@@ -30,9 +35,7 @@ VN_GLOBALS(Var("g_itemCursorRow", g_itemCursorRow), Var("g_itemCursorColumn", g_
 
 namespace {
 
-constexpr int kSoundBack = 2, kSoundTakeOff = 6, kSoundEquip = 7, kSoundMove = 8;
 constexpr int kItemTrack = 7;
-constexpr uint32_t kKey = 0xFF090909;
 constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kYellow = 0xFFFFFF00, kRed = 0xFFFF0000;
 constexpr uint32_t kNameBlue = 0xFF00A9E1;
 
@@ -51,7 +54,7 @@ bool CursorInGrid() {
 }
 bool CursorItemOpen() { return CursorInGrid() && ItemColumnOpen(g_itemCursorColumn); }
 
-void Make(Sprite*& sheet, const char* file, uint32_t key = kKey) {
+void Make(Sprite*& sheet, const char* file, uint32_t key = kArtKey) {
     if (!sheet) MakeSheet(sheet, file, key);
 }
 
@@ -76,7 +79,7 @@ constexpr int kRowBottom[kItemRows] = {136, 213, 290, 367};
 }  // namespace
 
 int32_t ItemColumnOpenScore(int column) {
-    constexpr int32_t kOpen[kItemColumns] = {100, 1500, 4000, 9999};
+    constexpr int32_t kOpen[kItemColumns] = {kRankCMinScore, kRankBMinScore, kRankAMinScore, kRankSMinScore};
     return column >= 0 && column < kItemColumns ? kOpen[column] : INT32_MAX;
 }
 
@@ -88,45 +91,34 @@ void HandleItemGridMouse() {
     for (int r = 0; r < kItemRows; ++r)
         for (int c = 0; c < kItemColumns; ++c) {
             if (!IsMouseInRect(kColumnLeft[c], kColumnRight[c], kRowTop[r], kRowBottom[r])) continue;
-            if (g_itemCursorRow != r || g_itemCursorColumn != c) PlaySound(kSoundMove);
+            if (g_itemCursorRow != r || g_itemCursorColumn != c) PlaySound(kSoundTick);
             g_itemCursorRow = (int16_t)r;
             g_itemCursorColumn = (int16_t)c;
         }
-    if (g_leftButton && g_leftClickArmed) {
-        g_leftClickArmed = 0;
-        if (IsMouseInRect(241, 448, 549, 575)) {
-            PlaySound(kSoundBack);
-            RequestToken(kStoryHub);
-        }
-    } else if (!g_leftButton) {
-        g_leftClickArmed = 1;
+    if (PressEdge(g_leftClickArmed, g_leftButton) && IsMouseInRect(241, 448, 549, 575)) {
+        PlaySound(kSoundWhooshDown);
+        RequestToken(kStoryHub);
     }
 }
 
 void HandleItemScreenKeys() {
     if (g_keyDown[kKeyZ]) g_debugXyz[2] += 1.0f;
     if (g_keyDown[kKeyX]) g_debugXyz[2] -= 1.0f;
-    if (g_keyDown[kKeyC] && g_keyArmed[kArmC]) {
-        g_keyArmed[kArmC] = 0;
+    if (PressEdge(g_keyArmed[kArmC], g_keyDown[kKeyC])) {
         if (ItemColumnOpen(g_itemCursorColumn) && g_itemCursorRow >= 0 && g_itemCursorRow < kItemRows) {
-            PlaySound(kSoundEquip);
+            PlaySound(kSoundShing);
             g_equippedItemRow = g_itemCursorRow;
             g_equippedItemColumn = g_itemCursorColumn;
         }
         ApplyEquippedItem();
-    } else if (!g_keyDown[kKeyC]) {
-        g_keyArmed[kArmC] = 1;
     }
-    if (g_keyDown[kKeyV] && g_keyArmed[kArmV]) {
-        g_keyArmed[kArmV] = 0;
-        PlaySound(kSoundTakeOff);
+    if (PressEdge(g_keyArmed[kArmV], g_keyDown[kKeyV])) {
+        PlaySound(kSoundBack);
         g_equippedItemRow = g_equippedItemColumn = kNoItem;
         ApplyEquippedItem();
-    } else if (!g_keyDown[kKeyV]) {
-        g_keyArmed[kArmV] = 1;
     }
     if (g_keyDown[kKeyBackspace]) {
-        PlaySound(kSoundBack);
+        PlaySound(kSoundWhooshDown);
         RequestToken(kStoryHub);
     }
 }
@@ -136,30 +128,30 @@ void LoadItemScreen() {
     static const int16_t kFaces[16] = {0, 1, 1, 4, 5, 1, 0, 3, 3, 3, 5, 2, 5, 2, 4, 3};
     for (int i = 0; i < 16; ++i) g_itemFaceFrame[i] = kFaces[i];
 
-    Make(g_itemArt[kItemBackground], "UI\\sbg.zef", 0xFF00FF00);
+    Make(g_itemArt[kItemBackground], "UI\\sbg.zef", kGreenKey);
     Make(g_itemArt[kItemFaceBack], "UI\\facebg.zef");
     if (!g_itemArt[kItemFace]) {
-        Sprite* face = MakeSheet(g_itemArt[kItemFace], "UI\\kface.zef", kKey);
+        Sprite* face = MakeSheet(g_itemArt[kItemFace], "UI\\kface.zef", kArtKey);
         // The hero's own face reacting: his portraits (character 0's face file and its moods:
         // his own face, smiling, laughing, angry, sad; the sheet's own picture is his surprise).
         const char* const faces[5] = {"dlg/host/host1.bmp", "dlg/host/host2.bmp", "dlg/host/host3.bmp",
                                       "dlg/host/host4.bmp", "dlg/host/host5.bmp"};
-        for (int i = 0; i < 5; ++i) face->LoadExtraTexture(g_device, faces[i], i, kKey);
+        for (int i = 0; i < 5; ++i) face->LoadExtraTexture(g_device, faces[i], i, kArtKey);
     }
     Make(g_itemArt[kItemSpeechBox], "UI\\kdlg.zef");
     for (int r = 0; r < kItemRows; ++r) {
         if (g_itemSheets[r]) continue;
-        Sprite* sheet = MakeSheet(g_itemSheets[r], "item\\item.zef", kKey);
+        Sprite* sheet = MakeSheet(g_itemSheets[r], "item\\item.zef", kArtKey);
         for (int c = 0; c < kItemColumns; ++c) {
             char file[24];
             std::snprintf(file, sizeof file, "item/%d.bmp", 4 * r + c + 1);
-            sheet->LoadExtraTexture(g_device, file, c, kKey);
+            sheet->LoadExtraTexture(g_device, file, c, kArtKey);
         }
     }
     if (!g_itemArt[kItemCursor]) {
-        Sprite* cursor = MakeSheet(g_itemArt[kItemCursor], "item\\itar.zef", kKey);
-        cursor->LoadExtraTexture(g_device, "item/itar2.bmp", 0, kKey);
-        cursor->LoadExtraTexture(g_device, "item/itar3.bmp", 1, kKey);
+        Sprite* cursor = MakeSheet(g_itemArt[kItemCursor], "item\\itar.zef", kArtKey);
+        cursor->LoadExtraTexture(g_device, "item/itar2.bmp", 0, kArtKey);
+        cursor->LoadExtraTexture(g_device, "item/itar3.bmp", 1, kArtKey);
     }
     Make(g_itemArt[kItemEquipMark], "item\\equ.zef");
     Make(g_itemArt[kItemButtons], g_big5FileSet ? "item\\tk100io.zef" : "GBUI\\tk100io.zef");

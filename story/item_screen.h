@@ -26,7 +26,7 @@ enum ItemArt : int {
 extern Sprite* g_itemArt[kItemArtCount];
 extern Sprite* g_itemSheets[4];  // "item\item.zef" once per grid row, its four pictures in slots 0 to 3
 
-// The score from which a column opens: 100, 1500, 4000, 9999 (the ranks C, B, A, S).
+// The score from which a column opens: the least score of rank C, B, A or S.
 int32_t ItemColumnOpenScore(int column);
 bool ItemColumnOpen(int column);
 
@@ -36,10 +36,10 @@ void LoadItemScreen();
 void ReleaseItemScreenArt();
 void FrameItemScreen();
 
-// The cell under the mouse moves the cursor (sound 8 on a change); a left press on the
+// The cell under the mouse moves the cursor (kSoundTick on a change); a left press on the
 // confirm button leaves for the hub.
 void HandleItemGridMouse();
-// C equips an open cursor item (sound 7), V takes the item off (sound 6), both then
+// C equips an open cursor item (kSoundShing), V takes the item off (kSoundBack), both then
 // recompute the hero's stats; a held Backspace leaves for the hub.
 void HandleItemScreenKeys();
 

@@ -6,19 +6,24 @@
 #include <cstdio>
 
 #include "audio/music.h"
+#include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 #include "core/page_file.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
+#include "core/transition.h"
 #include "data/characters.h"
 #include "data/items.h"
 #include "data/profile.h"
 #include "frontend/logos.h"
-#include "frontend/screen_kit.h"
+#include "frontend/side_strips.h"
 #include "frontend/team_setup.h"
 #include "frontend/title_menu.h"
 #include "platform/gfx.h"
@@ -49,9 +54,6 @@ const PlayerTypeInfo g_playerTypes[kPlayerTypeCount] = {
 namespace {
 
 constexpr int kCreationTrack = 4;
-constexpr int kMoveSound = 8, kChangeSound = 9, kStartSound = 5, kBackSound = 6;
-constexpr uint32_t kBlackKey = 0xFF000000, kWhiteKey = 0xFFFFFFFF, kDarkKey = 0xFF090909,
-                   kMagentaKey = 0xFFFF00FF, kRedKey = 0xFFFF0000;
 constexpr uint32_t kYellow = 0xFFFFFF00;
 constexpr float kFadeStep = 0.03f, kFadeHigh = 0.96f, kFadeLow = 0.3f;
 
@@ -63,16 +65,6 @@ const char* const kShirtPictures[kSpriteExtraSlots] = {"UI/no1.bmp", "UI/no5.bmp
 // The keeper is the sheet's own picture.
 const char* const kTypePictures[3] = {"UI/dffw.bmp", "UI/dfmf.bmp", "UI/dfdf.bmp"};
 
-// A key's press edge: true once when it goes down, armed again once it is up.
-bool KeyEdge(int key, int arm) {
-    if (g_keyDown[key] && g_keyArmed[arm]) {
-        g_keyArmed[arm] = 0;
-        return true;
-    }
-    if (!g_keyDown[key]) g_keyArmed[arm] = 1;
-    return false;
-}
-
 // value + step inside 0 .. count - 1, wrapping round at both ends.
 template <class T>
 T Wrap(T value, int step, int count) {
@@ -83,8 +75,8 @@ int TypeIndex() { return g_playerType >= 0 && g_playerType < kPlayerTypeCount ? 
 
 // A left-right step of the selected row's value (0 for neither or both).
 int LeftRightStep() {
-    const bool right = KeyEdge(kKeyRight, kArmRight);
-    const bool left = KeyEdge(kKeyLeft, kArmLeft);
+    const bool right = PressEdge(g_keyArmed[kArmRight], g_keyDown[kKeyRight]);
+    const bool left = PressEdge(g_keyArmed[kArmLeft], g_keyDown[kKeyLeft]);
     return (right ? 1 : 0) - (left ? 1 : 0);
 }
 
@@ -150,7 +142,7 @@ void LoadPlayerCreation() {
         MakeSheet(s[kCreationForm], "UI/form.zef", kBlackKey)->SetPosition(12.0f, 12.0f, 15.0f);
         s[kCreationForm]->SetAlpha(0.1f);
     }
-    if (!s[kCreationFace]) MakeSheet(s[kCreationFace], "dlg/face.zef", kDarkKey)->SetPosition(-3.0f, 0.0f, 39.0f);
+    if (!s[kCreationFace]) MakeSheet(s[kCreationFace], "dlg/face.zef", kArtKey)->SetPosition(-3.0f, 0.0f, 39.0f);
     if (!s[kCreationNamePlate]) MakeSheet(s[kCreationNamePlate], "UI/nameio.zef", kWhiteKey)->SetPosition(2.0f, 2.5f, 39.0f);
     if (!s[kCreationPanel1]) MakeSheet(s[kCreationPanel1], "UI/dfbg.zef", kWhiteKey)->SetPosition(0.25f, 1.0f, 35.9f);
     Sprite** stat = g_statPanelSprites;
@@ -169,7 +161,7 @@ void LoadPlayerCreation() {
     MakeSheet(stat[kStatLabels], g_big5FileSet ? "UI/pdata3.zef" : "GBUI/pdata3.zef", kRedKey);
     MakeSheet(stat[kStatBarBack], "UI/pbar2.zef", kBlackKey);
     MakeSheet(stat[kStatBar], "UI/pbar.zef", kBlackKey);
-    MakeSheet(s[kCreationHelpBox], g_big5FileSet ? "UI/tk49io.zef" : "GBUI/tk49io.zef", kDarkKey);
+    MakeSheet(s[kCreationHelpBox], g_big5FileSet ? "UI/tk49io.zef" : "GBUI/tk49io.zef", kArtKey);
     LoadSideStrips();
     MakeSheet(g_menuSprites[kMenuSheetEmblem], "UI\\cr.zef", kBlackKey);
 
@@ -214,20 +206,20 @@ void FramePlayerCreation() {
 
 void HandlePlayerCreationKeys() {
     NudgeDebugCamera(1.0f);
-    const bool up = KeyEdge(kKeyUp, kArmUp);
-    const bool down = KeyEdge(kKeyDown, kArmDown);
+    const bool up = PressEdge(g_keyArmed[kArmUp], g_keyDown[kKeyUp]);
+    const bool down = PressEdge(g_keyArmed[kArmDown], g_keyDown[kKeyDown]);
     if (up) g_creationRow = Wrap(g_creationRow, -1, kCreationRowCount);
     if (down) g_creationRow = Wrap(g_creationRow, 1, kCreationRowCount);
     if (up || down) {
-        PlaySound(kMoveSound);
+        PlaySound(kSoundTick);
         g_typewriterCount = 0;
     }
     if (g_keyDown[kKeyBackspace]) {
-        PlaySound(kBackSound);
+        PlaySound(kSoundBack);
         RequestToken(kTitleMenu);
     }
-    if (KeyEdge(kKeyEnter, kArmEnter)) {
-        PlaySound(kStartSound);
+    if (PressEdge(g_keyArmed[kArmEnter], g_keyDown[kKeyEnter])) {
+        PlaySound(kSoundPowerUp);
         g_equippedItemRow = 4;  // no item
         g_equippedItemColumn = 4;
         g_chapterId = 1;
@@ -248,42 +240,42 @@ void HandlePlayerCreationKeys() {
 void EditPlayerName() {
     if (const int step = LeftRightStep()) {
         g_nameCursor = Wrap(g_nameCursor, step, kNameLength);
-        PlaySound(kMoveSound);
+        PlaySound(kSoundTick);
     }
     const int cursor = g_nameCursor >= 0 && g_nameCursor < kNameLength ? g_nameCursor : 0;
     int32_t& c = g_nameEntry[cursor];
     const int span = kNameLastChar - kNameFirstChar + 1;
     // A character from outside the range (a value left by other code) comes back into it.
     const int from = c >= kNameFirstChar && c <= kNameLastChar ? c : kNameFirstChar;
-    const bool raise = KeyEdge(kKeyV, kArmV);
-    const bool lower = KeyEdge(kKeyC, kArmC);
+    const bool raise = PressEdge(g_keyArmed[kArmV], g_keyDown[kKeyV]);
+    const bool lower = PressEdge(g_keyArmed[kArmC], g_keyDown[kKeyC]);
     if (raise) c = kNameFirstChar + (from - kNameFirstChar + 1) % span;
     if (lower) c = kNameFirstChar + (from - kNameFirstChar - 1 + span) % span;
-    if (raise || lower) PlaySound(kChangeSound);
+    if (raise || lower) PlaySound(kSoundPick);
 }
 
 void SelectShirtNumber() {
     if (const int step = LeftRightStep()) {
         g_shirtNumberChoice = Wrap(g_shirtNumberChoice, step, kShirtNumberChoices);
-        PlaySound(kChangeSound);
+        PlaySound(kSoundPick);
     }
 }
 
 void SelectPlayerType() {
     if (const int step = LeftRightStep()) {
         g_playerType = Wrap((int16_t)TypeIndex(), step, kPlayerTypeCount);
-        PlaySound(kChangeSound);
+        PlaySound(kSoundPick);
         g_typewriterCount = 0;
         RollPlayerStats();
     }
 }
 
 void RerollPlayerStats() {
-    const bool right = KeyEdge(kKeyRight, kArmRight);
-    const bool left = KeyEdge(kKeyLeft, kArmLeft);
+    const bool right = PressEdge(g_keyArmed[kArmRight], g_keyDown[kKeyRight]);
+    const bool left = PressEdge(g_keyArmed[kArmLeft], g_keyDown[kKeyLeft]);
     if (right || left) {
         RollPlayerStats();
-        PlaySound(kChangeSound);
+        PlaySound(kSoundPick);
     }
 }
 

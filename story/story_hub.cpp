@@ -5,19 +5,23 @@
 #include <cstdio>
 
 #include "audio/music.h"
+#include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/background.h"
 #include "core/camera.h"
 #include "core/helpers.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 #include "core/page_file.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
 #include "core/transition.h"
+#include "data/characters.h"
 #include "data/profile.h"
 #include "data/rosters.h"
-#include "frontend/screen_kit.h"
 #include "match/match_rules.h"
 #include "match/match_state.h"
 #include "platform/gfx.h"
@@ -34,10 +38,8 @@ VN_GLOBALS(Var("g_hubSelection", g_hubSelection), Var("g_openSaveScreen", g_open
 
 namespace {
 
-constexpr uint32_t kKey = 0xFF090909;
 constexpr int kHubTrack = 0;
 constexpr int kLockedSlot = 4;
-constexpr int kSoundHover = 8, kSoundPick = 9;
 constexpr int kChapterTitleRow = 19;  // the rank's caption; the titles follow, by chapter id
 
 // The page rows of each row's help: first row and count; rows 1 and 2 by their lock. The
@@ -78,46 +80,46 @@ bool HubRowLocked(int row) {
 }
 
 char RankLetter(int32_t score) {
-    if (score >= 9999) return 'S';
-    if (score >= 4000) return 'A';
-    if (score >= 1500) return 'B';
-    if (score >= 100) return 'C';
-    return 'D';
+    static const char kLetters[] = {'D', 'C', 'B', 'A', 'S'};  // by ScoreRank
+    return kLetters[RankOfScore(score)];
 }
 
 uint32_t RankColour(int32_t score) {
-    if (score >= 9999) return 0xFFFF78C7;
-    if (score >= 4000) return 0xFFFF6600;
-    if (score >= 1500) return 0xFFFFFF00;
-    if (score >= 100) return 0xFF00FF22;
-    return 0xFF0000FF;
+    static const uint32_t kColours[] = {
+        0xFF0000FF,  // D
+        0xFF00FF22,  // C
+        0xFFFFFF00,  // B
+        0xFFFF6600,  // A
+        0xFFFF78C7,  // S
+    };
+    return kColours[RankOfScore(score)];
 }
 
 void LoadStoryHub() {
     LoadStoryBackground();
     const bool big5 = g_big5FileSet != 0;
     if (!g_hubButtons) {
-        MakeSheet(g_hubButtons, big5 ? "ui/sm.zef" : "gbui/sm.zef", kKey);
+        MakeSheet(g_hubButtons, big5 ? "ui/sm.zef" : "gbui/sm.zef", kArtKey);
         const char* const traditional[4] = {"ui/sm1.bmp", "ui/sm2.bmp", "ui/sm3.bmp", "ui/sm4.bmp"};
         const char* const simplified[4] = {"gbui/sm1.bmp", "gbui/sm2.bmp", "gbui/sm3.bmp", "gbui/sm4.bmp"};
-        for (int i = 0; i < 4; ++i) g_hubButtons->LoadExtraTexture(g_device, big5 ? traditional[i] : simplified[i], i, kKey);
-        g_hubButtons->LoadExtraTexture(g_device, "ui/sm6.bmp", kLockedSlot, kKey);
+        for (int i = 0; i < 4; ++i) g_hubButtons->LoadExtraTexture(g_device, big5 ? traditional[i] : simplified[i], i, kArtKey);
+        g_hubButtons->LoadExtraTexture(g_device, "ui/sm6.bmp", kLockedSlot, kArtKey);
     }
     if (!g_hubPlainButtons) {
-        MakeSheet(g_hubPlainButtons, big5 ? "ui/sm2.zef" : "gbui/sm2.zef", kKey);
+        MakeSheet(g_hubPlainButtons, big5 ? "ui/sm2.zef" : "gbui/sm2.zef", kArtKey);
         const char* const traditional[4] = {"ui/sm12.bmp", "ui/sm22.bmp", "ui/sm32.bmp", "ui/sm42.bmp"};
         const char* const simplified[4] = {"gbui/sm12.bmp", "gbui/sm22.bmp", "gbui/sm32.bmp", "gbui/sm42.bmp"};
         for (int i = 0; i < 4; ++i)
-            g_hubPlainButtons->LoadExtraTexture(g_device, big5 ? traditional[i] : simplified[i], i, kKey);
-        g_hubPlainButtons->LoadExtraTexture(g_device, "ui/sm66.bmp", kLockedSlot, kKey);
+            g_hubPlainButtons->LoadExtraTexture(g_device, big5 ? traditional[i] : simplified[i], i, kArtKey);
+        g_hubPlainButtons->LoadExtraTexture(g_device, "ui/sm66.bmp", kLockedSlot, kArtKey);
     }
     if (!FaceSheet()) {
-        MakeSheet(FaceSheet(), "dlg/face.zef", kKey);
+        MakeSheet(FaceSheet(), "dlg/face.zef", kArtKey);
         const char* const faces[3] = {"dlg/host/host4.bmp", "dlg/host/host5.bmp", "dlg/host/host6.bmp"};
-        for (int i = 0; i < 3; ++i) FaceSheet()->LoadExtraTexture(g_device, faces[i], i, kKey);
+        for (int i = 0; i < 3; ++i) FaceSheet()->LoadExtraTexture(g_device, faces[i], i, kArtKey);
     }
-    if (!g_textBox) MakeSheet(g_textBox, "dlg/dlg.zef", kKey);
-    if (!g_speakerMark) MakeSheet(g_speakerMark, "dlg/speak.zef", kKey);
+    if (!g_textBox) MakeSheet(g_textBox, "dlg/dlg.zef", kArtKey);
+    if (!g_speakerMark) MakeSheet(g_speakerMark, "dlg/speak.zef", kArtKey);
     ReadPageFile(PagePath("tk50_help").c_str(), 29, &g_pageWords[0][0], 50,
                  {{0, " "}, {2, " "}, {6, " "}, {15, " "}, {16, " "}, {20, "  "}, {21, "        "},
                   {22, "  "}, {23, "      "}, {24, "    "}, {25, "  "}, {26, "  "}, {27, "  "}, {28, "  "}});
@@ -133,7 +135,7 @@ void HandleStoryHubMouse() {
         if (!InRow(row)) continue;
         if (g_hubSelection != row) {
             g_hubSelection = (int16_t)row;
-            PlaySound(kSoundHover);
+            PlaySound(kSoundTick);
             g_typewriterCount = 0;
         }
         break;

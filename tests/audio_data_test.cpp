@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "audio/sound_slots.h"
 #include "audio/startup.h"
 #include "tests/audio_test_util.h"
 
@@ -91,10 +92,10 @@ TEST(AudioData, EverySoundEffectIsAMono16BitWav) {
     }
 }
 
-// The crowd (11) and the rain (13) loop: the last sample must lead into the first as any
+// The crowd and the rain loop: the last sample must lead into the first as any
 // two neighbours do, or every repeat clicks.
 TEST(AudioData, LoopedSoundsJoinWithoutAClick) {
-    for (int slot : {11, 13}) {
+    for (int slot : {kSoundCrowd, kSoundRain}) {
         Wav w = ParseWav(ReadAll(DataPath(kSoundFiles[slot])));
         ASSERT_TRUE(w.ok) << slot;
         ASSERT_GT(w.samples.size(), 22050u * 3) << slot;
@@ -148,10 +149,10 @@ TEST(AudioData, MusicAndEffectsReachTheOutputWithEffectsOnTop) {
             StopAllMusic();
             EXPECT_TRUE(WaitUntil(mixedFor(RecordedFrames(raw), 0.3)));
             whistleAt = RecordedFrames(raw);
-            g_soundBank->Play(12, false);
+            g_soundBank->Play(kSoundWhistle, false);
             EXPECT_TRUE(WaitUntil(mixedFor(whistleAt, 0.9)));
             goalAt = RecordedFrames(raw);
-            g_soundBank->Play(14, false);
+            g_soundBank->Play(kSoundGoalCheer, false);
             EXPECT_TRUE(WaitUntil(mixedFor(goalAt, 1.5)));
         }
         SoundShutdown();

@@ -7,6 +7,7 @@
 
 #include "data/rosters.h"
 #include "tests/audio_test_util.h"
+#include "tests/sound_lines.h"
 
 namespace {
 
@@ -105,10 +106,10 @@ TEST_F(AudioMusic, MatchTrackByOpponent) {
         g_soundBank->StopAll();
         TraceTakeSounds();
         g_teamBId = c.team;
-        PlayMatchMusic();
+        PlayMatchMusic(g_teamBId);
         Lines want;
         if (c.line) want.push_back(c.line);
-        want.push_back("play 11 1");
+        want.push_back(PlayedLooped(kSoundCrowd));
         EXPECT_EQ(TraceTakeSounds(), want) << "team " << c.team;
     }
 }
@@ -117,20 +118,20 @@ TEST_F(AudioMusic, MatchAfterTeamSetupSwitchesTrackAndStartsTheCrowdInOneFrame) 
     OpenTestTracks("", {});
     g_teamBId = 8;
     PlayMusicTrack(13, true);  // team setup
-    PlayMatchMusic();          // the match's first frame
-    EXPECT_EQ(TraceTakeSounds(), (Lines{"track 13", "track 10", "trackstop 13", "play 11 1"}));
+    PlayMatchMusic(g_teamBId);  // the match's first frame
+    EXPECT_EQ(TraceTakeSounds(), (Lines{"track 13", "track 10", "trackstop 13", PlayedLooped(kSoundCrowd)}));
     StopAllMusic();  // the goal screen: the music stops, the crowd goes on
-    EXPECT_TRUE(g_soundBank->IsLooping(11));
+    EXPECT_TRUE(g_soundBank->IsLooping(kSoundCrowd));
     EXPECT_EQ(TraceTakeSounds(), (Lines{"trackstop 10"}));
 }
 
 TEST_F(AudioMusic, ExclusiveLoopThenTrackInTheRainScene) {
     OpenTestTracks("", {});
     for (int frame = 0; frame < 2; ++frame) {
-        PlayExclusiveLoop(13);
+        PlayExclusiveLoop(kSoundRain);
         PlayMusicTrack(5, true);
     }
-    EXPECT_EQ(TraceTakeSounds(), (Lines{"play 13 1", "track 5"}));
+    EXPECT_EQ(TraceTakeSounds(), (Lines{PlayedLooped(kSoundRain), "track 5"}));
 }
 
 // End of stream: a selected track with loop set starts again; without loop it stays silent.

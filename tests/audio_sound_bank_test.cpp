@@ -135,13 +135,13 @@ TEST_F(AudioBank, NoDeviceIsSilentWithoutFailing) {
 TEST_F(AudioBank, StopAllThenMatchMusicStartsTheCrowdAgain) {
     OpenTestTracks("", {});
     g_teamBId = 5;
-    PlayMatchMusic();
-    PlayMatchMusic();  // the crowd already loops: not restarted
+    PlayMatchMusic(g_teamBId);
+    PlayMatchMusic(g_teamBId);  // the crowd already loops: not restarted
     EXPECT_TRUE(SoundPlaying(11));
     EXPECT_EQ(TraceTakeSounds(), (Lines{"track 3", "play 11 1"}));
     g_soundBank->StopAll();
     EXPECT_FALSE(SoundPlaying(11));
-    PlayMatchMusic();
+    PlayMatchMusic(g_teamBId);
     EXPECT_TRUE(SoundPlaying(11));
     EXPECT_EQ(TraceTakeSounds(), (Lines{"stopall", "play 11 1"}));
 }
@@ -186,6 +186,22 @@ TEST_F(AudioBank, SoundEffectsLoadInSlotOrderFromTheDataSet) {
     EXPECT_EQ(lines[17], "load 17 wav\\lose.wav");
     EXPECT_EQ(lines[38], "load 38 wav\\38.wav");
     for (int slot = 0; slot < kSoundSlotCount; ++slot) EXPECT_TRUE(g_soundBank->segments[slot]) << slot;
+}
+
+// The five slots whose files are named after their sound are the slots the game plays by
+// those names.
+TEST(SoundSlots, TheNamedFilesAreTheSlotsOfTheirSounds) {
+    const struct {
+        SoundSlot slot;
+        const char* file;
+    } cases[] = {
+        {kSoundCrowd,      "wav\\people.wav"},
+        {kSoundGoalCheer,  "wav\\goal.wav"},
+        {kSoundHeroSting,  "wav\\hero.wav"},
+        {kSoundWinJingle,  "wav\\win.wav"},
+        {kSoundLoseJingle, "wav\\lose.wav"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(kSoundFiles[c.slot], c.file) << c.slot;
 }
 
 }  // namespace

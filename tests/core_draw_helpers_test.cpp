@@ -92,6 +92,40 @@ TEST(CoreMouseRect, InsideOnlyStrictly) {
     }
 }
 
+// Frame by frame: a press counts once however long it is held, again only after a release;
+// one that comes while it cannot be taken counts on the first frame it can, if still held.
+TEST(CorePressEdge, OnePressPerPushAndAPressNotYetTakenWaitsWhileHeld) {
+    struct Frame {
+        bool down, taken, pressed;
+    } frames[] = {
+        {false, true, false},
+        {true, true, true},    // pushed
+        {true, true, false},   // held
+        {false, true, false},  // released
+        {true, true, true},    // pushed again
+        {false, true, false},
+        {true, false, false},  // pushed while it cannot be taken
+        {true, false, false},
+        {true, true, true},    // taken, still held
+        {true, true, false},
+        {false, false, false},
+        {true, true, true},
+    };
+    uint8_t latch = 1;
+    int n = 0;
+    for (const Frame& f : frames) EXPECT_EQ(PressEdge(latch, f.down, f.taken), f.pressed) << "frame " << n++;
+}
+
+// The latches are shared: a press the screen before used up is not seen by the next screen
+// until the input has been up for a frame.
+TEST(CorePressEdge, APressUsedUpBeforeIsNotSeenUntilReleased) {
+    uint8_t latch = 1;
+    ASSERT_TRUE(PressEdge(latch, true));  // the press that changed the screen
+    for (int held = 0; held < 5; ++held) EXPECT_FALSE(PressEdge(latch, true)) << "held " << held;
+    EXPECT_FALSE(PressEdge(latch, false));
+    EXPECT_TRUE(PressEdge(latch, true));
+}
+
 // RandomRange takes one draw of the game's generator per call, so a replay of the same
 // seed shows which draw gave which result.
 TEST(CoreRandomRange, StaysInItsBoundsTruncatesTowardZeroAndMapsTheTopDrawToB) {

@@ -18,6 +18,7 @@
 #include "match/match_state.h"
 #include "platform/trace.h"
 #include "tests/runner_util.h"
+#include "tests/sound_lines.h"
 #include "wiring/scene_pairs.h"
 
 namespace {
@@ -146,7 +147,7 @@ TEST_F(CoreTransition, AGoalPicksTheGoalScreensRowsAndCheers) {
             EXPECT_GE(roll, 0);
             EXPECT_LE(roll, 19);
         }
-        EXPECT_EQ(TraceTakeSounds(), std::vector<std::string>{"play 15 0"});
+        EXPECT_EQ(TraceTakeSounds(), std::vector<std::string>{Played(kSoundHeroSting)});
     }
     // Leaving the goal screen waits for the goal flag to be cleared.
     Switch(12, 10);
@@ -175,13 +176,13 @@ TEST_F(CoreTransition, TheChangeToTheResultScreenPlaysTheJingleAndSetsThePrize) 
     g_prizeByTeam[5] = 800;
     struct Case {
         int32_t from, goalsB, goalsA, teamA, teamB;
-        const char* jingle;
+        std::string jingle;
         int32_t prize;
     } cases[] = {
-        {10, 1, 3, 0, 2, "play 16 0", 2340},
-        {10, 2, 2, 0, 2, "play 17 0", 720},   // a draw plays the lose jingle
-        {-10, 2, 2, 18, 19, "play 17 0", 0},  // the client's view of a draw
-        {-10, 3, 1, 5, 19, "play 16 0", 1040},  // the client's side is g_goals.teamB, worth team A's id
+        {10, 1, 3, 0, 2, Played(kSoundWinJingle), 2340},
+        {10, 2, 2, 0, 2, Played(kSoundLoseJingle), 720},   // a draw plays the lose jingle
+        {-10, 2, 2, 18, 19, Played(kSoundLoseJingle), 0},  // the client's view of a draw
+        {-10, 3, 1, 5, 19, Played(kSoundWinJingle), 1040},  // the client's side is g_goals.teamB, worth team A's id
     };
     for (const Case& c : cases) {
         g_goals.teamB = c.goalsB;

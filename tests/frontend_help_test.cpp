@@ -12,6 +12,7 @@
 #include "core/page_file.h"
 #include "tests/runner_util.h"
 #include "tests/scratch_dir.h"
+#include "tests/sound_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -102,12 +103,12 @@ TEST(ControlsHelp, AClickOnAnotherTopicReadsItsPageWithASoundAndOnTheSelectedOne
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const Lines same = Block(r, 0), hp = Block(r, 1), gap = Block(r, 2), style = Block(r, 3);
     EXPECT_TRUE(Has(same, "g_controlsHelpTopic=0"));
-    EXPECT_FALSE(Has(same, "play 8 0"));
+    EXPECT_FALSE(Has(same, Played(kSoundTick)));
     EXPECT_TRUE(Has(hp, "g_controlsHelpTopic=7"));
     EXPECT_TRUE(Has(hp, "g_topicRowCount=12"));
-    EXPECT_TRUE(Has(hp, "play 8 0"));
+    EXPECT_TRUE(Has(hp, Played(kSoundTick)));
     EXPECT_TRUE(Has(gap, "g_controlsHelpTopic=7"));
-    EXPECT_FALSE(Has(gap, "play 8 0"));
+    EXPECT_FALSE(Has(gap, Played(kSoundTick)));
     EXPECT_TRUE(Has(style, "g_controlsHelpTopic=9"));
     EXPECT_TRUE(Has(style, "g_topicRowCount=8"));
 }
@@ -149,12 +150,12 @@ TEST(HelpBook, TabsSwitchAtOnceTheNarrowTabAndTheFirstFramesIgnoreClicksAndBackG
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(Has(Block(r, 0), "g_parameterHelpItem=0"));
     EXPECT_TRUE(Has(Block(r, 1), "g_parameterHelpItem=1"));
-    EXPECT_TRUE(Has(Block(r, 1), "play 8 0"));
+    EXPECT_TRUE(Has(Block(r, 1), Played(kSoundTick)));
     const Lines tab = Block(r, 2);
     EXPECT_TRUE(Has(tab, "g_token=203"));
     EXPECT_TRUE(Has(tab, "g_fading=0")) << "no scene change";
     EXPECT_TRUE(Has(tab, "g_bookFade=0.1 0.05")) << "the fades start again (two frames drawn since)";
-    EXPECT_TRUE(Has(tab, "play 0 0"));
+    EXPECT_TRUE(Has(tab, Played(kSoundPageChime)));
     EXPECT_TRUE(Has(Block(r, 3), "g_token=203"));
     EXPECT_TRUE(Has(Block(r, 4), "g_token=202"));
     EXPECT_TRUE(Has(Block(r, 5), "g_helpReturnToken=1")) << "still the title, not the book";

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/runner_util.h"
+#include "tests/sound_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -122,14 +123,14 @@ TEST(OptionsRun, OnlyClicksThatChangeSomethingSoundAndTheChoiceLivesForTheRunOnl
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const Lines still = Block(r, 0);
     EXPECT_TRUE(Has(still, "g_optionDifficulty=1")) << r.output;
-    EXPECT_FALSE(Has(still, "play 9 0")) << "no difficulty sound";
+    EXPECT_FALSE(Has(still, Played(kSoundPick))) << "no difficulty sound";
     const Lines hard = Block(r, 1);
     EXPECT_TRUE(Has(hard, "g_optionDifficulty=2"));
-    EXPECT_TRUE(Has(hard, "play 9 0"));
+    EXPECT_TRUE(Has(hard, Played(kSoundPick)));
     const Lines choice = Block(r, 2);
     EXPECT_TRUE(Has(choice, "g_optionChoice=1"));
     int ones = 0;
-    for (const std::string& l : choice) ones += l == "play 1 0";
+    for (const std::string& l : choice) ones += l == Played(kSoundPop);
     EXPECT_EQ(ones, 1) << "the second click on B changes nothing";
     EXPECT_TRUE(Has(Block(r, 3), "g_helpReturnToken=200"));
     const Lines back = Block(r, 4);

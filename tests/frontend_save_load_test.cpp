@@ -19,6 +19,7 @@
 #include "tests/runner_util.h"
 #include "tests/save_test_util.h"
 #include "tests/scratch_dir.h"
+#include "tests/sound_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -281,8 +282,8 @@ TEST(SlotScreensRun, ASlotLoadedFromTheTitleRestoresTheStory) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.Value("g_slotUsed[1]"), "1");
     EXPECT_EQ(run.Value("g_slotScore[1]"), "2468");
-    EXPECT_TRUE(run.HasLine("play 8 0")) << run.output;  // the hover onto slot 2
-    EXPECT_TRUE(run.HasLine("play 0 0")) << run.output;  // the load
+    EXPECT_TRUE(run.HasLine(Played(kSoundTick))) << run.output;  // the hover onto slot 2
+    EXPECT_TRUE(run.HasLine(Played(kSoundPageChime))) << run.output;  // the load
     EXPECT_EQ(run.Value("g_selectedSlot"), "2");
     EXPECT_EQ(run.Value("g_storyScore"), "2468");
     EXPECT_EQ(run.Value("g_chapterId"), "3");

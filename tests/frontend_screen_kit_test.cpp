@@ -8,7 +8,8 @@
 
 #include "core/app.h"
 #include "core/page_file.h"
-#include "frontend/screen_kit.h"
+#include "core/screen_kit.h"
+#include "frontend/side_strips.h"
 #include "frontend/title_menu.h"
 #include "platform/trace.h"
 #include "tests/core_test_device.h"

@@ -28,6 +28,7 @@
 #include "story/player_creation.h"
 #include "tests/core_test_device.h"
 #include "tests/runner_util.h"
+#include "tests/sound_lines.h"
 
 namespace {
 
@@ -162,16 +163,16 @@ TEST_F(TeamSelectInput, HoverFollowsStrictBandsAndSoundsEachChange) {
         int row, column;
         Sounds sounds;
     } steps[] = {
-        {180, 420, 0, 0, {}},                           // already there
-        {280, 420, 0, 1, {"play 8 0"}},                 // next column
-        {228, 420, 0, 1, {}},                           // column gap 227 to 230
-        {227, 420, 0, 1, {}},                           // the edge is outside
-        {228, 520, 1, 1, {"play 8 0"}},                 // row band with x in a gap: row only
-        {380, 470, 1, 1, {}},                           // row gap 467 to 474
-        {380, 371, 1, 1, {}},                           // edge of row 0
-        {580, 372, 0, 4, {"play 8 0", "play 8 0"}},     // row and column in one frame
-        {629, 500, 1, 4, {"play 8 0"}},                 // x past the last column
-        {100, 300, 1, 4, {}},                           // above the grid
+        {180, 420, 0, 0, {}},                                        // already there
+        {280, 420, 0, 1, {Played(kSoundTick)}},                      // next column
+        {228, 420, 0, 1, {}},                                        // column gap 227 to 230
+        {227, 420, 0, 1, {}},                                        // the edge is outside
+        {228, 520, 1, 1, {Played(kSoundTick)}},                      // row band with x in a gap: row only
+        {380, 470, 1, 1, {}},                                        // row gap 467 to 474
+        {380, 371, 1, 1, {}},                                        // edge of row 0
+        {580, 372, 0, 4, {Played(kSoundTick), Played(kSoundTick)}},  // row and column in one frame
+        {629, 500, 1, 4, {Played(kSoundTick)}},                      // x past the last column
+        {100, 300, 1, 4, {}},                                        // above the grid
     };
     for (const Case& s : steps) {
         Mouse(s.x, s.y);
@@ -211,7 +212,7 @@ TEST_F(TeamSelectInput, FirstPickTakesAnAvailableTeamOnlyWhenTheMouseIsOnIt) {
     g_leftButton = 1;
     UpdateTeamSelectFirst();
     EXPECT_EQ(g_pickingFirstTeam, 0);
-    EXPECT_EQ(Heard(), Sounds{"play 9 0"});
+    EXPECT_EQ(Heard(), Sounds{Played(kSoundPick)});
     EXPECT_EQ(g_fading, 0);
 }
 
@@ -256,7 +257,7 @@ TEST_F(TeamSelectInput, SecondPickHeldButtonPicksOnReachingAnAvailableTeam) {
     EXPECT_EQ(g_fading, 1);
     EXPECT_EQ(g_nextToken, 3);
     EXPECT_EQ(g_leftClickArmed, 0);
-    EXPECT_EQ(Heard(), (Sounds{"play 8 0", "play 9 0"}));
+    EXPECT_EQ(Heard(), (Sounds{Played(kSoundTick), Played(kSoundPick)}));
     EXPECT_EQ(g_teamCursorBRow * 5 + g_teamCursorBColumn, 7);
 }
 
@@ -334,7 +335,7 @@ TEST_F(TeamSetupInput, MarkingRowTwoAndChoosingRowSevenSwapsThem) {
     EXPECT_EQ(g_swapPending, 0);
     EXPECT_EQ(g_lineupA[2], 27);
     EXPECT_EQ(g_lineupA[7], 22);
-    const Sounds expected = {"play 8 0", "play 9 0", "play 8 0", "play 9 0"};
+    const Sounds expected = {Played(kSoundTick), Played(kSoundPick), Played(kSoundTick), Played(kSoundPick)};
     EXPECT_EQ(Heard(), expected);
 }
 
@@ -392,7 +393,7 @@ TEST_F(TeamSetupInput, BackspaceAndRightButtonGoBack) {
         Frame();
         EXPECT_EQ(g_fading, 1);
         EXPECT_EQ(g_nextToken, c.token);
-        EXPECT_EQ(Heard(), Sounds{"play 6 0"});
+        EXPECT_EQ(Heard(), Sounds{Played(kSoundBack)});
         g_rightButton = 0;
     }
 }
@@ -450,7 +451,7 @@ TEST_F(TeamSetupInput, StartLeadsToTheMatchAndEndsAHalfTimeStop) {
         EXPECT_EQ(g_nextToken, c.token);
         EXPECT_FALSE(g_halfFlags.halfTime);
         EXPECT_EQ(g_firstHalf, !c.halfTime);
-        EXPECT_EQ(Heard(), Sounds{"play 10 0"});
+        EXPECT_EQ(Heard(), Sounds{Played(kSoundConfirm)});
         g_keyDown[kKeyO] = 0;
     }
 }
@@ -473,7 +474,7 @@ TEST_F(TeamSetupInput, AMarkPendingBlocksStartingButNotHelpOrLan) {
     Mouse(728, 56);
     Click();
     EXPECT_EQ(g_nextToken, 201);
-    EXPECT_EQ(Heard(), Sounds{"play 12 0"});
+    EXPECT_EQ(Heard(), Sounds{Played(kSoundWhistle)});
 }
 
 TEST_F(TeamSetupInput, LanButtonDoesNothingOutsideALanGame) {
@@ -720,11 +721,11 @@ TEST(TeamSelectRun, FirstPickFollowsTheBandsPicksATeamAndTheRightButtonComesBack
                                 "click 728 56\nprint g_nextToken g_fading\n" + kSoundBlock);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.Value("g_teamCursor[1]"), "3") << r.output;
-    EXPECT_EQ(SoundBlock(r, 0), (Sounds{"play 8 0"}));
+    EXPECT_EQ(SoundBlock(r, 0), (Sounds{Played(kSoundTick)}));
     EXPECT_EQ(r.Value("g_teamCursor[0]"), "1");  // the row band moved the row with x in a gap
-    EXPECT_EQ(SoundBlock(r, 1), (Sounds{"play 8 0"}));
+    EXPECT_EQ(SoundBlock(r, 1), (Sounds{Played(kSoundTick)}));
     // The second pick's cursor takes over the hover at once: from team 5 onto team 3.
-    EXPECT_EQ(SoundBlock(r, 2), (Sounds{"play 8 0", "play 9 0", "play 8 0", "play 8 0"}));
+    EXPECT_EQ(SoundBlock(r, 2), (Sounds{Played(kSoundTick), Played(kSoundPick), Played(kSoundTick), Played(kSoundTick)}));
     EXPECT_EQ(r.Value("g_teamBId"), "3");
     EXPECT_EQ(r.Value("g_pickingFirstTeam"), "1");
     EXPECT_EQ(r.Value("g_teamAId"), "3");
@@ -786,14 +787,14 @@ TEST(TeamSetupRun, SwapsCyclesTheFormationShowsHelpAndGoesBack) {
     EXPECT_EQ(r.Value("g_lineupA[7]"), "22");
     EXPECT_EQ(r.Value("g_lineupA[4]"), "24");  // marked and chosen again: unchanged
     EXPECT_EQ(r.Value("g_swapPending"), "1");  // the first print, after the mark
-    const Sounds swaps = {"play 8 0", "play 9 0", "play 8 0", "play 9 0", "play 8 0", "play 9 0", "play 9 0"};
+    const Sounds swaps = {Played(kSoundTick), Played(kSoundPick), Played(kSoundTick), Played(kSoundPick), Played(kSoundTick), Played(kSoundPick), Played(kSoundPick)};
     EXPECT_EQ(SoundBlock(r, 0), swaps);
     EXPECT_EQ(r.Value("g_formationA"), "3");
     EXPECT_EQ(r.Value("g_setupHelpShown"), "1");
     EXPECT_EQ(r.Value("g_setupHelpRow"), "0");
     EXPECT_TRUE(r.HasLine("sprite UI/unit_P.zef slot -1 pos 5.5 7 -4 alpha 1")) << r.output;
     EXPECT_EQ(r.Value("g_nextToken"), "2");
-    EXPECT_EQ(SoundBlock(r, 1), Sounds{"play 6 0"});
+    EXPECT_EQ(SoundBlock(r, 1), Sounds{Played(kSoundBack)});
     EXPECT_EQ(r.Value("g_pickingFirstTeam"), "0");  // back to the second pick
 
     Screenshot s;

@@ -30,6 +30,7 @@
 #include "platform/trace.h"
 #include "platform/window.h"
 #include "tests/runner_util.h"
+#include "tests/sound_lines.h"
 
 namespace {
 
@@ -177,14 +178,14 @@ TEST_F(TitleLogic, HoverBandsAreStrictOnEverySideAndTheGapsKeepTheSelection) {
     g_mouseX = 400;
     g_mouseY = 150;
     UpdateTitleMenuMouse();
-    ASSERT_EQ(Sounds(), Lines{"play 8 0"});
+    ASSERT_EQ(Sounds(), Lines{Played(kSoundTick)});
     for (const Case& c : cases) {
         const int before = g_titleMenuItem;
         g_mouseX = c.x;
         g_mouseY = c.y;
         UpdateTitleMenuMouse();
         EXPECT_EQ(g_titleMenuItem, c.item) << c.x << ", " << c.y;
-        EXPECT_EQ(Sounds(), before != c.item ? Lines{"play 8 0"} : Lines{}) << "only a new band plays sound 8";
+        EXPECT_EQ(Sounds(), before != c.item ? Lines{Played(kSoundTick)} : Lines{}) << "only a new band ticks";
     }
     EXPECT_FALSE(g_fading) << "hovering requests nothing";
 }
@@ -221,7 +222,7 @@ TEST_F(TitleLogic, EachItemConfirmedByClickOrEnterTakesItsRoad) {
             EXPECT_EQ(g_pickingFirstTeam, c.item == 0 ? 1 : 0) << what;
             // A click on quit is the one confirmation without a sound.
             const bool silent = !byEnter && c.item == 5;
-            EXPECT_EQ(Sounds(), silent ? Lines{} : Lines{"play 10 0"}) << what;
+            EXPECT_EQ(Sounds(), silent ? Lines{} : Lines{Played(kSoundConfirm)}) << what;
         }
     }
     g_keyDown[kKeyEnter] = 0;
@@ -236,7 +237,7 @@ TEST_F(TitleLogic, APressActsOnceAndTheHelpButtonAsksForTheControlsHelp) {
     UpdateTitleMenuMouse();
     EXPECT_EQ(g_nextToken, 201);
     EXPECT_TRUE(g_fading);
-    EXPECT_EQ(Sounds(), Lines{"play 12 0"});
+    EXPECT_EQ(Sounds(), Lines{Played(kSoundWhistle)});
     EXPECT_EQ(g_titleMenuItem, 2) << "the help button is no item";
 
     // Held on, the same press is not seen again; a click in a gap between bands does nothing.
@@ -583,7 +584,7 @@ TEST(TitleRun, LogosRun850FramesThenTheTitleWhichActsOnHeldEnterOnceItsLogoHasAr
     EXPECT_TRUE(Has(at926, "g_fading=1") && Has(at926, "g_nextToken=2") && Has(at926, "g_exhibitionMatch=1") &&
                 Has(at926, "g_pickingFirstTeam=1"))
         << r.output;
-    EXPECT_EQ(Only(at926, "play "), Lines{"play 10 0"});
+    EXPECT_EQ(Only(at926, "play "), Lines{Played(kSoundConfirm)});
     // The exhibition flags were set in the frame that started the change, so they survive it.
     EXPECT_EQ(Block(r, 6), (Lines{"g_exhibitionMatch=1", "g_pickingFirstTeam=1"}));
 }
@@ -592,7 +593,7 @@ bool Goldish(Rgb c) { return c.r > 180 && c.g > 120 && c.b < 110; }
 bool Yellow(Rgb c) { return c.r > 200 && c.g > 200 && c.b < 90; }
 bool Bluish(Rgb c) { return c.b > c.r + 20 && c.b > 60; }
 
-TEST(TitleRun, HoverPlaysSound8OncePerNewBandAndTheScreenShowsTheSelectionAndItsHelp) {
+TEST(TitleRun, HoverTicksOncePerNewBandAndTheScreenShowsTheSelectionAndItsHelp) {
     const std::string shot = "/tmp/vn-title-" + std::to_string(getpid()) + ".png";
     HeadlessRun r = RunHeadless(kToOpenTitle +
                                 "mouse 400 360\nframes 1\nmouse 420 340\nframes 1\nmouse 400 384\nframes 1\n"
@@ -604,7 +605,7 @@ TEST(TitleRun, HoverPlaysSound8OncePerNewBandAndTheScreenShowsTheSelectionAndIts
     // Into band 3, within it, out into the gap: one hover sound.
     const Lines hovered = Block(r, 0);
     EXPECT_TRUE(Has(hovered, "g_titleMenuItem=3")) << r.output;
-    EXPECT_EQ(Only(hovered, "play "), Lines{"play 8 0"});
+    EXPECT_EQ(Only(hovered, "play "), Lines{Played(kSoundTick)});
     // On the help button: its tooltip, black then white, and the selected item's help lines.
     const Lines onHelp = Block(r, 1);
     EXPECT_TRUE(Has(onHelp, "g_titleMenuItem=3"));
@@ -621,7 +622,7 @@ TEST(TitleRun, HoverPlaysSound8OncePerNewBandAndTheScreenShowsTheSelectionAndIts
     // The click on the help button asks for the controls help with its sound.
     const Lines clicked = Block(r, 2);
     EXPECT_TRUE(Has(clicked, "g_nextToken=201") && Has(clicked, "g_fading=1")) << r.output;
-    EXPECT_EQ(Only(clicked, "play "), Lines{"play 12 0"});
+    EXPECT_EQ(Only(clicked, "play "), Lines{Played(kSoundWhistle)});
 
     Screenshot s;
     ASSERT_TRUE(s.Load(shot)) << shot;
@@ -642,7 +643,7 @@ TEST(TitleRun, AClickOnExhibitionStartsTheRoadAndOnTheLanItemOpensTheLanMenu) {
         const char* exhibition;
         Lines sounds;  // item 0 is selected on arrival; the LAN item's band is a new one
     };
-    for (const Case& c : {Case{150, "2", "1", {"play 10 0"}}, Case{354, "400", "0", {"play 8 0", "play 10 0"}}}) {
+    for (const Case& c : {Case{150, "2", "1", {Played(kSoundConfirm)}}, Case{354, "400", "0", {Played(kSoundTick), Played(kSoundConfirm)}}}) {
         HeadlessRun r = RunHeadless(kToOpenTitle + "click 400 " + std::to_string(c.y) +
                                     "\nprint g_framesRun g_nextToken g_fading g_exhibitionMatch\nsounds\n"
                                     "until g_transitionState == 3 max 40\nprint g_framesRun g_token\nquit\n");
@@ -666,7 +667,7 @@ TEST(TitleRun, APressAndReleaseBetweenTwoFramesStillActs) {
         ASSERT_EQ(r.exitCode, 0) << r.output;
         const Lines acted = Block(r, 0);
         EXPECT_TRUE(Has(acted, "g_nextToken=2") && Has(acted, "g_fading=1")) << tap << r.output;
-        EXPECT_EQ(Only(acted, "play "), Lines{"play 10 0"}) << tap << r.output;
+        EXPECT_EQ(Only(acted, "play "), Lines{Played(kSoundConfirm)}) << tap << r.output;
         // The release followed once that frame had run.
         EXPECT_EQ(Block(r, 1), (Lines{"g_leftButton=0", "g_keyDown[11]=0"})) << r.output;
     }

@@ -20,6 +20,7 @@
 #include "match/team_ai.h"
 #include "tests/match_test_pitch.h"
 #include "tests/runner_util.h"
+#include "tests/sound_lines.h"
 
 namespace {
 
@@ -1040,7 +1041,7 @@ MatchSeen Watch(const HeadlessRun& r) {
     int keeperOfPhase = -1, lastEmotion[2] = {0, 0};
     for (const std::string& l : r.lines) {
         const size_t eq = l.find('=');
-        if (l == "play 7 0") ++m.duels;
+        if (l == Played(kSoundShing)) ++m.duels;
         if (eq == std::string::npos) continue;
         const std::string name = l.substr(0, eq), value = l.substr(eq + 1);
         std::istringstream in(value);

@@ -15,6 +15,7 @@
 #include "match/team_ai.h"
 #include "tests/core_test_device.h"
 #include "tests/match_test_pitch.h"
+#include "tests/sound_lines.h"
 
 namespace {
 
@@ -417,7 +418,7 @@ TEST_F(MatchControls, F5AndTheHelpButtonPauseAtOnce) {
     PauseInput();
     EXPECT_EQ(g_fading, 1);
     EXPECT_EQ(g_nextToken, kControlsHelp);
-    EXPECT_EQ(Heard(), Sounds{"play 12 0"});
+    EXPECT_EQ(Heard(), Sounds{Played(kSoundWhistle)});
 }
 
 // ---- Pickup, carrying and stealing ----
@@ -487,7 +488,7 @@ TEST_F(MatchControls, ASlidingPlayerTakesTheBallFromACarrierHeTouches) {
         CheckSlideSteal();
         EXPECT_EQ(g_ball->GetOwner(), c.steals ? 0 : c.carrier);
         EXPECT_EQ(g_fallFlag[c.carrier], c.steals);
-        EXPECT_EQ(Heard(), c.steals ? Sounds{"play 6 0"} : Sounds{});
+        EXPECT_EQ(Heard(), c.steals ? Sounds{Played(kSoundBack)} : Sounds{});
         if (c.steals) {
             EXPECT_EQ(g_emotion[0], 2);
             EXPECT_EQ(g_emotionTimer[0], 100);
@@ -504,7 +505,7 @@ TEST_F(MatchControls, ASlidingPlayerTakesTheBallFromACarrierHeTouches) {
     CachePlayerPositions();
     CheckSlideSteal();
     EXPECT_EQ(g_ball->GetOwner(), 3);
-    EXPECT_EQ(Heard(), (Sounds{"play 6 0", "play 6 0"}));
+    EXPECT_EQ(Heard(), (Sounds{Played(kSoundBack), Played(kSoundBack)}));
 }
 
 // V near a team-B carrier rolls his dodge against the slide; a carrier out of reach, or one

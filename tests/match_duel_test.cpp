@@ -14,6 +14,7 @@
 #include "match/match_camera.h"
 #include "match/shot_duel.h"
 #include "tests/match_test_pitch.h"
+#include "tests/sound_lines.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST_F(MatchDuel, ABallWithinThirtyOfAKeeperStartsTheDuelWhateverItsHeightOrOwne
         EXPECT_EQ(g_duel.keeper, kKeeperA);
         EXPECT_EQ(g_duel.timer, 120);
         EXPECT_EQ(g_duel.bonus, 0);
-        EXPECT_EQ(Heard(), (std::vector<std::string>{"play 7 0"}));
+        EXPECT_EQ(Heard(), (std::vector<std::string>{Played(kSoundShing)}));
     }
     // Both keepers in reach: keeper 11's duel replaces keeper 5's, the sound plays twice.
     Reset();
@@ -110,7 +111,7 @@ TEST_F(MatchDuel, ABallWithinThirtyOfAKeeperStartsTheDuelWhateverItsHeightOrOwne
     g_ball->SetPosition(k.x + 10, 0, k.z);
     StartShotDuel();
     EXPECT_EQ(g_duel.keeper, kKeeperB);
-    EXPECT_EQ(Heard(), (std::vector<std::string>{"play 7 0", "play 7 0"}));
+    EXPECT_EQ(Heard(), (std::vector<std::string>{Played(kSoundShing), Played(kSoundShing)}));
 }
 
 TEST_F(MatchDuel, CatchingSixtyAtFullHitPointsParriesFortyFiveCatchesThirtyAndIsBeatenBySixty) {
@@ -173,7 +174,7 @@ TEST_F(MatchDuel, CatchingSixtyAtFullHitPointsParriesFortyFiveCatchesThirtyAndIs
             EXPECT_EQ(lost, 750);
             EXPECT_FLOAT_EQ(g_ball->GetDirection(), kPi - direction);
             EXPECT_FLOAT_EQ(g_ball->GetSpeed(), 6.0f);
-            EXPECT_EQ(Heard(), (std::vector<std::string>{"play 7 0"}));
+            EXPECT_EQ(Heard(), (std::vector<std::string>{Played(kSoundShing)}));
             break;
         case kCaught:
             EXPECT_TRUE(g_duel.frozen) << "the keeper phase";

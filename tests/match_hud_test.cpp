@@ -25,6 +25,7 @@
 #include "tests/core_test_device.h"
 #include "tests/match_test_pitch.h"
 #include "tests/runner_util.h"
+#include "tests/sound_lines.h"
 
 namespace {
 
@@ -189,8 +190,8 @@ Font* MatchHud::arial_ = nullptr;
 Font* MatchHud::big_ = nullptr;
 
 // From scale 1 the smoke grows nine calls and shrinks nine; the 19th call ends the effect with
-// sound 4. Every shot has its ring of ten; only a special shot has the smoke, three crossed.
-TEST_F(MatchHud, TheShotEffectLastsNineteenCallsAndEndsWithSoundFour) {
+// the sparkle. Every shot has its ring of ten; only a special shot has the smoke, three crossed.
+TEST_F(MatchHud, TheShotEffectLastsNineteenCallsAndEndsWithTheSparkle) {
     for (bool special : {false, true}) {
         g_actionRunning = true;
         g_specialActive = special;
@@ -209,7 +210,7 @@ TEST_F(MatchHud, TheShotEffectLastsNineteenCallsAndEndsWithSoundFour) {
         }
         EXPECT_EQ(calls, 19) << (special ? "special" : "plain");
         EXPECT_TRUE(soundsBeforeTheEnd.empty());
-        EXPECT_EQ(Heard(), std::vector<std::string>{"play 4 0"});
+        EXPECT_EQ(Heard(), std::vector<std::string>{Played(kSoundSparkle)});
         EXPECT_FALSE(g_specialActive);
         EXPECT_EQ(g_skillEffectGrowing, 1);
         const Vec3 s = g_matchEffectSprites[kFxSmoke]->GetScale();

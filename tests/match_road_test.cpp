@@ -17,6 +17,7 @@
 
 #include "platform/math3d.h"
 #include "tests/runner_util.h"
+#include "tests/sound_lines.h"
 
 namespace {
 
@@ -122,9 +123,9 @@ TEST(MatchRoad, KickOffTheComputerPlaysAGoalItsScreenAndKickOffAgain) {
     const int scorer = std::atoi(r.Value("g_scorer").c_str());
     EXPECT_EQ(scorer < 5, teamAScored) << r.output;
     EXPECT_TRUE(Has(goal, "g_nextToken=12")) << "asked for on the frame after the goal";
-    EXPECT_TRUE(Has(goal, "play 14 0"));
+    EXPECT_TRUE(Has(goal, Played(kSoundGoalCheer)));
     const std::vector<std::string> screen = Block(r, 2);
-    EXPECT_TRUE(Has(screen, "play 15 0")) << "the goal screen's cheer in the black frame";
+    EXPECT_TRUE(Has(screen, Played(kSoundHeroSting))) << "the goal screen's cheer in the black frame";
     EXPECT_TRUE(HasPrefix(screen, "text Time ")) << r.output;
     EXPECT_TRUE(HasPrefix(screen, teamAScored ? "text 1 - 0 at 360 413" : "text 0 - 1 at 360 413"));
     EXPECT_TRUE(HasPrefix(screen, "sprite dlg\\face.zef slot " + std::to_string(scorer - (teamAScored ? 0 : 6)) +
@@ -186,7 +187,7 @@ TEST(MatchRoad, ABallOverTheSideLineIsAThrowInForTheOtherSide) {
                                 "--seed 8");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::vector<std::string> out = Block(r, 0);
-    EXPECT_TRUE(Has(out, "play 12 0")) << "the whistle";
+    EXPECT_TRUE(Has(out, Played(kSoundWhistle))) << "the whistle";
     EXPECT_TRUE(Has(out, "g_fading=1"));
     EXPECT_TRUE(Has(out, "g_nextToken=10"));
     const std::vector<double> spot = Numbers(r, "g_restart");
@@ -220,7 +221,7 @@ TEST(MatchRoad, ASlideTackleTakesTheBallAndTheCarrierFalls) {
     const std::string taker = "7";
     ASSERT_EQ(r.Value("g_controlled"), "0");
     const std::vector<std::string> steal = Block(r, 0);
-    EXPECT_TRUE(Has(steal, "play 6 0")) << r.output;
+    EXPECT_TRUE(Has(steal, Played(kSoundBack))) << r.output;
     EXPECT_TRUE(Has(steal, "g_ball.owner=0"));
     EXPECT_TRUE(Has(steal, "g_footballers[0].sliding=1"));
     EXPECT_TRUE(Has(steal, "g_footballers[" + taker + "].down=1")) << r.output;
@@ -392,7 +393,7 @@ TEST(MatchRoad, AWholeExhibitionThroughHalfTimeToTheResultScreenAndTheTitle) {
     EXPECT_NE(result, 0u) << "the result screen";
     ASSERT_NE(title, 0u) << "the title menu";
     EXPECT_EQ(value(samples[title], "g_footballers[0]"), "none");
-    EXPECT_TRUE(Has(r.lines, "play 16 0") || Has(r.lines, "play 17 0")) << "the result's jingle";
+    EXPECT_TRUE(Has(r.lines, Played(kSoundWinJingle)) || Has(r.lines, Played(kSoundLoseJingle))) << "the result's jingle";
 }
 
 // The same seed and the same script play the same match, frame for frame.

@@ -18,6 +18,7 @@
 #include "tests/core_test_device.h"
 #include "tests/match_test_pitch.h"
 #include "tests/scratch_dir.h"
+#include "tests/sound_lines.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(MatchRules, TheBallOutOfPlayPicksTheRestartSpotAndTaker) {
         PlaceBall(c.x, 0, c.z);
         CheckBallOutOfPlay();
         EXPECT_EQ(g_restart.pending, c.out);
-        EXPECT_EQ(Heard(), Sounds(c.whistles, "play 12 0"));
+        EXPECT_EQ(Heard(), Sounds(c.whistles, Played(kSoundWhistle)));
         if (!c.out) {
             EXPECT_EQ(g_fading, 0);
             continue;
@@ -156,7 +157,7 @@ TEST_F(MatchRules, TheGoalBoxesCountOnlyABallInsideTheMouth) {
         EXPECT_EQ(g_goalScored, c.scoringSide >= 0);
         EXPECT_EQ(g_goals.teamB, c.scoringSide == 0 ? 1 : 0);
         EXPECT_EQ(g_goals.teamA, c.scoringSide == 1 ? 1 : 0);
-        EXPECT_EQ(Heard(), c.scoringSide >= 0 ? Sounds{"play 14 0"} : Sounds{});
+        EXPECT_EQ(Heard(), c.scoringSide >= 0 ? Sounds{Played(kSoundGoalCheer)} : Sounds{});
     }
     // The ball at x 95, z 1020 is not out of play either: the posts decide.
     Reset();
@@ -299,7 +300,7 @@ TEST_F(MatchRules, HalfTimeLeadsWhereTheMatchKindGoes) {
         EXPECT_EQ(g_fading, c.fading);
         EXPECT_EQ(g_nextToken, c.nextToken);
         EXPECT_EQ(g_pendingToken, c.pendingToken);
-        EXPECT_EQ(Heard(), Sounds{"play 12 0"});
+        EXPECT_EQ(Heard(), Sounds{Played(kSoundWhistle)});
         // Once only.
         g_fading = 0;
         UpdateMatchClock();
@@ -356,7 +357,7 @@ TEST_F(MatchRules, FullTimeComesAtMinute90OfTheSecondHalfOnly) {
     EXPECT_EQ(g_fading, 1);
     EXPECT_EQ(g_nextToken, 13);
     EXPECT_EQ(g_pendingToken, 13);
-    EXPECT_EQ(Heard(), Sounds{"play 12 0"});
+    EXPECT_EQ(Heard(), Sounds{Played(kSoundWhistle)});
     g_fading = 0;
     UpdateMatchClock();
     EXPECT_EQ(g_fading, 0) << "once only";

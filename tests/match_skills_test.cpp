@@ -13,6 +13,7 @@
 #include "match/shot_duel.h"
 #include "match/skills.h"
 #include "tests/match_test_pitch.h"
+#include "tests/sound_lines.h"
 
 namespace {
 
@@ -191,7 +192,7 @@ TEST_F(MatchSkills, ASpecialShotArmsTheKickAndHurtsTheKeeperAtOnce) {
         StartShotEffect(c.shooter, true);
         EXPECT_TRUE(g_actionRunning && g_specialActive) << "shot " << c.shot;
         EXPECT_EQ(g_actionActor, c.shooter);
-        EXPECT_EQ(Heard(), std::vector<std::string>{"play 5 0"});
+        EXPECT_EQ(Heard(), std::vector<std::string>{Played(kSoundPowerUp)});
         EXPECT_TRUE(F(c.shooter)->specialShotArmed);
         EXPECT_FLOAT_EQ(F(c.shooter)->kickSpeedBonus, c.speedBonus) << "shot " << c.shot;
         EXPECT_EQ(F(c.shooter)->impactBonus, c.impactBonus) << "shot " << c.shot;
@@ -340,7 +341,7 @@ TEST_F(MatchSpecialSave, EnterArmsKeeperFivesSaveAtAFullGaugeWithAKeeperSkill) {
         EXPECT_FALSE(g_noKeeperSkill);
         EXPECT_TRUE(g_specialSave.costPending);
         EXPECT_EQ(g_specialSave.skillId, 2);
-        EXPECT_EQ(Heard(), std::vector<std::string>{"play 5 0"});
+        EXPECT_EQ(Heard(), std::vector<std::string>{Played(kSoundPowerUp)});
     }
     // One press arms once: held on, Enter arms nothing more; let go and pressed again it does.
     Reset();

@@ -12,7 +12,7 @@
 #include "core/transition.h"
 #include "core_test_device.h"
 #include "data/profile.h"
-#include "frontend/screen_kit.h"
+#include "frontend/side_strips.h"
 #include "frontend/title_menu.h"
 #include "platform/trace.h"
 #include "story/chapter_card.h"

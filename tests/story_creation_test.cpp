@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/runner_util.h"
+#include "tests/sound_lines.h"
 
 namespace {
 
@@ -117,15 +118,15 @@ TEST(StoryCreation, TheNameRowWrapsTheCursorAndTheLettersAndShowsTheBlankAsUnder
     EXPECT_EQ(entry[5], "65 95 95 95 95 90") << "'`' down six times passes '_' to 'Z'";
     EXPECT_EQ(hero[5], "65 32 32 32 32 90");
     EXPECT_EQ(cursor[6], "0") << "right of the last character is the first";
-    // A letter plays sound 9, a cursor step sound 8 (the title's click, 10, came before).
+    // A letter plays the pick, a cursor step the tick (the title's click, its confirm, came before).
     const Lines plays = Plays(r);
     ASSERT_GE(plays.size(), 11u) << r.output;
     EXPECT_EQ(Lines(plays.end() - 11, plays.end()),
-              (Lines{"play 9 0", "play 9 0", "play 8 0", "play 9 0", "play 9 0", "play 9 0", "play 9 0", "play 9 0",
-                     "play 9 0", "play 9 0", "play 8 0"}));
+              (Lines{Played(kSoundPick), Played(kSoundPick), Played(kSoundTick), Played(kSoundPick), Played(kSoundPick), Played(kSoundPick), Played(kSoundPick), Played(kSoundPick),
+                     Played(kSoundPick), Played(kSoundPick), Played(kSoundTick)}));
 }
 
-// Up and Down wrap round the four rows; each change plays sound 8 and restarts the typed
+// Up and Down wrap round the four rows; each change ticks and restarts the typed
 // help lines. Left and Right step the shirt number through its six pictures.
 TEST(StoryCreation, TheRowsAndTheShirtNumbersWrapRound) {
     std::string script = kToCreation + "frames 30\nprint g_typewriterCount\n" + Press(kUp) +
@@ -210,17 +211,17 @@ TEST(StoryCreation, TheRerollRowRollsAgainInsideTheRanges) {
     for (const std::string& t : Values(r, "g_playerType")) EXPECT_EQ(t, "0");
     const Lines plays = Plays(r);
     ASSERT_GE(plays.size(), 12u);
-    for (auto it = plays.end() - 12; it != plays.end(); ++it) EXPECT_EQ(*it, "play 9 0");
+    for (auto it = plays.end() - 12; it != plays.end(); ++it) EXPECT_EQ(*it, Played(kSoundPick));
 }
 
-// Backspace returns to the title with sound 6; the hero's globals keep what the screen wrote.
+// Backspace returns to the title with the back sound; the hero's globals keep what the screen wrote.
 TEST(StoryCreation, BackspaceReturnsToTheTitleAndTheHeroKeepsWhatTheScreenWrote) {
     HeadlessRun r = RunHeadless(kToCreation + Press(kC) + Press(kDown) + Press(kDown) + Press(kRight) +
                                 "keydown " + std::to_string(kBackspace) + "\nframes 1\nsounds\nprint g_fading g_nextToken\n" +
                                 "keyup " + std::to_string(kBackspace) + "\nuntil g_token == 1 max 100\n" +
                                 "until g_fading == 0 max 100\nprint g_heroName g_heroPosition g_titleIntro\nfiles\n");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_TRUE(r.HasLine("play 6 0")) << r.output;
+    EXPECT_TRUE(r.HasLine(Played(kSoundBack))) << r.output;
     EXPECT_EQ(r.Value("g_fading"), "1");
     EXPECT_EQ(r.Value("g_nextToken"), "1");
     EXPECT_EQ(r.Value("g_heroName"), "122 32 32 32 32 32");
@@ -229,8 +230,8 @@ TEST(StoryCreation, BackspaceReturnsToTheTitleAndTheHeroKeepsWhatTheScreenWrote)
     EXPECT_EQ(MissingGameFiles(r), Lines{}) << r.output;
 }
 
-// Enter starts the story: sound 5, no item, chapter id 1, score 0, the difficulty of the
-// options; the change into the card stops every sound, plays 15 and shows chapter 1's card,
+// Enter starts the story: the power-up, no item, chapter id 1, score 0, the difficulty of the
+// options; the change into the card stops every sound, plays the hero sting and shows chapter 1's card,
 // which after its 240 frames leads to the chapter's intro scene with Enter still down and
 // latched for it.
 TEST(StoryCreation, EnterStartsChapterOnesCardWhichLeadsToItsIntroAfter240Frames) {
@@ -245,9 +246,9 @@ TEST(StoryCreation, EnterStartsChapterOnesCardWhichLeadsToItsIntroAfter240Frames
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const Lines plays = Plays(r);
     ASSERT_GE(plays.size(), 2u) << r.output;
-    EXPECT_TRUE(r.HasLine("play 5 0")) << r.output;
+    EXPECT_TRUE(r.HasLine(Played(kSoundPowerUp))) << r.output;
     EXPECT_TRUE(r.HasLine("stopall")) << r.output;
-    EXPECT_EQ(plays.back(), "play 15 0");
+    EXPECT_EQ(plays.back(), Played(kSoundHeroSting));
     EXPECT_EQ(r.Value("g_equippedItemRow"), "4");
     EXPECT_EQ(r.Value("g_equippedItemColumn"), "4");
     EXPECT_EQ(r.Value("g_chapterId"), "1");

@@ -35,6 +35,7 @@
 #include "platform/code_page.h"
 #include "platform/font.h"
 #include "tests/core_test_device.h"
+#include "tests/sound_lines.h"
 
 namespace {
 
@@ -258,7 +259,7 @@ TEST_F(DialogueKeys, EveryScenePlaysItsCuesOnceOnTheirPages) {
     for (int32_t t : AllScenes()) {
         const DialogueScene* s = FindDialogueScene(t);
         std::map<int, std::string> want;
-        for (const SoundCue& c : s->cues) want[c.page] = "play " + std::to_string(c.sound) + " 0";
+        for (const SoundCue& c : s->cues) want[c.page] = Played((SoundSlot)c.sound);
         g_fading = 0;
         g_keyArmed[kArmEnter] = 1;
         g_dialoguePage = 0;

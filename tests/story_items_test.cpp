@@ -25,6 +25,7 @@
 #include "platform/trace.h"
 #include "story/item_screen.h"
 #include "tests/runner_util.h"
+#include "tests/sound_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -332,13 +333,13 @@ TEST_F(ItemScreenRun, EquipByClickInTheScreenThenKeepTheItemInTheHubAndThroughAS
     const std::string out = run.output;
     // A click on the closed cell moves the cursor there and equips nothing.
     EXPECT_NE(out.find("g_itemCursorRow=1\ng_itemCursorColumn=2\ng_equippedItemRow=4\ng_equippedItemColumn=4\n"), std::string::npos) << out;
-    // The click on an open cell equips it (sound 7) and rewrites the hero's record.
+    // The click on an open cell equips it (the shing) and rewrites the hero's record.
     std::string stats;
     for (int s = 0; s < 9; ++s) stats += (s ? " " : "") + std::to_string(kBaseStats[s] + g_itemBonus[1][1][s]);
-    EXPECT_NE(out.find("g_equippedItemRow=1\ng_equippedItemColumn=1\ng_characters[0].stats=" + stats + "\nplay 8 0\nplay 7 0\n"),
+    EXPECT_NE(out.find("g_equippedItemRow=1\ng_equippedItemColumn=1\ng_characters[0].stats=" + stats + "\n" + Played(kSoundTick) + "\n" + Played(kSoundShing) + "\n"),
               std::string::npos) << out;
-    // The right button takes it off (sound 6).
-    EXPECT_NE(out.find("g_equippedItemRow=4\ng_equippedItemColumn=4\nplay 6 0\n"), std::string::npos) << out;
+    // The right button takes it off (the back sound).
+    EXPECT_NE(out.find("g_equippedItemRow=4\ng_equippedItemColumn=4\n" + Played(kSoundBack) + "\n"), std::string::npos) << out;
     // Back in the hub the item of row 3, column 0 is still worn, with its bonus.
     std::string worn;
     for (int s = 0; s < 9; ++s) worn += (s ? " " : "") + std::to_string(kBaseStats[s] + g_itemBonus[3][0][s]);

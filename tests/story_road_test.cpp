@@ -30,6 +30,7 @@
 #include "tests/core_test_device.h"
 #include "tests/runner_util.h"
 #include "tests/save_test_util.h"
+#include "tests/sound_lines.h"
 
 namespace fs = std::filesystem;
 
@@ -422,8 +423,8 @@ TEST(StoryRoad, TheWholeStoryInOneRunEveryMatchWithItsWholeClockToTheEndingAndTh
     EXPECT_EQ(In(b[3], "g_goals"), In(b[2], "g_goals"));
     // Won, with the win's jingle; the prize joins the score on the way into the after-match
     // scene, which leads to the card of chapter 2, id 3.
-    EXPECT_TRUE(Has(b[5], "play 16 0"));
-    EXPECT_FALSE(Has(b[5], "play 17 0"));
+    EXPECT_TRUE(Has(b[5], Played(kSoundWinJingle)));
+    EXPECT_FALSE(Has(b[5], Played(kSoundLoseJingle)));
     EXPECT_EQ(In(b[6], "g_token"), "53");
     int score = prize(last[0], kChapterOnePrize);
     EXPECT_EQ(In(b[6], "g_lastPrize"), std::to_string(score));
@@ -438,7 +439,7 @@ TEST(StoryRoad, TheWholeStoryInOneRunEveryMatchWithItsWholeClockToTheEndingAndTh
     EXPECT_EQ(In(b[9], "g_teamBId"), "3");
     EXPECT_EQ(In(b[10], "g_token"), "55");
     EXPECT_EQ(In(b[10], "g_halfFlags"), "halfTime:1 fullTime:0");
-    EXPECT_TRUE(Has(b[12], "play 16 0"));
+    EXPECT_TRUE(Has(b[12], Played(kSoundWinJingle)));
     EXPECT_EQ(In(b[13], "g_token"), "56");
     score += prize(last[1], kTeamThreePrize);
     EXPECT_EQ(In(b[13], "g_storyScore"), std::to_string(score));
@@ -460,7 +461,7 @@ TEST(StoryRoad, TheWholeStoryInOneRunEveryMatchWithItsWholeClockToTheEndingAndTh
     EXPECT_EQ(In(b[19], "g_teamBId"), "4");
     EXPECT_EQ(In(b[19], "g_chapterMatch"), "1");
     EXPECT_EQ(In(b[20], "g_token"), "58");
-    EXPECT_TRUE(Has(b[22], "play 16 0"));
+    EXPECT_TRUE(Has(b[22], Played(kSoundWinJingle)));
     EXPECT_EQ(In(b[23], "g_token"), "59");
     score += prize(last[3], kChapterThreePrize);
     EXPECT_EQ(In(b[23], "g_storyScore"), std::to_string(score));
@@ -557,7 +558,7 @@ TEST(StoryRoad, AFriendlyMatchFromTheHubReturnsToTheHubWithItsPrizeAdded) {
     EXPECT_EQ(In(b[2], "g_chapterMatch"), "0");
     EXPECT_EQ(In(b[3], "g_token"), "3") << "half time in team setup";
     EXPECT_EQ(In(b[3], "g_halfFlags"), "halfTime:1 fullTime:0");
-    EXPECT_TRUE(Has(b[4], "play 16 0") || Has(b[4], "play 17 0")) << "the result's jingle";
+    EXPECT_TRUE(Has(b[4], Played(kSoundWinJingle)) || Has(b[4], Played(kSoundLoseJingle))) << "the result's jingle";
     // Back in the hub, which cleared the match kinds and the goals.
     EXPECT_EQ(In(b[5], "g_token"), "50");
     EXPECT_EQ(In(b[5], "g_chapterId"), "4");
@@ -601,7 +602,7 @@ const std::string kYes = "click 400 320\n", kNo = "click 400 377\n";
 
 // Saving in the hub, after putting on another item in the item screen: a double click into an
 // empty slot writes it at once, silently; a double click on a used slot asks first, and "no"
-// (sound 6) keeps it while "yes" (sound 0) overwrites it; the right button goes back to the
+// (the back sound) keeps it while "yes" (the page chime) overwrites it; the right button goes back to the
 // hub. A second run loads the overwritten slot from the title: hero, score, chapter,
 // difficulty and the new item as they were saved.
 TEST(StoryRoad, SavingInTheHubThroughTheSaveScreenAndLoadingItInASecondRun) {
@@ -635,17 +636,17 @@ TEST(StoryRoad, SavingInTheHubThroughTheSaveScreenAndLoadingItInASecondRun) {
     EXPECT_EQ(In(b[1], "g_slotUsed"), "1 1 0 1");
     EXPECT_EQ(Ints(In(b[1], "g_slotScore"))[1], kThirdChapter.score);
     EXPECT_EQ(Ints(In(b[1], "g_slotChapter"))[1], kThirdChapter.chapter);
-    EXPECT_FALSE(Has(b[1], "play 0 0"));
-    EXPECT_FALSE(Has(b[1], "play 6 0"));
-    // The used slot 1 asks; "no" closes the question with sound 6 and keeps the old story.
+    EXPECT_FALSE(Has(b[1], Played(kSoundPageChime)));
+    EXPECT_FALSE(Has(b[1], Played(kSoundBack)));
+    // The used slot 1 asks; "no" closes the question with the back sound and keeps the old story.
     EXPECT_EQ(In(b[2], "g_overwriteConfirmOpen"), "1");
     EXPECT_EQ(In(b[3], "g_overwriteConfirmOpen"), "0");
-    EXPECT_TRUE(Has(b[3], "play 6 0"));
+    EXPECT_TRUE(Has(b[3], Played(kSoundBack)));
     EXPECT_EQ(Ints(In(b[3], "g_slotScore"))[0], kOldStory.score);
-    // "yes" overwrites it with sound 0.
+    // "yes" overwrites it with the page chime.
     EXPECT_EQ(In(b[4], "g_overwriteConfirmOpen"), "0");
-    EXPECT_TRUE(Has(b[4], "play 0 0"));
-    EXPECT_FALSE(Has(b[4], "play 6 0"));
+    EXPECT_TRUE(Has(b[4], Played(kSoundPageChime)));
+    EXPECT_FALSE(Has(b[4], Played(kSoundBack)));
     EXPECT_EQ(Ints(In(b[4], "g_slotScore"))[0], kThirdChapter.score);
     EXPECT_EQ(Ints(In(b[4], "g_slotChapter"))[0], kThirdChapter.chapter);
     EXPECT_EQ(Ints(In(b[4], "g_slotDifficulty"))[0], kThirdChapter.difficulty);
@@ -750,9 +751,9 @@ private:
 }  // namespace
 
 // A save into a folder the player may not write: overwriting a used slot through the question
-// and writing an empty one both fail with sound 6 and a notice on the screen for four seconds,
+// and writing an empty one both fail with the back sound and a notice on the screen for four seconds,
 // and leave the slots as they were, the old story's files untouched.
-TEST(StoryRoad, ASaveIntoAnUnwritableFolderShowsTheNoticeWithSound6AndKeepsTheOldSlot) {
+TEST(StoryRoad, ASaveIntoAnUnwritableFolderShowsTheNoticeWithTheBackSoundAndKeepsTheOldSlot) {
     StoryFolder saves;
     ASSERT_TRUE(saves.Write(1, kOldStory));
     ASSERT_TRUE(saves.Write(4, kThirdChapter));
@@ -780,17 +781,17 @@ TEST(StoryRoad, ASaveIntoAnUnwritableFolderShowsTheNoticeWithSound6AndKeepsTheOl
                 return true;
         return false;
     };
-    // Overwriting slot 1: the question closed, sound 6 instead of 0, the notice, the old summary.
+    // Overwriting slot 1: the question closed, the back sound instead of the page chime, the notice, the old summary.
     EXPECT_EQ(In(b[0], "g_overwriteConfirmOpen"), "0");
-    EXPECT_TRUE(Has(b[0], "play 6 0"));
-    EXPECT_FALSE(Has(b[0], "play 0 0"));
+    EXPECT_TRUE(Has(b[0], Played(kSoundBack)));
+    EXPECT_FALSE(Has(b[0], Played(kSoundPageChime)));
     EXPECT_NE(In(b[0], "g_saveFailedUntil"), "0");
     EXPECT_TRUE(notice(b[0]));
     EXPECT_EQ(In(b[0], "g_slotUsed"), "1 0 0 1");
     EXPECT_EQ(Ints(In(b[0], "g_slotScore"))[0], kOldStory.score);
     // The empty slot 2: the same, and it stays empty.
     EXPECT_EQ(In(b[1], "g_overwriteConfirmOpen"), "0");
-    EXPECT_TRUE(Has(b[1], "play 6 0"));
+    EXPECT_TRUE(Has(b[1], Played(kSoundBack)));
     EXPECT_EQ(In(b[1], "g_slotUsed"), "1 0 0 1");
     EXPECT_NE(In(b[1], "g_saveFailedUntil"), "0");
     // Four seconds on, the notice is gone; the right button still leads back to the hub.

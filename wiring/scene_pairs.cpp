@@ -5,6 +5,8 @@
 
 #include "wiring/scene_pairs.h"
 
+#include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
@@ -17,15 +19,13 @@
 #include "frontend/help_book.h"
 #include "frontend/options.h"
 #include "frontend/save_load.h"
-#include "frontend/screen_kit.h"
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
 #include "frontend/title_menu.h"
-#include "lan/lan_lobby.h"
-#include "lan/lan_match.h"
-#include "lan/lan_menu.h"
 #include "lan/lan_net.h"
 #include "lan/lan_state.h"
+#include "lan_screens/lan_lobby.h"
+#include "lan_screens/lan_menu.h"
 #include "match/footballer.h"
 #include "match/match_load.h"
 #include "match/match_rules.h"
@@ -40,9 +40,11 @@
 
 namespace {
 
-// Into the title menu; its logo slides in. (The LAN session of a LAN road is closed here
-// once LAN play exists.)
+// Into the title menu; its logo slides in. Whatever LAN road led here is over (the title
+// forgets this machine's part in it), so its session is closed here, on every way in
+// (harmless when none is open).
 void Title() {
+    LanClose();
     LoadTitleMenu();
     g_titleIntro = 1;
 }
@@ -50,7 +52,7 @@ void Title() {
 // Into a chapter card.
 void Card(int chapter) {
     StopSounds();
-    PlaySound(15);
+    PlaySound(kSoundHeroSting);
     BuildCharacterTable();
     LoadChapterCard(chapter);
 }
@@ -105,7 +107,7 @@ void IdleCutIns() {
 void GoalPicks() {
     g_goalLine = RandomRange(0, 5);
     for (int32_t& roll : g_goalSceneRolls) roll = RandomRange(0, 19);
-    PlaySound(15);
+    PlaySound(kSoundHeroSting);
 }
 
 // A friendly match from the hub: team A is the hero's team 0 and only team B is picked.
@@ -153,9 +155,6 @@ void MatchToLanMenu() {
 // The LAN client's team A is the host's side.
 void ClientJingleAndPrize() { PlayJingleAndSetPrize(g_goals.teamB, g_goals.teamA, PrizeOfTeam(g_teamAId)); }
 
-constexpr int kWinJingle = 16;
-constexpr int kLoseJingle = 17;
-
 // A dialogue scene by its chapter's place in the story.
 constexpr Scene kIntro = Scene::Intro, kHalf = Scene::HalfTime, kAfter = Scene::AfterMatch;
 constexpr int32_t Dlg(int place, Scene s) { return ChapterScene(place, s); }
@@ -186,7 +185,7 @@ int32_t MatchPrize(int32_t own, int32_t opp, int32_t reward) {
 }
 
 void PlayJingleAndSetPrize(int32_t own, int32_t opp, int32_t reward) {
-    PlaySound(own > opp ? kWinJingle : kLoseJingle);
+    PlaySound(own > opp ? kSoundWinJingle : kSoundLoseJingle);
     g_lastPrize = MatchPrize(own, opp, reward);
 }
 
@@ -198,7 +197,7 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*   2 */ {kTitleMenu,         kLanMenu,              kNone,     [] { UnloadTitleMenu(); LoadLanMenu(); },                       nullptr},
     /*   3 */ {kResultScreen,      kStoryHub,             kFriendly, [] { UnloadMatchAssets(); LoadStoryHub(); },                                    nullptr},
     /*   4 */ {kEnding,            kTitleMenu,            kNone,     [] { ReleaseEndingPicture(); LoadTitleMenu(); },                                        nullptr},
-    /*   5 */ {kPlayerCreation,    kChapterCard,          kNone,     [] { UnloadPlayerCreation(); StopSounds(); PlaySound(15); LoadNameTable(); BuildCharacterTable(); LoadChapterCard(1); }, nullptr},
+    /*   5 */ {kPlayerCreation,    kChapterCard,          kNone,     [] { UnloadPlayerCreation(); StopSounds(); PlaySound(kSoundHeroSting); LoadNameTable(); BuildCharacterTable(); LoadChapterCard(1); }, nullptr},
     /*   6 */ {Dlg(1, kAfter),     kChapterCard,          kNone,     [] { Card(2); },                                                nullptr},
     /*   7 */ {Dlg(2, kAfter),     kChapterCard,          kNone,     [] { Card(3); },                                                nullptr},
     /*   8 */ {Dlg(3, kAfter),     kEnding,               kNone,     [] { LoadEndingPicture(); },                                    [] { g_titleIntro = 1; }},
@@ -209,7 +208,7 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  13 */ {Dlg(8, kAfter),     kChapterCard,          kNone,     [] { Card(9); },                                                nullptr},
     /*  14 */ {kTitleMenu,         kPlayerCreation,       kNone,     [] { UnloadTitleMenu(); LoadPlayerCreation(); },                                      nullptr},
     /*  15 */ {kPlayerCreation,    kTitleMenu,            kNone,     [] { UnloadPlayerCreation(); Title(); },                                                nullptr},
-    /*  16 */ {kLanMenu,           kTitleMenu,            kNone,     [] { LanClose(); UnloadLanMenu(); Title(); },                   nullptr},
+    /*  16 */ {kLanMenu,           kTitleMenu,            kNone,     [] { UnloadLanMenu(); Title(); },                               nullptr},
     /*  17 */ {kTeamSelect,        kTitleMenu,            kNone,     [] { UnloadTeamSelect(); Title(); },                            nullptr},
     /*  18 */ {kTitleMenu,         kTeamSelect,           kNone,     [] { UnloadTitleMenu(); LoadTeamSelect(); SetAvailableTeams(); }, nullptr},
     /*  19 */ {Dlg(1, kHalf),      kTeamSetup,            kNone,     [] { LoadTeamSetup(); },                                        nullptr},
@@ -230,7 +229,7 @@ const ScenePair g_scenePairs[kScenePairCount] = {
     /*  34 */ {kTeamSetup,         kStoryHub,             kNone,     [] { UnloadTeamSetup(); LoadStoryHub(); },                                      nullptr},
     /*  35 */ {kTeamSelect,        kStoryHub,             kNone,     [] { UnloadTeamSelect(); LoadStoryHub(); },                                     nullptr},
     /*  36 */ {kMatch,             kTitleMenu,            kNone,     [] { UnloadMatchAssets(); Title(); },                           nullptr},
-    /*  37 */ {kResultScreen,      kTitleMenu,            kNone,     [] { UnloadMatchAssets(); Title(); if (InLanMatch()) LanClose(); }, nullptr},
+    /*  37 */ {kResultScreen,      kTitleMenu,            kNone,     [] { UnloadMatchAssets(); Title(); },                           nullptr},
     /*  38 */ {kMatch,             kTeamSetup,            kNone,     nullptr,                                                        [] { UnloadMatchAssets(); LoadTeamSetup(); ClearLineupReady(); }},
     /*  39 */ {kMatch,             Dlg(1, kHalf),         kNone,     [] { UnloadMatchAssets(); EnterScene(Dlg(1, kHalf)); },          nullptr},
     /*  40 */ {kMatch,             Dlg(2, kHalf),         kNone,     [] { UnloadMatchAssets(); EnterScene(Dlg(2, kHalf)); },          nullptr},

@@ -8,6 +8,7 @@
 #include "core/background.h"
 #include "core/camera.h"
 #include "core/page_file.h"
+#include "core/screen_kit.h"
 #include "data/characters.h"
 #include "data/items.h"
 #include "data/profile.h"
@@ -17,14 +18,16 @@
 #include "frontend/logos.h"
 #include "frontend/options.h"
 #include "frontend/save_load.h"
-#include "frontend/screen_kit.h"
+#include "frontend/side_strips.h"
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
 #include "frontend/title_menu.h"
-#include "lan/lan_lobby.h"
 #include "lan/lan_net.h"
+#include "lan_screens/lan_lobby.h"
 #include "match/formation.h"
+#include "match/match_camera.h"
 #include "match/match_load.h"
+#include "match/match_state.h"
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/random.h"
@@ -37,6 +40,11 @@
 
 namespace {
 constexpr int32_t kStartupPeerCharacter = 3;
+
+// The developer overlay's view of the match.
+OverlayMatchFacts MatchFactsForOverlay() {
+    return {g_controlled, g_frameSkip.skipMode != 0, g_frameSkip.reload, g_frameSkip.frameTime};
+}
 }  // namespace
 
 int32_t InitGame() {
@@ -72,6 +80,7 @@ int32_t InitGame() {
     // every way out of the game.
     g_frameStartHook = PumpLanSession;
     g_quitHook = LanClose;
+    g_overlayMatchFacts = MatchFactsForOverlay;
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/kit/colour_keys.h"
 #include "core/kit/token_reader.h"
 #include "platform/trace.h"
 
@@ -19,7 +20,6 @@ bool CountIsImpossible(int64_t count, const TokenReader& file) {
     return count < 0 || (uint64_t)count > file.Remaining();
 }
 
-constexpr uint32_t kModelColorKey = 0xff000000;  // opaque black texels become transparent
 constexpr int kModelMipLevels = 3;
 
 void ReadColor(TokenReader& file, ColorValue* c) {
@@ -49,7 +49,7 @@ void MeshPart::Release() {
 }
 
 void MeshPart::LoadFromText(TokenReader& file, int64_t count, Device* dev) {
-    LoadPart(file, count, dev, false, kModelColorKey);
+    LoadPart(file, count, dev, false, kBlackKey);
 }
 
 void MeshPart::LoadPart(TokenReader& file, int64_t count, Device* dev, bool spriteRules,

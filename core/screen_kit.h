@@ -1,30 +1,16 @@
-// What the screens share: a sound, asking for the next screen, making and freeing sheets,
-// the menu screens' side strips, and the help button with its tooltip.
+// What every screen shares, the match's among them: making and freeing sheets, and the help
+// button with its tooltip.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
 
 class Sprite;
 
-// Plays a slot of the sound bank once; silent before the bank exists.
-void PlaySound(int slot);
-void StopSounds();
-
-// Starts the scene change to `token` (g_nextToken, g_fading).
-void RequestToken(int32_t token);
-
 // A screen's sheets are made by its loader only when their pointer is empty (a missing file
 // ends the program) and deleted, their pointers emptied, by the unloader that owns them.
 Sprite* MakeSheet(Sprite*& sheet, const char* file, uint32_t colourKey);
 void FreeSheet(Sprite*& sheet);
 void FreeSheets(std::initializer_list<Sprite**> sheets);
-
-// The side strips of the title menu, team select and LAN menu: "UI\ht.zef" in
-// g_menuSprites[kMenuSheetStrips], made by whichever screen comes first and kept for the
-// run. Drawn under the overlay camera, five a side, scrolled by g_stripOffset.
-void LoadSideStrips();
-void ReleaseSideStrips();  // at shutdown
-void DrawSideStrips();
 
 // The help button of the title menu, team select, team setup, the match and the pause
 // screen: g_helpButtonSprite, loaded at start-up and kept for the run. Each screen places it

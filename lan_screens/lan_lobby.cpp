@@ -1,5 +1,5 @@
 // The host lobby and the join lobby, with the line-up and lobby-state messages they trade.
-#include "lan/lan_lobby.h"
+#include "lan_screens/lan_lobby.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,18 +8,21 @@
 #include <string>
 
 #include "audio/music.h"
+#include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
 #include "core/transition.h"
 #include "data/characters.h"
 #include "data/profile.h"
 #include "data/rosters.h"
-#include "frontend/screen_kit.h"
 #include "frontend/team_select.h"
 #include "frontend/team_setup.h"
 #include "lan/lan_messages.h"
@@ -49,11 +52,6 @@ VN_GLOBALS(Var("g_lanPeerLineup", g_lanPeerLineup), Var("g_lobbyHover", g_lobbyH
 namespace {
 
 constexpr int kLobbyTrack = 12;
-constexpr int kHoverSound = 8;
-constexpr uint32_t kSheetKey = 0xFF090909;
-constexpr uint32_t kGreenKey = 0xFF00FF00;
-constexpr uint32_t kRedKey = 0xFFFF0000;
-constexpr uint32_t kMarkKey = 0xFF191919;
 constexpr int kOwnTexture = kSpriteExtraSlots;  // no slot: the sheet's own picture
 constexpr float kHalfPi = 1.57079633f;
 constexpr float kPanelFadeStep = 0.05f;
@@ -83,7 +81,7 @@ std::string SetFolder(const char* traditional, const char* simplified) {
 
 void MakeLobbyTeamMarks() {
     if (g_lobbyTeamMarks) return;
-    MakeSheet(g_lobbyTeamMarks, "ui\\teammark.zef", kSheetKey);
+    MakeSheet(g_lobbyTeamMarks, "ui\\teammark.zef", kArtKey);
     g_lobbyTeamMarks->LoadExtraTexture(g_device, "ui/team3.dds", 0, kMarkKey);
     g_lobbyTeamMarks->LoadExtraTexture(g_device, "ui/team10.dds", 1, kMarkKey);
 }
@@ -154,21 +152,6 @@ void DrawHoverButton(Sprite* s, float x, float y, float z, const Rect& r, int sl
     DrawAt(s, x, y, z, slot);
 }
 
-// A press edge through its latch: true once per press, the latch re-armed on release.
-bool PressEdge(bool held, uint8_t& armed) {
-    if (!held) {
-        armed = 1;
-        return false;
-    }
-    if (!armed) return false;
-    armed = 0;
-    return true;
-}
-
-bool LeftPressEdge() { return PressEdge(g_leftButton, g_leftClickArmed); }
-bool RightPressEdge() { return PressEdge(g_rightButton, g_rightClickArmed); }
-bool BackspaceEdge() { return PressEdge(g_keyDown[kKeyBackspace], g_keyArmed[kArmBackspace]); }
-
 void FrameStart(uint32_t clearColour) {
     Device* d = g_device;
     d->Clear(clearColour, 1.0f, 0);
@@ -212,10 +195,7 @@ void ReceiveLobbyState(const uint8_t* payload, size_t size) {
     std::copy(m.lineup, m.lineup + kLanLineupSize, g_lanPeerLineup);
     // The host's start is followed unless this lobby is already on its way somewhere (its
     // own cancel): a fade-in or the switch itself is never given a new target.
-    if (m.start && !g_fading) {
-        g_fading = 1;
-        g_nextToken = kTeamSetup;
-    }
+    if (m.start && !g_fading) RequestToken(kTeamSetup);
 }
 
 // ---- host lobby ----
@@ -229,10 +209,10 @@ void LoadHostLobby() {
     if (!g_lobbyButtons) {
         const std::string sheet = SetFolder("ui\\tk401sel.zef", "gbui\\tk401sel.zef");
         const std::string pictures = SetFolder("ui/", "gbui/");
-        MakeSheet(g_lobbyButtons, sheet.c_str(), kSheetKey);
+        MakeSheet(g_lobbyButtons, sheet.c_str(), kArtKey);
         const char* const files[3] = {"tk401sel11.bmp", "tk401sel2.bmp", "tk401sel22.bmp"};
         for (int k = 0; k < 3; ++k)
-            g_lobbyButtons->LoadExtraTexture(g_device, (pictures + files[k]).c_str(), k, kSheetKey);
+            g_lobbyButtons->LoadExtraTexture(g_device, (pictures + files[k]).c_str(), k, kArtKey);
     }
     MakeSheet(g_teamBoxSprite, "ui\\tk2box1.zef", kGreenKey);
     if (!g_panelButton) {
@@ -251,15 +231,15 @@ void UnloadHostLobby() {
 
 void UpdateHostLobbyInput() {
     NudgeDebugCamera(1.0f);
-    const bool back = BackspaceEdge();
-    if (RightPressEdge() || back) RequestToken(kLanMenu);
+    const bool back = PressEdge(g_keyArmed[kArmBackspace], g_keyDown[kKeyBackspace]);
+    if (PressEdge(g_rightClickArmed, g_rightButton) || back) RequestToken(kLanMenu);
 
     const int before = g_lobbyHover;
     if (TwoPlayers() && MouseIn(kStartButton)) g_lobbyHover = 0;
     if (MouseIn(kBackButton)) g_lobbyHover = 1;
-    if (g_lobbyHover != before) PlaySound(kHoverSound);
+    if (g_lobbyHover != before) PlaySound(kSoundTick);
 
-    if (LeftPressEdge()) {
+    if (PressEdge(g_leftClickArmed, g_leftButton)) {
         if (MouseIn(kOwnPanelButton)) g_ownPanelOpen[0] = !g_ownPanelOpen[0];
         if (TwoPlayers() && MouseIn(kPeerPanelButton)) g_ownPanelOpen[1] = !g_ownPanelOpen[1];
         if (MouseIn(kBackButton)) RequestToken(kLanMenu);
@@ -339,8 +319,8 @@ void LoadJoinLobby() {
     LanEnumHosts();
     MakeSharedLobbyArt();
     if (!g_hostRowPlate) {
-        MakeSheet(g_hostRowPlate, "UI/emuhost.zef", kSheetKey);
-        g_hostRowPlate->LoadExtraTexture(g_device, "UI/emuhost2.bmp", 0, kSheetKey);
+        MakeSheet(g_hostRowPlate, "UI/emuhost.zef", kArtKey);
+        g_hostRowPlate->LoadExtraTexture(g_device, "UI/emuhost2.bmp", 0, kArtKey);
     }
     MakeSheet(g_joinButton, "UI/join.zef", kRedKey);
     MakeSheet(g_refreshButton, "UI/reflash.zef", kRedKey);
@@ -357,8 +337,8 @@ void UnloadJoinLobby() {
 
 void UpdateJoinLobbyInput() {
     NudgeDebugCamera(1.0f);
-    if (BackspaceEdge()) RequestToken(kLanMenu);
-    if (RightPressEdge() && !g_lanConnected) RequestToken(kLanMenu);
+    if (PressEdge(g_keyArmed[kArmBackspace], g_keyDown[kKeyBackspace])) RequestToken(kLanMenu);
+    if (PressEdge(g_rightClickArmed, g_rightButton) && !g_lanConnected) RequestToken(kLanMenu);
 
     if (g_leftButton) {
         if (!g_lanConnected) {

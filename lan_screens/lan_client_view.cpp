@@ -1,21 +1,22 @@
 // The LAN client's match view (Token -10): the host's snapshot placed and drawn every frame,
 // the client's own controls turned into the input it sends back.
-#include "lan/lan_client_view.h"
+#include "lan_screens/lan_client_view.h"
 
 #include <cmath>
 
 #include "audio/music.h"
 #include "core/app.h"
 #include "core/camera.h"
+#include "core/helpers.h"
 #include "core/kit/sprite.h"
 #include "core/tokens.h"
 #include "core/transition.h"
-#include "frontend/screen_kit.h"
-#include "lan/lan_match.h"
+#include "data/rosters.h"
 #include "lan/lan_state.h"
 #include "match/ball.h"
 #include "match/carrier_ai.h"
 #include "match/footballer.h"
+#include "match/lan_match.h"
 #include "match/match_camera.h"
 #include "match/match_controls.h"
 #include "match/match_hud.h"
@@ -49,13 +50,8 @@ bool KeeperPhase() { return g_duel.frozen; }
 // A key's pressed flag for the input message: set on the frame of the press, kept while the
 // key is held, cleared when it is released.
 void PressedWhileHeld(int key, int arm, bool* pressed) {
-    if (!g_keyDown[key]) {
-        g_keyArmed[arm] = 1;
-        *pressed = false;
-    } else if (g_keyArmed[arm]) {
-        g_keyArmed[arm] = 0;
-        *pressed = true;
-    }
+    if (PressEdge(g_keyArmed[arm], g_keyDown[key])) *pressed = true;
+    else if (!g_keyDown[key]) *pressed = false;
 }
 
 // Places the twelve figures and the ball where the snapshot has them.
@@ -98,14 +94,7 @@ void UpdateLanClientInput() {
         g_pickTarget.targetX = g_pickTarget.pointX;
         g_pickTarget.targetZ = -g_pickTarget.pointZ;
     }
-    if (g_rightButton) {
-        if (g_rightClickArmed) {
-            g_rightClickArmed = 0;
-            if (!KeeperPhase()) SwitchClientPlayer();
-        }
-    } else {
-        g_rightClickArmed = 1;
-    }
+    if (PressEdge(g_rightClickArmed, g_rightButton) && !KeeperPhase()) SwitchClientPlayer();
     PressedWhileHeld(kKeyEnter, kArmEnter, &g_peerEnterPressed);
 
     Footballer* me = g_peerPlayer > kKeeperA && g_peerPlayer < kKeeperB ? At(g_peerPlayer) : nullptr;
@@ -246,7 +235,7 @@ void FrameLanClientMatch() {
     }
     g_hostLineupReady = false;
     g_clientLineupReady = false;
-    PlayMatchMusic();
+    PlayMatchMusic(g_teamBId);
 
     d->Clear(kSkyColour, 1.0f, 0);
     d->BeginScene();

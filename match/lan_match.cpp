@@ -1,6 +1,6 @@
-// The match's LAN messages: the arrangement of the two waits, the host's snapshot, the
-// client's input, and the host's use of that input on the peer's footballer.
-#include "lan/lan_match.h"
+// The match's LAN side: the arrangement of the two waits, the host's snapshot, the client's
+// input, and the host's use of that input on the peer's footballer.
+#include "match/lan_match.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,15 +9,15 @@
 
 #include "core/app.h"
 #include "core/camera.h"
+#include "core/helpers.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 #include "core/text.h"
 #include "core/tokens.h"
 #include "core/transition.h"
-#include "frontend/logos.h"
+#include "data/rosters.h"
 #include "lan/lan_net.h"
 #include "lan/lan_state.h"
-#include "data/rosters.h"
 #include "match/ball.h"
 #include "match/carrier_ai.h"
 #include "match/footballer.h"
@@ -32,6 +32,10 @@
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "platform/window.h"
+
+// The wire numbers the footballers, the keepers and the ball's frames as the match does.
+static_assert(kLanPlayers == kFootballerCount && kLanKeeperA == kKeeperA && kLanKeeperB == kKeeperB &&
+              kLanBallFrames == kBallRollFrames);
 
 SnapshotView g_snapshotView = {};
 bool g_lanWaiting = false;
@@ -65,15 +69,7 @@ bool IsPeerInputPlayer(int32_t i) { return i >= 6 && i <= 10; }
 Footballer* At(int32_t i) { return i >= 0 && i < kFootballerCount ? g_footballers[i] : nullptr; }
 
 // The client follows the host's change of screen unless its own change is fading in.
-void FollowHostToken(int32_t token) {
-    if (g_fading && g_transitionState != 1) {
-        g_heldNextToken = token;
-        return;
-    }
-    g_heldNextToken = 0;
-    g_fading = 1;
-    g_nextToken = token;
-}
+void FollowHostToken(int32_t token) { g_heldNextToken = ForceToken(token) ? 0 : token; }
 
 void DrawWaitFrame(const char* text) {
     Device* d = g_device;
@@ -94,20 +90,9 @@ void DrawWaitFrame(const char* text) {
 // Backspace or the right button, each once per press (the edge latches every screen shares,
 // so the press is spent when the LAN menu comes, where the right button would go on).
 bool GiveUpPressed() {
-    bool pressed = false;
-    if (g_keyDown[kKeyBackspace] && g_keyArmed[kArmBackspace]) {
-        g_keyArmed[kArmBackspace] = 0;
-        pressed = true;
-    } else if (!g_keyDown[kKeyBackspace]) {
-        g_keyArmed[kArmBackspace] = 1;
-    }
-    if (g_rightButton && g_rightClickArmed) {
-        g_rightClickArmed = 0;
-        pressed = true;
-    } else if (!g_rightButton) {
-        g_rightClickArmed = 1;
-    }
-    return pressed;
+    const bool back = PressEdge(g_keyArmed[kArmBackspace], g_keyDown[kKeyBackspace]);
+    const bool right = PressEdge(g_rightClickArmed, g_rightButton);
+    return back || right;
 }
 
 // The window's messages while a wait holds the main loop; false when the game is asked to
@@ -437,14 +422,7 @@ void ApplyRemoteInput() {
     }
 
     // Enter shoots the special shot once per press, however long it is held.
-    if (g_peerEnterPressed) {
-        if (g_peerSaveKeyArmed) {
-            g_peerSaveKeyArmed = false;
-            if (g_ball->GetOwner() == p) ShootAtGoalWithSpecial(p);
-        }
-    } else {
-        g_peerSaveKeyArmed = true;
-    }
+    if (PressEdge(g_peerSaveKeyArmed, g_peerEnterPressed) && g_ball->GetOwner() == p) ShootAtGoalWithSpecial(p);
 
     if (g_peerCPressed && g_ball->GetOwner() == p) ShootAtGoalPlain(p);
 

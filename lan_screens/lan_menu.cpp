@@ -1,19 +1,24 @@
 // The LAN menu: its sheets (the title menu's background, strips, emblem and frame, with its
 // own item pictures), the session opened on entry, the items' hover and clicks and their
 // descriptions.
-#include "lan/lan_menu.h"
+#include "lan_screens/lan_menu.h"
 
 #include <string>
 
 #include "audio/music.h"
+#include "audio/sound_bank.h"
+#include "audio/sound_slots.h"
 #include "core/app.h"
 #include "core/camera.h"
 #include "core/helpers.h"
+#include "core/kit/colour_keys.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
+#include "core/screen_kit.h"
 #include "core/text.h"
 #include "core/tokens.h"
-#include "frontend/screen_kit.h"
+#include "core/transition.h"
+#include "frontend/side_strips.h"
 #include "frontend/title_menu.h"
 #include "lan/lan_net.h"
 #include "lan/lan_state.h"
@@ -27,8 +32,6 @@ VN_GLOBALS(Var("g_lanMenuHover", g_lanMenuHover));
 namespace {
 
 constexpr int kLanTrack = 12;
-constexpr int kHoverSound = 8;
-constexpr uint32_t kSheetKey = 0xFF090909;
 
 constexpr int kItemsLeft = 224, kItemsRight = 575;
 struct Band {
@@ -65,9 +68,9 @@ void MakeItemSheet(int slot, const char* sheet, const char* const pictures[2]) {
     if (g_menuSprites[slot]) return;
     const std::string sheetFolder = g_big5FileSet ? "UI\\" : "GBUI\\";
     const std::string pictureFolder = g_big5FileSet ? "ui\\" : "gbui\\";
-    MakeSheet(g_menuSprites[slot], (sheetFolder + sheet).c_str(), kSheetKey);
+    MakeSheet(g_menuSprites[slot], (sheetFolder + sheet).c_str(), kArtKey);
     for (int k = 0; k < 2; ++k)
-        g_menuSprites[slot]->LoadExtraTexture(g_device, (pictureFolder + pictures[k]).c_str(), k, kSheetKey);
+        g_menuSprites[slot]->LoadExtraTexture(g_device, (pictureFolder + pictures[k]).c_str(), k, kArtKey);
 }
 
 void MakeTexts() {
@@ -102,12 +105,12 @@ void DrawPeerLost() {
 
 void LoadLanMenu() {
     if (!g_menuSprites[kMenuSheetBackground])
-        MakeSheet(g_menuSprites[kMenuSheetBackground], "UI\\mm_bg.zef", 0xFFFF00FF)->SetPosition(0.0f, 0.0f, -22.0f);
+        MakeSheet(g_menuSprites[kMenuSheetBackground], "UI\\mm_bg.zef", kMagentaKey)->SetPosition(0.0f, 0.0f, -22.0f);
     LoadSideStrips();
-    MakeSheet(g_menuSprites[kMenuSheetEmblem], "UI\\cr.zef", 0xFF000000);
+    MakeSheet(g_menuSprites[kMenuSheetEmblem], "UI\\cr.zef", kBlackKey);
     MakeItemSheet(kMenuSheetSelected, "ntmms1.zef", kHoveredPictures);
     MakeItemSheet(kMenuSheetOthers, "ntmms2.zef", kOtherPictures);
-    MakeSheet(g_menuSprites[kMenuSheetFrame], g_big5FileSet ? "ui\\tk1io.zef" : "gbui\\tk1io.zef", kSheetKey);
+    MakeSheet(g_menuSprites[kMenuSheetFrame], g_big5FileSet ? "ui\\tk1io.zef" : "gbui\\tk1io.zef", kArtKey);
     MakeTexts();
     LanInit();
 }
@@ -122,15 +125,10 @@ void UnloadLanMenu() {
 
 void UpdateLanMenuInput() {
     NudgeDebugCamera(1.0f);
-    if (g_rightButton && g_rightClickArmed) {
-        g_rightClickArmed = 0;
-        RequestToken(kTitleMenu);
-    } else if (!g_rightButton) {
-        g_rightClickArmed = 1;
-    }
+    if (PressEdge(g_rightClickArmed, g_rightButton)) RequestToken(kTitleMenu);
     const int hovered = ItemUnderCursor();
     if (hovered >= 0) {
-        if (hovered != g_lanMenuHover) PlaySound(kHoverSound);
+        if (hovered != g_lanMenuHover) PlaySound(kSoundTick);
         g_lanMenuHover = hovered;
     }
     // Read as held, without a latch: the frame that starts a change stops the input.
