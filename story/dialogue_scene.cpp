@@ -11,6 +11,7 @@
 #include "core/app.h"
 #include "core/background.h"
 #include "core/kit/colour_keys.h"
+#include "core/kit/token_reader.h"
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 #include "core/screen_kit.h"
@@ -193,7 +194,7 @@ public:
         char* end = nullptr;
         const long n = strtol(t.c_str(), &end, 10);
         if (end == t.c_str()) {
-            Damage("'" + Shown(t) + "' where a number belongs");
+            Damage(QuotedToken(t) + " where a number belongs");
             stopped_ = true;
             return false;
         }
@@ -217,14 +218,6 @@ public:
     }
 
 private:
-    // A token as a reason shows it: printable ASCII, at most 20 bytes.
-    static std::string Shown(const std::string& t) {
-        std::string out;
-        for (size_t i = 0; i < t.size() && i < 20; ++i)
-            out.push_back(t[i] >= 0x20 && t[i] < 0x7f ? t[i] : '?');
-        return t.size() > 20 ? out + "..." : out;
-    }
-
     const char* name_;
     std::string text_;
     size_t pos_ = 0;

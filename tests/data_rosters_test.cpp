@@ -77,11 +77,16 @@ TEST_F(NameTableTest, ShortFileLeavesTheRestAsItWas) {
 // taken all the same (the rest stay as they were), and a whole file says nothing.
 TEST_F(NameTableTest, ADamagedNamesFileIsNamedWithWhatIsWrong) {
     std::string whole;
-    for (int k = 1; k <= 93; ++k) whole += std::to_string(k) + " name" + std::to_string(k) + "\n";
+    for (int k = 1; k <= 93; ++k) {
+        whole += std::to_string(k);
+        whole += " name";
+        whole += std::to_string(k);
+        whole += '\n';
+    }
     std::string unnumbered = whole;
-    unnumbered.replace(unnumbered.find("7 name7"), 1, "x");
+    unnumbered[whole.find("7 name7")] = 'x';
     std::string control = whole;
-    control.replace(control.find("name9"), 1, "\x01");
+    control[whole.find("name9")] = '\x01';
     const struct {
         const char* what;
         std::string bytes;

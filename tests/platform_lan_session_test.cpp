@@ -204,9 +204,10 @@ TEST_F(LanSessionTest, APumpReadsAWholeBurstOfJunkAndThePeersDatagramBehindIt) {
     ASSERT_TRUE(stranger.Open(0));
     std::mt19937 random(5);
     for (int k = 0; k < burst; ++k) {
-        std::vector<uint8_t> junk(1 + random() % 60);
+        size_t bytes = 1 + random() % 60;
+        if (k % 7 == 0) bytes = kLanMaxDatagram + 40;  // longer than any datagram of ours
+        std::vector<uint8_t> junk(bytes);
         for (uint8_t& b : junk) b = (uint8_t)random();
-        if (k % 7 == 0) junk.resize(kLanMaxDatagram + 40);  // longer than any datagram of ours
         ASSERT_TRUE(stranger.SendTo({kLanLoopbackIp, host.BoundPort()}, junk.data(), junk.size()));
     }
     const std::vector<uint8_t> payload = {4, 2};

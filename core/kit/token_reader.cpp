@@ -35,6 +35,14 @@ std::string Shown(const std::string& token) {
 
 }  // namespace
 
+// Built by appending: g++ -O3 sees a false overlap in "'" + std::string and warns.
+std::string QuotedToken(const std::string& token) {
+    std::string out(1, '\'');
+    out += Shown(token);
+    out += '\'';
+    return out;
+}
+
 bool TokenReader::NextToken(const char** start, size_t* length) {
     // The C locale's white space, as "%s" skips it; bytes of double-byte text are not.
     while (pos_ < text_.size() && isspace((unsigned char)text_[pos_])) ++pos_;
@@ -77,7 +85,7 @@ int64_t TokenReader::ReadInt() {
     char* end = nullptr;
     long long v = strtoll(token.c_str(), &end, 10);
     if (end == token.c_str()) {
-        Fail("'" + Shown(token) + "' where a number belongs");
+        Fail(QuotedToken(token) + " where a number belongs");
         return 0;
     }
     // Out of the int32 range is as absurd as any count can be; keep it out of range.
@@ -92,7 +100,7 @@ float TokenReader::ReadFloat() {
     char* end = nullptr;
     float v = strtof(token.c_str(), &end);
     if (end == token.c_str()) {
-        Fail("'" + Shown(token) + "' where a number belongs");
+        Fail(QuotedToken(token) + " where a number belongs");
         return 0.0f;
     }
     return v;

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <string>
 
+// A token as a reason for a damaged file shows it: between quotes, printable ASCII, at most
+// 20 bytes ("..." after), any other byte as '?'.
+std::string QuotedToken(const std::string& token);
+
 class TokenReader {
 public:
     // Takes the rest of the open file into memory; the file stays open (its owner closes it).
