@@ -120,6 +120,8 @@ FieldInfo FieldVia(const char* name, P* R::*pointer, F T::*member) {
 // A record or an array of records with their fields.
 template <class R>
 VarInfo RecordVar(const char* name, R* records, int count, std::vector<FieldInfo> fields) {
+    // Plain bytes: the test program copies a record's values out and back in between tests.
+    static_assert(std::is_trivially_copyable_v<R>, "a record of plain values");
     return {name, VarType::Record, (void*)records, count, (int)sizeof(R), std::move(fields)};
 }
 

@@ -275,6 +275,12 @@ void QuietDamagedFileReports(bool quiet) {
     g_damageQuiet = quiet;
 }
 
+void ForgetDamagedFileReports() {
+    std::lock_guard<std::mutex> lock(g_damageLock);
+    g_damageSeen.clear();
+    g_damageReports.clear();
+}
+
 bool GameFileSize(const char* name, uint64_t* size) {
     if (std::shared_ptr<const std::string> bytes; FindMemoryFile(name, &bytes)) {
         if (!bytes) return false;

@@ -29,6 +29,8 @@ void ReportDamagedGameFile(const char* name, const std::string& why);
 std::vector<std::string> TakeDamagedFileReports();
 // Harnesses that feed readers damaged files by the million keep the lines to themselves.
 void QuietDamagedFileReports(bool quiet);
+// Forgets the faults said so far, as if the run began again (the test program, between tests).
+void ForgetDamagedFileReports();
 
 // The size of the game file in bytes (memory files included); false when it cannot be
 // opened or told (a missing file, a folder).

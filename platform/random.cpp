@@ -16,6 +16,13 @@ void LockRandomSeed(uint32_t seed) {
     locked = true;
 }
 
+RandomGenerator SaveRandomGenerator() { return {state, locked}; }
+
+void RestoreRandomGenerator(const RandomGenerator& g) {
+    state = g.state;
+    locked = g.locked;
+}
+
 int Random15() {
     state = state * 214013u + 2531011u;
     return (int)((state >> 16) & 0x7fff);

@@ -128,3 +128,12 @@ std::vector<std::string> TraceTakeMissingFiles() {
     out.swap(missing);
     return out;
 }
+
+void TraceClear() {
+    pending.Clear();
+    lastFrame.Clear();
+    lastFrameLines.clear();
+    lastFrameFormatted = true;
+    sounds.clear();
+    missing.clear();
+}

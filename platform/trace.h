@@ -29,3 +29,6 @@ std::vector<std::string> TraceLastFrameBoxes();
 // Return and clear.
 std::vector<std::string> TraceTakeSounds();
 std::vector<std::string> TraceTakeMissingFiles();
+// Forgets every record: draws pending and of the last frame, sounds, missing files (the test
+// program, between tests).
+void TraceClear();

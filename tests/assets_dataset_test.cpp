@@ -382,7 +382,6 @@ TEST_F(AssetsOnScreen, ColourKeysHideNoTexelOfTheStartUpPictures) {
 TEST(AssetsDataSet, StartUpPagesReadBackAsTheirSourcesShowThem) {
     ScopedWorkDir work(kData);
     ASSERT_TRUE(work.ok());
-    int32_t savedSet = g_big5FileSet;
     for (int set : {0, 1}) {
         g_big5FileSet = set;
         CodePage cp = set ? CodePage::Big5 : CodePage::Gbk;
@@ -414,9 +413,6 @@ TEST(AssetsDataSet, StartUpPagesReadBackAsTheirSourcesShowThem) {
             }
         }
     }
-    g_big5FileSet = savedSet;
-    LoadStartupPages();
-    LoadSkillNames();
 }
 
 TEST(AssetsDataSet, NamesFilesFillEntries1To93InBothSets) {
@@ -424,7 +420,6 @@ TEST(AssetsDataSet, NamesFilesFillEntries1To93InBothSets) {
     ASSERT_TRUE(work.ok());
     std::vector<std::string> names = SourceRows("names.txt");
     ASSERT_EQ(names.size(), 93u);
-    int32_t savedSet = g_big5FileSet;
     for (int set : {0, 1}) {
         g_big5FileSet = set;
         for (int k = 1; k < kNameCount; ++k) g_names[k][0] = 0;
@@ -437,8 +432,6 @@ TEST(AssetsDataSet, NamesFilesFillEntries1To93InBothSets) {
             }
         }
     }
-    g_big5FileSet = savedSet;
-    LoadNameTable();
 }
 
 // ---- The generator ------------------------------------------------------------------------

@@ -100,7 +100,6 @@ TEST_F(AudioMusic, MatchTrackByOpponent) {
     const Case cases[] = {{0, "track 9"},  {1, "track 6"},   {2, "track 7"},  {3, "track 11"}, {4, "track 6"},
                           {5, "track 3"},  {6, "track 6"},   {7, "track 12"}, {8, "track 10"}, {9, "track 8"},
                           {18, "track 10"}, {19, "track 10"}, {12, nullptr},  {-1, nullptr},   {25, nullptr}};
-    int32_t savedTeam = g_teamBId;
     OpenTestTracks("", {});
     for (const Case& c : cases) {
         StopAllMusic();
@@ -113,12 +112,10 @@ TEST_F(AudioMusic, MatchTrackByOpponent) {
         want.push_back(PlayedLooped(kSoundCrowd));
         EXPECT_EQ(TraceTakeSounds(), want) << "team " << c.team;
     }
-    g_teamBId = savedTeam;
 }
 
 TEST_F(AudioMusic, MatchAfterTeamSetupSwitchesTrackAndStartsTheCrowdInOneFrame) {
     OpenTestTracks("", {});
-    int32_t savedTeam = g_teamBId;
     g_teamBId = 8;
     PlayMusicTrack(13, true);  // team setup
     PlayMatchMusic(g_teamBId);  // the match's first frame
@@ -126,7 +123,6 @@ TEST_F(AudioMusic, MatchAfterTeamSetupSwitchesTrackAndStartsTheCrowdInOneFrame) 
     StopAllMusic();  // the goal screen: the music stops, the crowd goes on
     EXPECT_TRUE(g_soundBank->IsLooping(kSoundCrowd));
     EXPECT_EQ(TraceTakeSounds(), (Lines{"trackstop 10"}));
-    g_teamBId = savedTeam;
 }
 
 TEST_F(AudioMusic, ExclusiveLoopThenTrackInTheRainScene) {

@@ -134,7 +134,6 @@ TEST_F(AudioBank, NoDeviceIsSilentWithoutFailing) {
 
 TEST_F(AudioBank, StopAllThenMatchMusicStartsTheCrowdAgain) {
     OpenTestTracks("", {});
-    int32_t savedTeam = g_teamBId;
     g_teamBId = 5;
     PlayMatchMusic(g_teamBId);
     PlayMatchMusic(g_teamBId);  // the crowd already loops: not restarted
@@ -145,7 +144,6 @@ TEST_F(AudioBank, StopAllThenMatchMusicStartsTheCrowdAgain) {
     PlayMatchMusic(g_teamBId);
     EXPECT_TRUE(SoundPlaying(11));
     EXPECT_EQ(TraceTakeSounds(), (Lines{"stopall", "play 11 1"}));
-    g_teamBId = savedTeam;
 }
 
 TEST_F(AudioBank, ExclusiveLoopKeepsOneShotsAndStopsOtherLoops) {

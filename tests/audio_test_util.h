@@ -90,8 +90,6 @@ protected:
         delete g_soundBank;
         g_soundBank = savedBank;
         SoundShutdown();
-        TraceTakeSounds();
-        g_traceOn = false;
         fs::remove_all(dir);
     }
     std::string Path(const char* name) const { return (dir / name).string(); }

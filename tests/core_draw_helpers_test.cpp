@@ -34,7 +34,6 @@ protected:
         TraceFramePresented();
         g_typewriterCount = 0;
     }
-    void TearDown() override { g_traceOn = false; }
 };
 
 TEST_F(CoreTypewriter, ShowsOneMoreByteEachCallAndStopsOnePastTheLength) {

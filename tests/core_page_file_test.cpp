@@ -67,18 +67,15 @@ TEST(CorePageFile, RowsAMissingOrShortFileDoesNotReachBecomeEmpty) {
 }
 
 TEST(CorePageFile, TwinNamesFollowTheFileSet) {
-    const int32_t saved = g_big5FileSet;
     g_big5FileSet = 0;
     EXPECT_EQ(PagePath("tk3_help"), "p_help/tk3_help2.vrn");
     g_big5FileSet = 1;
     EXPECT_EQ(PagePath("tk3_help"), "p_help/tk3_help.vrn");
-    g_big5FileSet = saved;
 }
 
 TEST(CorePageFile, StartUpReadsTheCaptionsAndTheHelpTooltipsOfTheRunningSet) {
     ScopedWorkDir work(kPages);
     ASSERT_TRUE(work.ok());
-    const int32_t saved = g_big5FileSet;
     g_big5FileSet = 0;
     LoadStartupPages();
     EXPECT_STREQ(g_storyCaptions[0], "Harbour");
@@ -89,7 +86,6 @@ TEST(CorePageFile, StartUpReadsTheCaptionsAndTheHelpTooltipsOfTheRunningSet) {
     LoadStartupPages();
     EXPECT_STREQ(g_storyCaptions[1], "TradStadium");
     EXPECT_STREQ(g_helpButtonTexts[1], "TradHelpInMatch");
-    g_big5FileSet = saved;
 }
 
 TEST(CorePageFile, TopicPagesReadTheirCountAndAtMostFiftyRows) {

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/gfx.h"
 #include "platform/window.h"
+#include "tests/core_test_device.h"
 
 namespace {
 
@@ -239,10 +240,7 @@ TEST(ShellDebug, NudgeMovesByHeldKeysAndOppositeKeysCancel) {
 // Frame pacing needs a device (RunFrame sets the mip filter every call).
 class ShellPacing : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        SetHeadless(true);
-        if (CreateGameWindow("VRN", "Varnelia", 800, 600)) g_device = CreateDevice();
-    }
+    static void SetUpTestSuite() { CoreTestDevice(); }
     void SetUp() override {
         if (!g_device) GTEST_SKIP() << "no OpenGL device in this environment";
         // Pacing is tested without the screens: each test plugs in what it needs.
@@ -260,7 +258,6 @@ protected:
     void TearDown() override {
         if (!saved) return;  // the set-up skipped before taking the table
         for (int i = 0; i < kFrameFunctionCount; ++i) g_frameFunctions[i] = saved_[i];
-        g_token = 0;
     }
     bool saved = false;
     FrameEntry saved_[kFrameFunctionCount];

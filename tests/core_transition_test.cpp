@@ -40,10 +40,6 @@ protected:
         TraceTakeSounds();
     }
     void TearDown() override {
-        g_traceOn = false;
-        g_fading = 0;
-        g_transitionState = 1;
-        g_fadeAlpha = 0.0f;
         if (ownSoundBank) {
             delete g_soundBank;
             g_soundBank = nullptr;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,27 +14,10 @@
 
 namespace {
 
-// Saves and restores the globals BuildCharacterTable reads, so tests can set them freely.
+// Tests set the globals BuildCharacterTable reads freely: the test program puts them back.
 class CharacterTableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::memcpy(savedStats_, g_heroBaseStats, sizeof savedStats_);
-        savedScore_ = g_storyScore;
-        savedPosition_ = g_heroPosition;
-        savedRow_ = g_equippedItemRow;
-        savedColumn_ = g_equippedItemColumn;
-        InitItemBonusTable();
-    }
-    void TearDown() override {
-        std::memcpy(g_heroBaseStats, savedStats_, sizeof savedStats_);
-        g_storyScore = savedScore_;
-        g_heroPosition = savedPosition_;
-        g_equippedItemRow = savedRow_;
-        g_equippedItemColumn = savedColumn_;
-        BuildCharacterTable();
-    }
-    int32_t savedStats_[9];
-    int32_t savedScore_, savedPosition_, savedRow_, savedColumn_;
+    void SetUp() override { InitItemBonusTable(); }
 };
 
 const FixedCharacter& Fixed(int record) { return g_fixedCharacters[record - 1]; }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "data/characters.h"
 #include "data/items.h"
@@ -12,20 +11,7 @@ namespace {
 
 class ItemBonusTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::memcpy(saved_, g_heroBaseStats, sizeof saved_);
-        savedRow_ = g_equippedItemRow;
-        savedColumn_ = g_equippedItemColumn;
-        InitItemBonusTable();
-    }
-    void TearDown() override {
-        std::memcpy(g_heroBaseStats, saved_, sizeof saved_);
-        g_equippedItemRow = savedRow_;
-        g_equippedItemColumn = savedColumn_;
-        ApplyEquippedItem();
-    }
-    int32_t saved_[9];
-    int32_t savedRow_, savedColumn_;
+    void SetUp() override { InitItemBonusTable(); }
 };
 
 // All 144 bonuses against a second copy of the table written out apart from the code's: row,

@@ -40,7 +40,7 @@ void WriteFile(const fs::path& p, const std::string& text) {
 
 std::string Fixture(const char* name) { return ReadFile(fs::path(VN_FIXTURE_DIR) / "data" / name); }
 
-// Every global the files carry, to compare states and to restore them after a test.
+// Every global the files carry, to set and compare states.
 struct Story {
     char name[6];
     int32_t stats[9];
@@ -132,13 +132,8 @@ Story OtherStory() {
 class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = Story::Capture();
         const LocalTime t = KnownSaveTime();
         SetFakeLocalTime(&t);
-    }
-    void TearDown() override {
-        SetFakeLocalTime(nullptr);
-        saved_.Restore();
     }
     static bool NoTemporariesLeft() {
         for (const auto& dir : {fs::path("save"), fs::path("save/ini")})
@@ -146,7 +141,6 @@ protected:
                 if (e.path().extension() == ".tmp") return false;
         return true;
     }
-    Story saved_;
     ScratchDir dir_{"vn_data_profile_", "save/ini"};
 };
 

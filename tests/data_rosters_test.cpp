@@ -24,20 +24,7 @@ namespace {
 
 class NameTableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::memcpy(savedName_, g_heroName, sizeof savedName_);
-        savedSet_ = g_big5FileSet;
-        savedLoaded_ = g_nameTableLoaded;
-        g_big5FileSet = 0;
-    }
-    void TearDown() override {
-        std::memcpy(g_heroName, savedName_, sizeof savedName_);
-        g_big5FileSet = savedSet_;
-        g_nameTableLoaded = savedLoaded_;
-    }
-    char savedName_[6];
-    int32_t savedSet_;
-    uint8_t savedLoaded_;
+    void SetUp() override { g_big5FileSet = 0; }
     ScratchDir dir_{"vn_data_rosters_"};
 };
 
@@ -176,7 +163,6 @@ TEST_F(NameTableTest, MissingFileAtStartUpEndsTheProgram) {
 }
 
 TEST(TeamRosters, HeroTeamFollowsTheChapter) {
-    const int32_t savedChapter = g_chapterId;
     const struct {
         int32_t chapter;
         int32_t roster[10];
@@ -200,8 +186,6 @@ TEST(TeamRosters, HeroTeamFollowsTheChapter) {
         BuildTeamRosters();
         for (int e = 0; e < 10; ++e) EXPECT_EQ(g_teamRosters[0][e], 100 + e);
     }
-    g_chapterId = savedChapter;
-    BuildTeamRosters();
 }
 
 TEST(TeamRosters, FixedTeamsAndTheLanSidesUntouched) {
@@ -219,7 +203,6 @@ TEST(TeamRosters, FixedTeamsAndTheLanSidesUntouched) {
 }
 
 TEST(OpponentLineup, FixedOrderAndFormationByTeamBId) {
-    const int32_t savedB = g_teamBId;
     const struct {
         int32_t team, formation;
         int32_t lineup[10];
@@ -254,26 +237,14 @@ TEST(OpponentLineup, FixedOrderAndFormationByTeamBId) {
     SetupOpponentLineup();
     EXPECT_EQ(g_formationB, 5);
     for (int e = 0; e < 10; ++e) EXPECT_EQ(g_lineupB[e], 40 + e);
-    g_teamBId = savedB;
 }
 
 class LineupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedExhibition_ = g_exhibitionMatch;
-        savedOption_ = g_optionDifficulty;
-        savedStory_ = g_storyDifficulty;
         BuildTeamRosters();
         BuildCharacterTable();
     }
-    void TearDown() override {
-        g_exhibitionMatch = savedExhibition_;
-        g_optionDifficulty = savedOption_;
-        g_storyDifficulty = savedStory_;
-        BuildCharacterTable();
-    }
-    uint8_t savedExhibition_;
-    int32_t savedOption_, savedStory_;
 };
 
 TEST_F(LineupTest, GetDifficultyPicksOptionsOnlyInAnExhibition) {
@@ -339,11 +310,8 @@ TEST_F(LineupTest, OneCharacterOnBothSidesKeepsTwoGauges) {
 
 TEST_F(LineupTest, BadLanRosterEntriesAreSkipped) {
     const int32_t lan[10] = {20, 500, -3, 21, 22, 23, 24, 25, 26, 121};
-    int32_t saved[10];
-    std::copy(g_teamRosters[19], g_teamRosters[19] + 10, saved);
     std::copy(lan, lan + 10, g_teamRosters[19]);
     SetupTeamBLineup(19);
-    std::copy(saved, saved + 10, g_teamRosters[19]);
     EXPECT_EQ(g_lineupB[1], 500);
     EXPECT_EQ(g_characters[20].teamBHp, g_characters[20].stats[kStatStamina] * 400);
     EXPECT_EQ(g_characters[21].teamBHp, g_characters[21].stats[kStatStamina] * 400);
@@ -369,7 +337,6 @@ TEST_F(LineupTest, HalfTimeStoreWritesPlayersNotBench) {
 }
 
 TEST_F(LineupTest, HeroTeamAsTeamBLeavesMissingPlayersAtZero) {
-    const int32_t savedChapter = g_chapterId, savedB = g_teamBId;
     g_chapterId = 5;
     BuildTeamRosters();
     BuildCharacterTable();
@@ -379,9 +346,6 @@ TEST_F(LineupTest, HeroTeamAsTeamBLeavesMissingPlayersAtZero) {
     EXPECT_EQ(g_lineupB[3], 7);
     EXPECT_EQ(g_characters[7].teamBHp, 0);  // not in chapter 5's team-0 roster
     EXPECT_GT(g_characters[g_lineupB[0]].teamBHp, 0);
-    g_chapterId = savedChapter;
-    g_teamBId = savedB;
-    BuildTeamRosters();
 }
 
 }  // namespace

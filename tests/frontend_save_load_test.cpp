@@ -59,13 +59,6 @@ protected:
         Release();
         ScanSaveSlots();
     }
-    void TearDown() override {
-        SetFakeLocalTime(nullptr);
-        Release();
-        g_fading = 0;
-        g_overwriteConfirmOpen = 0;
-        g_saveFailedUntil = 0;
-    }
     static void Release() {
         g_leftButton = g_rightButton = g_doubleClick = 0;
     }

@@ -25,53 +25,40 @@ TEST(ScreenKit, TheHelpButtonIsHitStrictlyInsideItsRectangle) {
         {705, 34, true},  {752, 79, true},  {728, 56, true},  {704, 56, false}, {753, 56, false},
         {728, 33, false}, {728, 80, false}, {703, 56, false}, {728, 81, false},
     };
-    const int x = g_mouseX, y = g_mouseY;
     for (const auto& c : cases) {
         g_mouseX = c.x;
         g_mouseY = c.y;
         EXPECT_EQ(MouseOnHelpButton(), c.on) << c.x << " " << c.y;
     }
-    g_mouseX = x;
-    g_mouseY = y;
 }
 
 std::vector<std::string> TooltipDraws(int mouseX, int mouseY) {
-    const bool trace = g_traceOn;
-    const int x = g_mouseX, y = g_mouseY;
     g_traceOn = true;
     TraceFramePresented();
     g_mouseX = mouseX;
     g_mouseY = mouseY;
     DrawHelpTooltip();
     TraceFramePresented();
-    g_mouseX = x;
-    g_mouseY = y;
-    g_traceOn = trace;
     return TraceLastFrameDraws();
 }
 
 TEST(ScreenKit, TheTooltipIsRowZeroShadowedWhileTheCursorIsOnTheButton) {
-    char saved[sizeof g_helpButtonTexts];
-    std::memcpy(saved, g_helpButtonTexts, sizeof saved);
     std::strcpy(g_helpButtonTexts[0], "Help");
     std::strcpy(g_helpButtonTexts[1], "Other");
     const std::vector<std::string> want = {"text Help at 696 84 colour ff000000",
                                            "text Help at 695 83 colour ffffffff"};
     EXPECT_EQ(TooltipDraws(720, 50), want);
     EXPECT_TRUE(TooltipDraws(704, 50).empty());
-    std::memcpy(g_helpButtonTexts, saved, sizeof saved);
 }
 
 TEST(ScreenKit, TheStripsScrollAQuarterAFrameAndWrapAfterOneStrip) {
     Sprite* const sheet = g_menuSprites[kMenuSheetStrips];
     g_menuSprites[kMenuSheetStrips] = nullptr;  // the scroll runs without the sheet too
-    const float saved = g_stripOffset;
     g_stripOffset = 0.0f;
     for (int frame = 1; frame <= 63; ++frame) DrawSideStrips();
     EXPECT_EQ(g_stripOffset, 15.75f);
     DrawSideStrips();  // 16 is above 15.75: back to 0
     EXPECT_EQ(g_stripOffset, 0.0f);
-    g_stripOffset = saved;
     g_menuSprites[kMenuSheetStrips] = sheet;
 }
 

@@ -38,7 +38,6 @@ protected:
     void SetUp() override {
         savedBank_ = g_soundBank;
         g_soundBank = &bank_;
-        savedTrace_ = g_traceOn;
         g_traceOn = true;
         Reset();
     }
@@ -57,10 +56,7 @@ protected:
         g_halfFlags.halfTime = g_halfFlags.fullTime = false;
         g_firstHalf = true;
     }
-    void TearDown() override {
-        g_soundBank = savedBank_;
-        g_traceOn = savedTrace_;
-    }
+    void TearDown() override { g_soundBank = savedBank_; }
     std::vector<std::string> Heard() { return TraceTakeSounds(); }
     void Mouse(int x, int y) {
         g_mouseX = x;
@@ -69,7 +65,6 @@ protected:
 
     SoundBank bank_;
     SoundBank* savedBank_ = nullptr;
-    bool savedTrace_ = false;
 };
 
 using Sounds = std::vector<std::string>;
@@ -129,7 +124,6 @@ TEST(TeamSelectAvailability, FriendlyMatchOpensTeamsByChapter) {
         {4, "1101000000"}, {5, "1101100000"}, {6, "1101110000"}, {7, "1101111000"},
         {8, "1101111100"}, {2, "1101111110"}, {9, "1111111110"},
     };
-    const int32_t savedChapter = g_chapterId;
     g_exhibitionMatch = 0;
     g_friendlyMatch = 1;
     for (const Case& c : cases) {
@@ -149,8 +143,6 @@ TEST(TeamSelectAvailability, FriendlyMatchOpensTeamsByChapter) {
     EXPECT_EQ(g_teamAvailable[5], 1);
     EXPECT_EQ(g_teamAvailable[2], 0);
     EXPECT_EQ(g_teamAvailable[3], 1);
-    g_chapterId = savedChapter;
-    g_friendlyMatch = 0;
 }
 
 TEST(TeamSelectAvailability, ExhibitionOpensAllAndNoKindLeavesTheTable) {
@@ -505,7 +497,6 @@ TEST_F(TeamSetupInput, EachMachineSeesItsOwnSideUnderTheMarkItPlaysUnder) {
         {"the client", false, true, kLanOwnTeam, "ui/team10.dds"},
         {"an exhibition with the Lions", false, false, 1, "ui/team2.dds"},
     };
-    const int32_t savedTeamA = g_teamAId;
     for (const Case& c : cases) {
         g_lanHost = c.host;
         g_lanClient = c.client;
@@ -513,7 +504,6 @@ TEST_F(TeamSetupInput, EachMachineSeesItsOwnSideUnderTheMarkItPlaysUnder) {
         const char* mark = TeamPictureFile(TeamSetupMarkTeam());
         EXPECT_STREQ(mark ? mark : "(none)", c.mark) << c.who;
     }
-    g_teamAId = savedTeamA;
 }
 
 // The nine hover areas over the stat labels (every edge strict) and where each puts the panel.
@@ -572,7 +562,6 @@ TEST(TeamSetupDiagram, LabelsGlideFourPixelsAFrameToEachFormationsPlaces) {
         {{670, 446}, {670, 546}, {570, 446}, {570, 546}, {470, 496}, {380, 496}},
     };
     auto rest = [](int from, int target) { return (target - from) % 4 == 0 ? target : target - 2; };
-    const int32_t savedFormation = g_formationA;
     for (int formation = 1; formation <= 6; ++formation) {
         g_formationA = formation;
         for (int i = 0; i < 6; ++i) {
@@ -593,7 +582,6 @@ TEST(TeamSetupDiagram, LabelsGlideFourPixelsAFrameToEachFormationsPlaces) {
             EXPECT_EQ(g_formationLabelY[i], rest(496, t[1])) << "formation " << formation << " slot " << i;
         }
     }
-    g_formationA = savedFormation;
 }
 
 TEST(TeamSetupDiagram, SelectedLabelBlinksInStepsOf25) {
@@ -613,13 +601,10 @@ TEST(TeamSetupStats, SkillIdsOutsideTheTablesShowTheNoSkillRows) {
     Font* font = CreateGameFont(g_device, "Arial", 16);
     ASSERT_NE(font, nullptr);
     g_fonts[0] = g_fonts[2] = font;
-    const bool trace = g_traceOn;
     g_traceOn = true;
     std::strcpy(g_specialShotNames[10], "NoShot");
     std::strcpy(g_normalSkillNames[10], "NoSkill");
     std::strcpy(g_keeperSkillNames[4], "NoKeeper");
-    const int32_t savedLineup = g_lineupA[0];
-    CharacterRecord savedHero = g_characters[0];
     g_lineupA[0] = 0;
     g_rosterCursor = 0;
     g_characters[0].specialShot = 500;
@@ -640,9 +625,6 @@ TEST(TeamSetupStats, SkillIdsOutsideTheTablesShowTheNoSkillRows) {
     EXPECT_TRUE(drawn("NoShot"));
     EXPECT_TRUE(drawn("NoSkill"));
     EXPECT_TRUE(drawn("NoKeeper"));
-    g_characters[0] = savedHero;
-    g_lineupA[0] = savedLineup;
-    g_traceOn = trace;
     std::memcpy(g_fonts, saved, sizeof saved);
     ReleaseGameFont(font);
 }

@@ -36,15 +36,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Saves the globals the screens' logic writes and gives them back, and gives the logic a
-// silent sound bank whose calls are traced.
+// Gives the logic a silent sound bank whose calls are traced, and puts back the sprites a
+// test points elsewhere.
 class TitleLogic : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = Saved{g_introState, g_introCounter, g_spinAngle, g_fadeMask, g_soundBank, g_nextToken, g_fading,
-                       g_titleMenuItem, g_titleIntro, g_menuSprites[kMenuSheetLogo], g_mouseX, g_mouseY,
-                       g_leftButton, g_leftClickArmed, g_rightButton, g_rightClickArmed,
-                       g_keyDown[kKeyEnter], g_exhibitionMatch, g_pickingFirstTeam, g_traceOn};
+        saved_ = Saved{g_fadeMask, g_soundBank, g_menuSprites[kMenuSheetLogo]};
         g_soundBank = new SoundBank();
         g_traceOn = true;
         TraceTakeSounds();
@@ -55,27 +52,9 @@ protected:
         delete g_soundBank;
         TraceTakeSounds();
         DrainQuit();
-        const Saved& s = saved_;
-        g_introState = s.introState;
-        g_introCounter = s.introCounter;
-        g_spinAngle = s.spinAngle;
-        g_fadeMask = s.fadeMask;
-        g_soundBank = s.soundBank;
-        g_nextToken = s.nextToken;
-        g_fading = s.fading;
-        g_titleMenuItem = s.item;
-        g_titleIntro = s.titleIntro;
-        g_menuSprites[kMenuSheetLogo] = s.logo;
-        g_mouseX = s.mouseX;
-        g_mouseY = s.mouseY;
-        g_leftButton = s.left;
-        g_leftClickArmed = s.leftArmed;
-        g_rightButton = s.right;
-        g_rightClickArmed = s.rightArmed;
-        g_keyDown[kKeyEnter] = s.enter;
-        g_exhibitionMatch = s.exhibition;
-        g_pickingFirstTeam = s.pickingFirst;
-        g_traceOn = s.trace;
+        g_fadeMask = saved_.fadeMask;
+        g_soundBank = saved_.soundBank;
+        g_menuSprites[kMenuSheetLogo] = saved_.logo;
     }
     // True when the title posted the quit message (taken off the queue).
     static bool DrainQuit() {
@@ -92,18 +71,9 @@ protected:
         return out;
     }
     struct Saved {
-        int32_t introState, introCounter;
-        float spinAngle;
         Sprite* fadeMask;
         SoundBank* soundBank;
-        int32_t nextToken;
-        uint8_t fading;
-        int32_t item;
-        uint8_t titleIntro;
         Sprite* logo;
-        int32_t mouseX, mouseY;
-        uint8_t left, leftArmed, right, rightArmed, enter, exhibition, pickingFirst;
-        bool trace;
     } saved_{};
 };
 
@@ -310,8 +280,6 @@ protected:
         }
         for (int i = 0; i < kMenuSheetCount; ++i) g_menuSprites[i] = ownSheets_[i];
         TitleLogic::TearDown();
-        g_transitionState = 1;
-        g_fadeAlpha = 0.0f;
     }
     Sprite* ownSheets_[kMenuSheetCount] = {};
     ScopedWorkDir dataSet_{VN_DATA_DIR};
@@ -496,7 +464,6 @@ TEST_F(TitleFrame, EveryItemPictureCoversItsHoverBandInBothSets) {
     if (!d) GTEST_SKIP() << "no OpenGL here";
     ASSERT_TRUE(dataSet_.ok());
     const int bands[6][2] = {{127, 172}, {196, 239}, {265, 307}, {332, 376}, {402, 444}, {470, 513}};
-    const int32_t savedSet = g_big5FileSet;
     for (int i = 0; i < kMenuSheetCount; ++i) g_menuSprites[i] = nullptr;  // the fixture keeps its own
     for (int32_t big5 : {0, 1}) {
         g_big5FileSet = big5;
@@ -560,7 +527,6 @@ TEST_F(TitleFrame, EveryItemPictureCoversItsHoverBandInBothSets) {
             }
         }
     }
-    g_big5FileSet = savedSet;
 }
 
 // ---- Runs of the game ----------------------------------------------------------------------

@@ -148,7 +148,6 @@ TEST_F(LanNetTest, AJoinStartsAtThatHostsNextAnswerAndTheListFreezesOnceJoined) 
     for (int i = 0; i < 200 && !g_lanPeerLost; ++i) pumpBoth();
     EXPECT_TRUE(g_lanPeerLost);
     EXPECT_EQ(g_lanPlayerCount, 1);
-    unsetenv("VARNELIA_LAN_PORT");
 }
 
 // From team setup on, the other machine's end reaches the LAN menu's line with its reason:

@@ -380,9 +380,14 @@ TEST_F(LanRemoteInput, VRequestsASlideEveryFrameAndAClosingTeamACarrierRollsHisD
     PlaceBall(0, 0, 75);
     Give(2);
     g_peerVPressed = true;
-    for (uint32_t seed = 1; seed <= 20; ++seed) {
+    // Seeds far apart, so the first draws differ (neighbouring seeds start alike): the
+    // carrier gets away from some of the slides and not from others.
+    int dodges = 0;
+    for (uint32_t k = 1; k <= 20; ++k) {
+        const uint32_t seed = k * 7919u;
         SeedRandom(seed);
         const bool expected = RollDodge(8, 2);
+        dodges += expected;
         SeedRandom(seed);
         g_peerActionRequest = 1;
         g_dodgePending[2] = false;
@@ -390,6 +395,8 @@ TEST_F(LanRemoteInput, VRequestsASlideEveryFrameAndAClosingTeamACarrierRollsHisD
         EXPECT_EQ(g_peerActionRequest, kActSlide);
         EXPECT_EQ(g_dodgePending[2], expected) << seed;
     }
+    EXPECT_GT(dodges, 0);
+    EXPECT_LT(dodges, 20);
     Put(2, 0, 150);  // too far to be troubled
     g_dodgePending[2] = false;
     for (uint32_t seed = 1; seed <= 20; ++seed) {
@@ -642,9 +649,7 @@ TEST_F(LanWaits, BackspaceOrTheRightButtonGivesUpAndThePeerIsToldWhy) {
         TearDown();
         SetUp();
     }
-    UseRealLanClock(false);
     UnregisterWindowClass("VRN");
-    g_token = 0;
 }
 
 TEST_F(LanWaits, APeerAlreadyLostEndsTheWaitAtOnce) {
@@ -653,12 +658,10 @@ TEST_F(LanWaits, APeerAlreadyLostEndsTheWaitAtOnce) {
 }
 
 TEST(LanWaitTexts, EachSetHasItsOwnEncoding) {
-    const auto saved = g_big5FileSet;
     g_big5FileSet = 1;
     const std::string big5 = PeerLineupWaitText(), big5Load = PeerLoadWaitText();
     g_big5FileSet = 0;
     const std::string gbk = PeerLineupWaitText(), gbkLoad = PeerLoadWaitText();
-    g_big5FileSet = saved;
     char utf8[128];
     ASSERT_TRUE(CodePageToUtf8(CodePage::Gbk, gbk.c_str(), (int)gbk.size(), utf8, sizeof utf8));
     EXPECT_STREQ(utf8, "等待对战玩家安排上场球员... ");

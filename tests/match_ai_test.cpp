@@ -51,8 +51,6 @@ class MatchAi : public MatchPitchTest {
 protected:
     void SetUp() override {
         MatchPitchTest::SetUp();
-        savedExhibition_ = g_exhibitionMatch;
-        savedDifficulty_ = g_optionDifficulty;
         savedMarker_ = g_matchUiSprites[kUiFreeBallMarker];
         g_matchUiSprites[kUiFreeBallMarker] = nullptr;
         g_exhibitionMatch = 1;
@@ -72,8 +70,6 @@ protected:
     void TearDown() override {
         delete g_matchUiSprites[kUiFreeBallMarker];
         g_matchUiSprites[kUiFreeBallMarker] = savedMarker_;
-        g_exhibitionMatch = savedExhibition_;
-        g_optionDifficulty = savedDifficulty_;
         MatchPitchTest::TearDown();
     }
     static void SetDifficulty(int32_t d) { g_optionDifficulty = d; }
@@ -131,8 +127,6 @@ protected:
         return v;
     }
 
-    uint8_t savedExhibition_ = 0;
-    int32_t savedDifficulty_ = 0;
     Sprite* savedMarker_ = nullptr;
 };
 

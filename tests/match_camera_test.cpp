@@ -121,7 +121,6 @@ protected:
             delete g_footballers[i];
             g_footballers[i] = saved_[i];
         }
-        g_duel = {};
     }
     static void SetOffset(float x, float y, float z) {
         g_cameraOffset[0] = x;
@@ -337,7 +336,6 @@ protected:
         ASSERT_TRUE(work_.ok());
         saved_ = g_stadiumArt;
         savedMarker_ = g_matchUiSprites[kUiFreeBallMarker];
-        savedToken_ = g_token;
         g_stadiumArt = {};
         g_stadiumArt.viewer = Quad("viewer");
         g_stadiumArt.outside2 = Quad("outside2");
@@ -349,7 +347,6 @@ protected:
         g_stadiumArt.topNet = Quad("tnet");
         g_stadiumArt.sideNet = Quad("snet");
         g_matchUiSprites[kUiFreeBallMarker] = Quad("ftg");
-        savedTrace_ = g_traceOn;
         g_traceOn = true;
     }
     void TearDown() override {
@@ -361,8 +358,6 @@ protected:
         delete g_stadiumArt.sdout;
         g_stadiumArt = saved_;
         g_matchUiSprites[kUiFreeBallMarker] = savedMarker_;
-        g_token = savedToken_;
-        g_traceOn = savedTrace_;
     }
     static Sprite* Quad(const char* name, int frames = 0) {
         Sprite* s = new Sprite();
@@ -397,8 +392,6 @@ protected:
     ScopedWorkDir work_{std::string(VN_FIXTURE_DIR) + "/zef"};
     StadiumArt saved_ = {};
     Sprite* savedMarker_ = nullptr;
-    int32_t savedToken_ = 0;
-    bool savedTrace_ = false;
 };
 
 TEST_F(Stadium, SurroundingsDrawThePitchGroundStandsAndSpectatorsInOrder) {
@@ -473,7 +466,6 @@ TEST_F(PlayerFigures, TheFreeBallMarkerIsDrawnWhereItWasLastPut) {
     marker->traceName = "ftg";
     marker->SetPosition(120.0f, 0.0f, -340.0f);
     g_matchUiSprites[kUiFreeBallMarker] = marker;
-    const bool trace = g_traceOn;
     g_traceOn = true;
     g_device->Clear(0xFF000000, 1.0f, 0);
     g_device->BeginScene();
@@ -481,7 +473,6 @@ TEST_F(PlayerFigures, TheFreeBallMarkerIsDrawnWhereItWasLastPut) {
     g_device->EndScene();
     g_device->Present();
     EXPECT_EQ(TraceLastFrameDraws(), std::vector<std::string>{"sprite ftg slot -1 pos 120 0 -340 alpha 1"});
-    g_traceOn = trace;
     g_matchUiSprites[kUiFreeBallMarker] = saved;
     delete marker;
 }

@@ -12,6 +12,7 @@
 #include "core/transition.h"
 #include "match/match_frame.h"
 #include "match/pause_screen.h"
+#include "match/team_ai.h"
 #include "tests/core_test_device.h"
 #include "tests/match_test_pitch.h"
 #include "tests/sound_lines.h"
@@ -507,6 +508,49 @@ TEST_F(MatchControls, ASlidingPlayerTakesTheBallFromACarrierHeTouches) {
     EXPECT_EQ(Heard(), (Sounds{Played(kSoundBack), Played(kSoundBack)}));
 }
 
+// V near a team-B carrier rolls his dodge against the slide; a carrier out of reach, or one
+// of our own, rolls nothing.
+TEST_F(MatchControls, VCloseToATeamBCarrierRollsHisDodgeAndOnlyThen) {
+    Put(0, 0, 0);
+    g_controlled = 0;
+    Hold(kKeyV, true);
+    const struct {
+        const char* what;
+        int carrier;
+        float z;
+        bool rolls;
+    } cases[] = {
+        {"a team-B carrier close by", 8, 60, true},
+        {"a team-B carrier out of reach", 8, 150, false},
+        {"a team-mate with the ball", 2, 60, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(c.carrier, 0, c.z);
+        PlaceBall(0, 0, c.z + 15);
+        Give(c.carrier);
+        // Seeds far apart, so the first draws differ: he dodges some slides and not others.
+        int dodges = 0;
+        for (uint32_t k = 1; k <= 20; ++k) {
+            const uint32_t seed = k * 7919u;
+            SeedRandom(seed);
+            const bool expected = c.rolls && RollDodge(0, c.carrier);
+            dodges += expected;
+            SeedRandom(seed);
+            g_dodgePending[c.carrier] = false;
+            g_controlledAction = kActMove;
+            MatchPlayerInput();
+            EXPECT_EQ(g_controlledAction, kActSlide);
+            EXPECT_EQ(g_dodgePending[c.carrier], expected) << seed;
+        }
+        if (c.rolls) {
+            EXPECT_GT(dodges, 0);
+            EXPECT_LT(dodges, 20);
+        }
+        Put(c.carrier, 300, 300);
+    }
+}
+
 TEST_F(MatchControls, AFallFlagOverridesADodgeForTheControlledPlayer) {
     ControlledHolds();
     g_dodgePending[0] = true;
@@ -563,7 +607,6 @@ TEST(MatchFrameWithoutAMatch, OnlyTheSceneChangeRuns) {
     std::fill(g_footballers, g_footballers + kFootballerCount, nullptr);
     Ball* savedBall = g_ball;
     g_ball = nullptr;
-    const int32_t savedToken = g_token;
     g_token = kMatch;
     g_fading = 1;
     g_nextToken = kTitleMenu;
@@ -573,9 +616,6 @@ TEST(MatchFrameWithoutAMatch, OnlyTheSceneChangeRuns) {
     FrameMatch();
     EXPECT_EQ(g_frameDue, 0);
     EXPECT_NEAR(g_fadeAlpha, 0.03f, 1e-6f) << "the fade went on";
-    g_fading = 0;
-    g_fadeAlpha = 0.0f;
-    g_token = savedToken;
     g_ball = savedBall;
     std::copy(saved, saved + kFootballerCount, g_footballers);
 }

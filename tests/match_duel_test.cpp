@@ -24,10 +24,6 @@ class MatchDuel : public MatchPitchTest {
 protected:
     void SetUp() override {
         MatchPitchTest::SetUp();
-        savedExhibition_ = g_exhibitionMatch;
-        savedDifficulty_ = g_optionDifficulty;
-        std::memcpy(savedLabels_, g_setPieceLabels, sizeof savedLabels_);
-        savedSkip_ = g_frameSkip;
         g_frameSkip = {};
         g_exhibitionMatch = 1;
         g_optionDifficulty = 0;
@@ -43,14 +39,6 @@ protected:
             g_footballers[k]->DeriveStats();
         }
         TraceFramePresented();
-    }
-    void TearDown() override {
-        g_exhibitionMatch = savedExhibition_;
-        g_optionDifficulty = savedDifficulty_;
-        std::memcpy(g_setPieceLabels, savedLabels_, sizeof savedLabels_);
-        g_frameSkip = savedSkip_;
-        TraceFramePresented();  // the duel's texts go with this test
-        MatchPitchTest::TearDown();
     }
     // A fresh kick-off, with the difficulty read from the options as in an exhibition.
     void Reset() {
@@ -91,11 +79,6 @@ protected:
             if (line.rfind("text ", 0) == 0) texts.push_back(line.substr(5, line.find(" at ") - 5));
         return texts;
     }
-
-    uint8_t savedExhibition_ = 0;
-    int32_t savedDifficulty_ = 0;
-    char savedLabels_[3][20] = {};
-    FrameSkipState savedSkip_ = {};
 };
 
 TEST_F(MatchDuel, ABallWithinThirtyOfAKeeperStartsTheDuelWhateverItsHeightOrOwner) {

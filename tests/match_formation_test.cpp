@@ -12,33 +12,35 @@
 
 namespace {
 
-// Twelve footballers and a ball in the match globals for the length of a test.
+// Twelve footballers and a ball in the match globals for the length of a test, in place of
+// any a match left there.
 class MatchFormation : public ::testing::Test {
 protected:
     void SetUp() override {
         InitFormationSlots();
         for (int i = 0; i < kFootballerCount; ++i) {
+            found_[i] = g_footballers[i];
             g_footballers[i] = new Footballer();
             g_footballers[i]->SetId(i);
         }
+        foundBall_ = g_ball;
         g_ball = new Ball();
-        savedControlled_ = g_controlled;
     }
     void TearDown() override {
-        for (Footballer*& f : g_footballers) {
-            delete f;
-            f = nullptr;
+        for (int i = 0; i < kFootballerCount; ++i) {
+            delete g_footballers[i];
+            g_footballers[i] = found_[i];
         }
         delete g_ball;
-        g_ball = nullptr;
-        g_controlled = savedControlled_;
+        g_ball = foundBall_;
     }
     static std::vector<int32_t> Slots(int first) {
         std::vector<int32_t> s;
         for (int i = first; i < first + 5; ++i) s.push_back(g_footballers[i]->GetSlot());
         return s;
     }
-    int32_t savedControlled_ = 0;
+    Footballer* found_[kFootballerCount] = {};
+    Ball* foundBall_ = nullptr;
 };
 
 TEST_F(MatchFormation, EachTypeGivesItsSlotsToEitherSide) {

@@ -113,11 +113,6 @@ protected:
             const uint8_t rgba[4] = {(uint8_t)(20 * i), 100, 200, 255};
             g_cutInPictures[i] = g_device->CreateTextureFromPixels(1, 1, rgba);
         }
-        std::copy(g_characters, g_characters + kCharacterCount, savedRecords_);
-        std::copy(g_lineupA, g_lineupA + kRosterSize, savedA_);
-        std::copy(g_lineupB, g_lineupB + kRosterSize, savedB_);
-        std::memcpy(savedNames_, g_names, sizeof savedNames_);
-        std::memcpy(savedSkillNames_, g_normalSkillNames, sizeof savedSkillNames_);
         for (int i = 0; i < kFootballerCount; ++i) {
             CharacterRecord& r = g_characters[1 + i];
             std::fill(r.stats, r.stats + kStatCount, 50);
@@ -130,7 +125,6 @@ protected:
             g_lineupA[i] = 1 + i;
             g_lineupB[i] = 7 + i;
         }
-        savedSkip_ = g_frameSkip;
         g_frameSkip = {};
         g_cutIn = {{kCutInIdle, kCutInIdle}, {0, 0}};
         g_cutInShowsKeeper[0] = g_cutInShowsKeeper[1] = 0;
@@ -143,7 +137,6 @@ protected:
         Heard();
     }
     void TearDown() override {
-        TraceFramePresented();
         for (int i = 0; i < 12; ++i) g_device->ReleaseTexture(g_cutInPictures[i]);
         std::copy(savedCutIns_, savedCutIns_ + 12, g_cutInPictures);
         for (int i = 0; i < kMatchUiSpriteCount; ++i) delete g_matchUiSprites[i];
@@ -151,15 +144,6 @@ protected:
         std::copy(savedUi_, savedUi_ + kMatchUiSpriteCount, g_matchUiSprites);
         std::copy(savedFx_, savedFx_ + kMatchEffectSpriteCount, g_matchEffectSprites);
         std::memcpy(g_fonts, savedFonts_, sizeof savedFonts_);
-        std::copy(savedRecords_, savedRecords_ + kCharacterCount, g_characters);
-        std::copy(savedA_, savedA_ + kRosterSize, g_lineupA);
-        std::copy(savedB_, savedB_ + kRosterSize, g_lineupB);
-        std::memcpy(g_names, savedNames_, sizeof savedNames_);
-        std::memcpy(g_normalSkillNames, savedSkillNames_, sizeof savedSkillNames_);
-        g_frameSkip = savedSkip_;
-        g_cutIn = {{kCutInIdle, kCutInIdle}, {0, 0}};
-        g_specialSave = {};
-        g_actionRunning = g_specialActive = false;
         MatchPitchTest::TearDown();
     }
 
@@ -201,11 +185,6 @@ protected:
     Sprite* savedUi_[kMatchUiSpriteCount] = {};
     Sprite* savedFx_[kMatchEffectSpriteCount] = {};
     Texture* savedCutIns_[12] = {};
-    CharacterRecord savedRecords_[kCharacterCount];
-    int32_t savedA_[kRosterSize] = {}, savedB_[kRosterSize] = {};
-    char savedNames_[kNameCount][kNameBytes] = {};
-    char savedSkillNames_[11][20] = {};
-    FrameSkipState savedSkip_ = {};
 };
 Font* MatchHud::arial_ = nullptr;
 Font* MatchHud::big_ = nullptr;
@@ -588,9 +567,7 @@ int Alike(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int left
 TEST_F(MatchHud, ThePanelsAndTheMinimapLieOverAPlayerStandingInTheCamera) {
     Footballer* f = F(3);
     f->LoadModel("Story\\leo.zef", g_device);
-    Font* savedArial40 = g_fonts[kFontArial40];
-    g_fonts[kFontArial40] = big_;
-    const bool savedAiOff = g_aiOff;
+    g_fonts[kFontArial40] = big_;  // the fixture puts the fonts back
     g_aiOff = true;
     g_controlled = 0;
     g_passTarget = -1;
@@ -624,9 +601,6 @@ TEST_F(MatchHud, ThePanelsAndTheMinimapLieOverAPlayerStandingInTheCamera) {
     g_matchUiSprites[kUiMapMarker] = dots;
     if (const char* dir = getenv("VN_MATCH_SHOTS")) WritePng((std::string(dir) + "/hud_player_in_camera.png").c_str(), 800, 600, near.data());
     g_device->SetPixelsOn(savedPixels);
-    g_fonts[kFontArial40] = savedArial40;
-    g_aiOff = savedAiOff;
-    g_kickCharge = 0.0f;
 
     // He fills the screen, so anything he covered would show.
     EXPECT_LT(Alike(near, away, 300, 150, 500, 350), 200 * 200 / 10) << "the player stands in the camera";
@@ -648,9 +622,7 @@ TEST_F(MatchHud, ThePanelsAndTheMinimapLieOverAPlayerStandingInTheCamera) {
 // The half's word on the clock panel lies on its light card in both halves: "2nd", the wider,
 // ends on the card, short of the divider before the score.
 TEST_F(MatchHud, TheHalfsWordLiesOnItsCardInBothHalves) {
-    Font* savedArial40 = g_fonts[kFontArial40];
-    g_fonts[kFontArial40] = big_;
-    const int32_t savedMinutes = g_clock.minutes;
+    g_fonts[kFontArial40] = big_;  // the fixture puts the fonts back
     for (int32_t minutes : {10, 50}) {
         SCOPED_TRACE(minutes);
         g_clock.minutes = minutes;
@@ -673,8 +645,6 @@ TEST_F(MatchHud, TheHalfsWordLiesOnItsCardInBothHalves) {
                 << "the card just right of the word, at x " << right + dx << ": " << after.r << " " << after.g << " " << after.b;
         }
     }
-    g_clock.minutes = savedMinutes;
-    g_fonts[kFontArial40] = savedArial40;
 }
 
 // ---- Through the runner, as a person plays ----

@@ -156,12 +156,6 @@ protected:
         d = CoreTestDevice();
         ASSERT_NE(d, nullptr);
         ASSERT_TRUE(work.ok());
-        savedA = g_teamAId;
-        savedB = g_teamBId;
-    }
-    void TearDown() override {
-        g_teamAId = savedA;
-        g_teamBId = savedB;
     }
 
     // The body picture of footballer i built from a figure, drawn at its own size.
@@ -178,7 +172,6 @@ protected:
 
     Device* d = nullptr;
     ScopedWorkDir work{kData};
-    int32_t savedA = 0, savedB = 0;
 };
 
 Rgb RgbOf(uint32_t argb) { return {(int)(argb >> 16 & 0xFF), (int)(argb >> 8 & 0xFF), (int)(argb & 0xFF)}; }

@@ -83,7 +83,6 @@ protected:
         WriteText("p_help/tk12_phelp2.vrn", remarks);
         WriteText("p_help/tk10_help2.vrn", "shot%d save%d pct%d\n");
 
-        savedTrace_ = g_traceOn;
         g_traceOn = true;
         savedBank_ = g_soundBank;
         g_soundBank = &bank_;
@@ -128,10 +127,6 @@ protected:
         g_loadingBg = savedBg_;
         g_loadingFrameShown = nullptr;
         g_soundBank = savedBank_;
-        g_traceOn = savedTrace_;
-        g_lanClient = false;
-        g_hostLineupReady = g_hostLoadReady = false;
-        BuildCharacterTable();
     }
 
     // Each record's face, the records of one side's line-up entries.
@@ -147,7 +142,6 @@ protected:
     ScratchDir dir_{"vn-match-load-"};
     SoundBank bank_;
     SoundBank* savedBank_ = nullptr;
-    bool savedTrace_ = false;
     Sprite* savedBg_ = nullptr;
     Ball* savedBall_ = nullptr;
     StadiumArt savedArt_ = {};
@@ -512,7 +506,6 @@ protected:
     void SetUp() override {
         ASSERT_NE(CoreTestDevice(), nullptr);
         ASSERT_TRUE(work_.ok());
-        savedTrace_ = g_traceOn;
         g_traceOn = true;
         savedBg_ = g_loadingBg;
         g_loadingBg = new Sprite();
@@ -535,8 +528,6 @@ protected:
         g_stadiumArt = savedArt_;
         delete g_loadingBg;
         g_loadingBg = savedBg_;
-        g_traceOn = savedTrace_;
-        g_big5FileSet = 0;
     }
     // One load and its teardown; the files it could not open.
     static std::vector<std::string> Load() {
@@ -546,7 +537,6 @@ protected:
     }
 
     ScopedWorkDir work_{VN_DATA_DIR};
-    bool savedTrace_ = false;
     Sprite* savedBg_ = nullptr;
     Ball* savedBall_ = nullptr;
     StadiumArt savedArt_ = {};

@@ -21,9 +21,6 @@ class MatchSkills : public MatchPitchTest {
 protected:
     void SetUp() override {
         MatchPitchTest::SetUp();
-        std::copy(g_characters, g_characters + kCharacterCount, savedRecords_);
-        std::copy(g_lineupA, g_lineupA + kRosterSize, savedA_);
-        std::copy(g_lineupB, g_lineupB + kRosterSize, savedB_);
         // Footballer i plays record 1 + i: every stat 50, no skill of any kind.
         for (int i = 0; i < kFootballerCount; ++i) {
             CharacterRecord& r = g_characters[1 + i];
@@ -43,15 +40,6 @@ protected:
         g_cutInShowsKeeper[0] = g_cutInShowsKeeper[1] = 0;
         g_saveEffectScale = 1.0f;
         Heard();
-    }
-    void TearDown() override {
-        std::copy(savedRecords_, savedRecords_ + kCharacterCount, g_characters);
-        std::copy(savedA_, savedA_ + kRosterSize, g_lineupA);
-        std::copy(savedB_, savedB_ + kRosterSize, g_lineupB);
-        g_specialSave = {};
-        g_noKeeperSkill = true;
-        g_actionRunning = g_specialActive = false;
-        MatchPitchTest::TearDown();
     }
     CharacterRecord& Rec(int player) { return g_characters[1 + player]; }
     Footballer* F(int i) { return g_footballers[i]; }
@@ -73,9 +61,6 @@ protected:
         for (int i = 0; i < 40 && g_ball->GetOwner() == shooter; ++i)
             F(shooter)->Act(kActKick, false, 0.0f, 1.0f, 0.0f, g_ball);
     }
-
-    CharacterRecord savedRecords_[kCharacterCount];
-    int32_t savedA_[kRosterSize] = {}, savedB_[kRosterSize] = {};
 };
 
 TEST_F(MatchSkills, TheCarrierGainsTwoHisMatesOneAndNobodyPassesTenThousand) {

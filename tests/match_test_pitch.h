@@ -2,7 +2,8 @@
 // formation spots, a free ball at the centre, the sounds heard through the trace, and the
 // match state as a fresh kick-off finds it, on the fake clock as a scripted run plays it (a
 // match frame times itself and leaves the next one undrawn when it took long, so on the real
-// clock a slow build would see other frames). The game's own globals are put back afterwards.
+// clock a slow build would see other frames). The footballers, the ball and the sound bank
+// found in the globals are put back afterwards (the test program puts back the rest).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -29,11 +30,8 @@ protected:
     void SetUp() override {
         savedBank_ = g_soundBank;
         g_soundBank = &bank_;
-        savedTrace_ = g_traceOn;
         g_traceOn = true;
-        savedFakeClock_ = FakeClockOn();
-        savedClockMs_ = TimeGetTime();
-        UseFakeClock(savedClockMs_);
+        UseFakeClock(TimeGetTime());
         savedBall_ = g_ball;
         g_ball = new Ball();
         for (int i = 0; i < kFootballerCount; ++i) {
@@ -55,9 +53,6 @@ protected:
         delete g_ball;
         g_ball = savedBall_;
         g_soundBank = savedBank_;
-        g_traceOn = savedTrace_;
-        if (savedFakeClock_) UseFakeClock(savedClockMs_);
-        else UseRealClock();
     }
 
     // Every ability the same value; id and facing set as the match load leaves them.
@@ -136,9 +131,6 @@ protected:
 
     SoundBank bank_;
     SoundBank* savedBank_ = nullptr;
-    bool savedTrace_ = false;
-    bool savedFakeClock_ = false;
-    uint32_t savedClockMs_ = 0;
     Ball* savedBall_ = nullptr;
     Footballer* saved_[kFootballerCount] = {};
 };

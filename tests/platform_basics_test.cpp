@@ -59,7 +59,6 @@ TEST_F(GameFiles, AFailedOpenIsTracedByTheNameTheGameGave) {
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing[0], "missing UI\\nothere.zef");
     EXPECT_TRUE(TraceTakeMissingFiles().empty());
-    g_traceOn = false;
 }
 
 TEST_F(GameFiles, NewFilesGoIntoTheExistingFolderWhateverItsCase) {

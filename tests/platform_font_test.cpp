@@ -186,7 +186,6 @@ TEST(PlatformFontRaster, TextComesOutTheSameAfterTheLibrariesAreFinished) {
 TEST(PlatformFontTrace, EveryDrawIsRecordedWithTheCountAsked) {
     Font* font = CreateGameFont(nullptr, "Arial", 16);  // no device: traced, not drawn
     if (!font) GTEST_SKIP() << "no font installed";
-    bool wasOn = g_traceOn;
     g_traceOn = true;
     TraceFramePresented();
     DrawFontText(font, "PAUSE", -1, 10, 20, 510, 70, TextAlign::Left, 0xffff0000);
@@ -194,7 +193,6 @@ TEST(PlatformFontTrace, EveryDrawIsRecordedWithTheCountAsked) {
     DrawFontText(font, nullptr, 3, 5, 6, 505, 56, TextAlign::Left, 0xffffffff);
     TraceFramePresented();
     std::vector<std::string> draws = TraceLastFrameDraws();
-    g_traceOn = wasOn;
     ReleaseGameFont(font);
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws[0], "text PAUSE at 10 20 colour ffff0000");

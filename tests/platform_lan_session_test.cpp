@@ -295,6 +295,63 @@ TEST_F(LanSessionTest, GuaranteedSendsArriveOnceAndInOrderThroughALossyRelay) {
     }
 }
 
+// A relay between the two that passes everything, or nothing while it is cut.
+class CuttableRelay {
+public:
+    explicit CuttableRelay(uint16_t hostPort) : host_{kLanLoopbackIp, hostPort} { EXPECT_TRUE(socket_.Open(0)); }
+    LanAddress Address() const { return {kLanLoopbackIp, socket_.BoundPort()}; }
+
+    void Pump() {
+        uint8_t buf[kLanMaxDatagram + 1];
+        LanAddress from;
+        for (long n; (n = socket_.Receive(from, buf, sizeof buf)) >= 0;) {
+            const bool fromHost = from == host_;
+            if (!fromHost) client_ = from;
+            if (!cut) socket_.SendTo(fromHost ? client_ : host_, buf, (size_t)n);
+        }
+    }
+
+    bool cut = false;
+
+private:
+    UdpSocket socket_;
+    LanAddress host_, client_;
+};
+
+// An acknowledgement for guaranteed sends that were never made (a confused or hostile peer)
+// must not count the ones in flight as delivered: lost on the way, they are still sent again
+// and arrive.
+TEST_F(LanSessionTest, AnAckBeyondWhatWasSentDoesNotDropTheSendsStillInFlight) {
+    CuttableRelay relay(host.BoundPort());
+    const auto between = [&] { relay.Pump(); };
+    ASSERT_TRUE(client.Connect({host.Instance(), 1, relay.Address()}));
+    ASSERT_TRUE(PumpUntil({{&host, &hostEvents}, {&client, &clientEvents}},
+                          [&] { return Count(clientEvents, LanEventType::ConnectComplete) > 0; }, 600, between));
+    ASSERT_TRUE(clientEvents.back().ok);
+
+    const struct {
+        const char* what;
+        uint32_t ahead;  // past the last guaranteed send so far
+    } forged[] = {{"the next one to be sent", 1}, {"far ahead", 1000}, {"half the sequence away", 0x7FFFFFFFu}};
+    uint32_t sent = 0;
+    for (const auto& f : forged) {
+        SCOPED_TRACE(f.what);
+        hostEvents.clear();
+        relay.cut = true;
+        const std::vector<uint8_t> a = {1, (uint8_t)sent}, b = {2, (uint8_t)sent};
+        ASSERT_TRUE(client.SendGuaranteed(a.data(), a.size()));
+        ASSERT_TRUE(client.SendGuaranteed(b.data(), b.size()));
+        sent += 2;
+        PumpUntil({{&host, &hostEvents}, {&client, &clientEvents}}, [] { return false; }, 3, between);  // lost
+        const auto ack = Datagram(LanKind::Ack, host.Instance(), sent + f.ahead);
+        client.HandleDatagram(relay.Address(), ack.data(), ack.size());
+        relay.cut = false;
+        ASSERT_TRUE(PumpUntil({{&host, &hostEvents}, {&client, &clientEvents}},
+                              [&] { return Received(hostEvents, true).size() == 2; }, 100, between));
+        EXPECT_EQ(Received(hostEvents, true), (std::vector<std::vector<uint8_t>>{a, b}));
+    }
+}
+
 TEST_F(LanSessionTest, APeerSilentForThreeSecondsIsGone) {
     Join();
     // Take in whatever the client sent before it fell silent, with the clock standing still.

@@ -47,9 +47,6 @@ void RunPair(int32_t from, int32_t to) {
 class StoryCardArt : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedBig5_ = g_big5FileSet;
-        savedChapter_ = g_chapterId;
-        savedIntro_ = g_titleIntro;
         g_traceOn = true;
         TraceTakeSounds();
         TraceTakeMissingFiles();
@@ -59,18 +56,7 @@ protected:
         ReleaseEndingPicture();
         ReleaseMenuArt();
         ReleaseSideStrips();
-        g_big5FileSet = savedBig5_;
-        g_chapterId = savedChapter_;
-        g_titleIntro = savedIntro_;
-        g_fading = 0;
-        g_nextToken = 0;
-        g_keyDown[kKeyEnter] = 0;
-        g_keyArmed[kArmEnter] = 0;
-        TraceTakeSounds();
-        g_traceOn = false;
     }
-    int32_t savedBig5_ = 0, savedChapter_ = 1;
-    uint8_t savedIntro_ = 0;
     ScopedWorkDir dataSet_{VN_DATA_DIR};
 };
 

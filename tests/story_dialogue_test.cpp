@@ -157,18 +157,10 @@ TEST(DialogueTables, ScriptFileNamesCarryTheToken) {
 
 // ---- Paging ------------------------------------------------------------------------------
 
-// The globals the scene's keys touch, saved and given back; a traced silent sound bank.
+// The scene's keys with a traced silent sound bank.
 class DialogueKeys : public ::testing::Test {
 protected:
     void SetUp() override {
-        token_ = g_token;
-        nextToken_ = g_nextToken;
-        fading_ = g_fading;
-        page_ = g_dialoguePage;
-        typed_ = g_typewriterCount;
-        enter_ = g_keyDown[kKeyEnter];
-        armed_ = g_keyArmed[kArmEnter];
-        trace_ = g_traceOn;
         bank_ = g_soundBank;
         g_soundBank = new SoundBank();
         g_traceOn = true;
@@ -181,15 +173,6 @@ protected:
     void TearDown() override {
         delete g_soundBank;
         g_soundBank = bank_;
-        TraceTakeSounds();
-        g_traceOn = trace_;
-        g_token = token_;
-        g_nextToken = nextToken_;
-        g_fading = fading_;
-        g_dialoguePage = page_;
-        g_typewriterCount = typed_;
-        g_keyDown[kKeyEnter] = enter_;
-        g_keyArmed[kArmEnter] = armed_;
     }
     // One frame of the scene's input step, as the frame runs it.
     void Frame(int32_t token) {
@@ -202,10 +185,6 @@ protected:
         Frame(token);
     }
 
-    int32_t token_ = 0, nextToken_ = 0, page_ = 0;
-    uint8_t fading_ = 0, enter_ = 0, armed_ = 0;
-    uint32_t typed_ = 0;
-    bool trace_ = false;
     SoundBank* bank_ = nullptr;
 };
 
@@ -299,13 +278,10 @@ TEST_F(DialogueKeys, EveryScenePlaysItsCuesOnceOnTheirPages) {
 
 // ---- Loading -----------------------------------------------------------------------------
 
-// Script files in memory only, the shared art already made (so no picture is needed), and
-// the running scene and character records given back afterwards.
+// Script files in memory only, and the shared art already made (so no picture is needed).
 class DialogueLoading : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::memcpy(saved_, g_characters, sizeof saved_);
-        big5_ = g_big5FileSet;
         g_big5FileSet = 0;
         UseOnlyMemoryGameFiles(true);
         for (Sprite** s : Art())
@@ -319,10 +295,6 @@ protected:
             delete *s;
             *s = nullptr;
         }
-        ClearMemoryGameFiles();
-        UseOnlyMemoryGameFiles(false);
-        g_big5FileSet = big5_;
-        std::memcpy(g_characters, saved_, sizeof saved_);
     }
     static std::vector<Sprite**> Art() {
         return {&g_textBox,     &g_portraitFrame, &g_locationPictures, &g_storyBackground, &g_sceneBackdrop,
@@ -337,8 +309,6 @@ protected:
         return s + "\n";
     }
 
-    CharacterRecord saved_[kCharacterCount];
-    int32_t big5_ = 0;
     std::vector<Sprite**> made_;
 };
 
@@ -544,12 +514,10 @@ TEST_F(DialogueLoading, TheTextPatchesAreInTheRunningSetsCodePage) {
 // ---- The page box, names and captions ----------------------------------------------------
 
 Lines TextDraws(void (*draw)()) {
-    const bool trace = g_traceOn;
     g_traceOn = true;
     TraceFramePresented();
     draw();
     TraceFramePresented();
-    g_traceOn = trace;
     Lines texts;
     for (const std::string& l : TraceLastFrameDraws())
         if (l.rfind("text ", 0) == 0) texts.push_back(l);
@@ -646,8 +614,6 @@ TEST(DialogueMusic, TracksByTokenAndPage) {
 // The caption word of the span that holds the page, shadowed: black one pixel under yellow.
 TEST_F(DialoguePage, CaptionsChangeAtTheirPages) {
     ASSERT_NE(CoreTestDevice(), nullptr);
-    char saved[sizeof g_storyCaptions];
-    std::memcpy(saved, g_storyCaptions, sizeof saved);
     for (int k = 0; k < 4; ++k) std::snprintf(g_storyCaptions[k], 20, "place%d", k);
     Sprite* pictures = g_locationPictures;
     bool made = false;
@@ -674,7 +640,6 @@ TEST_F(DialoguePage, CaptionsChangeAtTheirPages) {
         delete g_locationPictures;
         g_locationPictures = nullptr;
     }
-    std::memcpy(g_storyCaptions, saved, sizeof saved);
 }
 
 }  // namespace
@@ -686,20 +651,9 @@ namespace {
 class DialogueFrame : public ::testing::Test {
 protected:
     void SetUp() override {
-        token_ = g_token;
-        fading_ = g_fading;
-        trace_ = g_traceOn;
         g_fading = 0;
         g_keyDown[kKeyEnter] = 0;
     }
-    void TearDown() override {
-        g_token = token_;
-        g_fading = fading_;
-        g_traceOn = trace_;
-    }
-    int32_t token_ = 0;
-    uint8_t fading_ = 0;
-    bool trace_ = false;
 };
 
 TEST_F(DialogueFrame, NamesStandUnderBothPortraitsWhateverTheSideAndTheLeftPortraitIsMirrored) {

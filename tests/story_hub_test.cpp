@@ -34,23 +34,11 @@ constexpr int RowMidY(int row) { return (kHubRowTop[row] + kHubRowBottom[row]) /
 class StoryHub : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = {g_chapterId, g_storyScore, g_teamAId, g_teamBId, g_big5FileSet};
         g_traceOn = true;
         TraceTakeMissingFiles();
         Idle();
     }
-    void TearDown() override {
-        UnloadStoryHub();
-        g_chapterId = saved_[0];
-        g_storyScore = saved_[1];
-        g_teamAId = saved_[2];
-        g_teamBId = saved_[3];
-        g_big5FileSet = saved_[4];
-        Idle();
-        g_chapterMatch = g_friendlyMatch = g_exhibitionMatch = 0;
-        TraceTakeSounds();
-        g_traceOn = false;
-    }
+    void TearDown() override { UnloadStoryHub(); }
     static void Idle() {
         g_fading = 0;
         g_nextToken = 0;
@@ -64,7 +52,6 @@ protected:
         g_leftButton = held ? 1 : 0;
         HandleStoryHubMouse();
     }
-    std::vector<int32_t> saved_;
     ScopedWorkDir dataSet_{VN_DATA_DIR};
 };
 
@@ -346,19 +333,11 @@ TEST(StoryHubRoad, NewStoryThroughTheIntroIntoTheHubAndOnToTeamSetup) {
 
 namespace {
 
-// The item screen's input, with the hero's profile put back afterwards.
+// The item screen's input.
 class ItemScreenInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = {g_storyScore, g_equippedItemRow, g_equippedItemColumn};
         InitItemBonusTable();
-        Release();
-    }
-    void TearDown() override {
-        g_storyScore = saved_[0];
-        g_equippedItemRow = saved_[1];
-        g_equippedItemColumn = saved_[2];
-        ApplyEquippedItem();
         Release();
     }
     static void Release() {
@@ -375,7 +354,6 @@ protected:
         g_keyDown[key] = 0;
         HandleItemScreenKeys();
     }
-    std::vector<int32_t> saved_;
 };
 
 }  // namespace

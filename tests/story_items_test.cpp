@@ -47,8 +47,6 @@ bool Drawn(const std::string& prefix) {
 class ItemScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = {g_storyScore, g_equippedItemRow, g_equippedItemColumn, g_big5FileSet};
-        std::memcpy(savedBase_, g_heroBaseStats, sizeof savedBase_);
         std::memcpy(g_heroBaseStats, kBaseStats, sizeof kBaseStats);
         g_traceOn = true;
         TraceTakeMissingFiles();
@@ -57,24 +55,12 @@ protected:
         g_mouseX = g_mouseY = 0;
         g_leftButton = 0;
     }
-    void TearDown() override {
-        g_storyScore = saved_[0];
-        g_equippedItemRow = saved_[1];
-        g_equippedItemColumn = saved_[2];
-        g_big5FileSet = saved_[3];
-        std::memcpy(g_heroBaseStats, savedBase_, sizeof savedBase_);
-        ApplyEquippedItem();
-        TraceTakeSounds();
-        g_traceOn = false;
-    }
     void Frame(int row, int column) {
         g_itemCursorRow = (int16_t)row;
         g_itemCursorColumn = (int16_t)column;
         g_typewriterCount = 100000;
         FrameItemScreen();
     }
-    std::vector<int32_t> saved_;
-    int32_t savedBase_[9];
     ScopedWorkDir dataSet_{VN_DATA_DIR};
 };
 
@@ -268,10 +254,7 @@ protected:
         ASSERT_TRUE(SaveGameSlot(0));
         SetSaveFolder("");
     }
-    void TearDown() override {
-        SetSaveFolder("");
-        fs::remove_all(saves_);
-    }
+    void TearDown() override { fs::remove_all(saves_); }
     fs::path saves_;
 };
 

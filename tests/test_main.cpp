@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_isolation.h"
 #include "tests/test_main.h"
 
 namespace {
@@ -46,8 +47,9 @@ int main(int argc, char** argv) {
     if (std::getenv(kSkipProbeVariable))
         ::testing::RegisterTest("SkipProbe", "Skips", nullptr, nullptr, __FILE__, __LINE__,
                                 []() -> ::testing::Test* { return new ProbeSkips; });
-    auto* collector = new SkipCollector;  // the listener list owns it
+    auto* collector = new SkipCollector;  // the listener list owns it, as the next
     ::testing::UnitTest::GetInstance()->listeners().Append(collector);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EachTestAlone);
     const int result = RUN_ALL_TESTS();
     if (result != 0 || collector->skipped.empty()) return result;
     const bool ci = UnderCi();

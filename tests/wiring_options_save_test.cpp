@@ -21,12 +21,7 @@ class OptionsToTitle : public ::testing::Test {
 protected:
     void TearDown() override {
         UnloadTitleMenu();
-        SetSaveFolder("");
         fs::remove_all(saves_);
-        g_profileSaveFailed = 0;
-        g_titleIntro = 0;
-        g_fading = 0;
-        g_transitionState = 1;
     }
     static void LeaveOptions() {
         g_token = kOptions;
