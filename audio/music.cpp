@@ -12,7 +12,7 @@
 
 MusicTrack* g_music[kMusicTrackCount] = {};
 
-VN_GLOBALS(Var("g_music", g_music));
+VN_GLOBALS(VN_VAR(g_music));
 
 namespace {
 // The track's number in g_music, for the trace.

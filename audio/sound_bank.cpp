@@ -10,7 +10,7 @@
 
 SoundBank* g_soundBank = nullptr;
 
-VN_GLOBALS(Var("g_soundBank", g_soundBank));
+VN_GLOBALS(VN_VAR(g_soundBank));
 
 namespace {
 bool ValidSlot(int slot) { return slot >= 0 && slot < kSoundSlotCount; }

@@ -46,21 +46,14 @@ void (*g_frameStartHook)() = nullptr;
 void (*g_quitHook)() = nullptr;
 OverlayMatchFacts (*g_overlayMatchFacts)() = nullptr;
 
-VN_GLOBALS(Var("g_hwnd", g_hwnd), Var("g_device", g_device), Var("g_fonts", g_fonts),
-           Var("g_maxTextureWidth", g_maxTextureWidth), Var("g_maxTextureHeight", g_maxTextureHeight),
-           Var("g_token", g_token), Var("g_nextToken", g_nextToken), Var("g_fading", g_fading),
-           Var("g_frameDue", g_frameDue), Var("g_frameInterval", g_frameInterval),
-           Var("g_frameClockMs", g_frameClockMs), Var("g_lastFrameMs", g_lastFrameMs),
-           Var("g_keyDown", g_keyDown), Var("g_keyArmed", g_keyArmed), Var("g_f1Armed", g_f1Armed),
-           Var("g_oArmed", g_oArmed), Var("g_leftClickArmed", g_leftClickArmed),
-           Var("g_rightClickArmed", g_rightClickArmed), Var("g_mouseX", g_mouseX),
-           Var("g_mouseY", g_mouseY), Var("g_leftButton", g_leftButton),
-           Var("g_rightButton", g_rightButton), Var("g_doubleClick", g_doubleClick),
-           Var("g_windowed", g_windowed), Var("g_developerMode", g_developerMode),
-           Var("g_big5FileSet", g_big5FileSet), Var("g_debugOverlayOn", g_debugOverlayOn),
-           Var("g_debugXyz", g_debugXyz), Var("g_spinAngle", g_spinAngle),
-           Var("g_helpButtonSprite", g_helpButtonSprite),
-           Var("g_prizeByTeam", g_prizeByTeam), Var("g_framesRun", g_framesRun));
+VN_GLOBALS(VN_VAR(g_hwnd), VN_VAR(g_device), VN_VAR(g_fonts), VN_VAR(g_maxTextureWidth),
+           VN_VAR(g_maxTextureHeight), VN_VAR(g_token), VN_VAR(g_nextToken), VN_VAR(g_fading),
+           VN_VAR(g_frameDue), VN_VAR(g_frameInterval), VN_VAR(g_frameClockMs), VN_VAR(g_lastFrameMs),
+           VN_VAR(g_keyDown), VN_VAR(g_keyArmed), VN_VAR(g_f1Armed), VN_VAR(g_oArmed),
+           VN_VAR(g_leftClickArmed), VN_VAR(g_rightClickArmed), VN_VAR(g_mouseX), VN_VAR(g_mouseY),
+           VN_VAR(g_leftButton), VN_VAR(g_rightButton), VN_VAR(g_doubleClick), VN_VAR(g_windowed),
+           VN_VAR(g_developerMode), VN_VAR(g_big5FileSet), VN_VAR(g_debugOverlayOn), VN_VAR(g_debugXyz),
+           VN_VAR(g_spinAngle), VN_VAR(g_helpButtonSprite), VN_VAR(g_prizeByTeam), VN_VAR(g_framesRun));
 
 namespace {
 

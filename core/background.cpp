@@ -9,8 +9,7 @@
 float g_scrollX = 0.0f, g_scrollY = 0.0f;
 Sprite* g_storyBackground = nullptr;
 
-VN_GLOBALS(Var("g_scrollX", g_scrollX), Var("g_scrollY", g_scrollY),
-           Var("g_storyBackground", g_storyBackground));
+VN_GLOBALS(VN_VAR(g_scrollX), VN_VAR(g_scrollY), VN_VAR(g_storyBackground));
 
 namespace {
 

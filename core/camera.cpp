@@ -8,14 +8,13 @@
 
 Light g_defaultLight = {};
 
-VN_GLOBALS(RecordVar("g_defaultLight", &g_defaultLight, 1,
-                     {Field("type", &Light::type),
-                      {"diffuse", VarType::F32, offsetof(Light, diffuse), 4, 4},
-                      {"specular", VarType::F32, offsetof(Light, specular), 4, 4},
-                      {"ambient", VarType::F32, offsetof(Light, ambient), 4, 4},
-                      {"position", VarType::F32, offsetof(Light, position), 3, 4},
-                      {"direction", VarType::F32, offsetof(Light, direction), 3, 4},
-                      Field("range", &Light::range), Field("attenuation0", &Light::attenuation0)}));
+VN_GLOBALS(VN_RECORD(g_defaultLight, VN_FIELD(Light, type),
+                     {"diffuse", VarType::F32, offsetof(Light, diffuse), 4, 4},
+                     {"specular", VarType::F32, offsetof(Light, specular), 4, 4},
+                     {"ambient", VarType::F32, offsetof(Light, ambient), 4, 4},
+                     {"position", VarType::F32, offsetof(Light, position), 3, 4},
+                     {"direction", VarType::F32, offsetof(Light, direction), 3, 4}, VN_FIELD(Light, range),
+                     VN_FIELD(Light, attenuation0)));
 
 namespace {
 

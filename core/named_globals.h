@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/math3d.h"
@@ -31,6 +32,9 @@ struct VarInfo {
     int width;   // bytes per element for Text and Record
     std::vector<FieldInfo> fields;  // Record only
     bool indirect = false;  // Record only: address holds count pointers to the records
+    // The C++ type of the whole global (an array's with its length), so a test that reaches
+    // it by name (tests/test_globals.h) gets it only as what it is.
+    const std::type_info* cppType = nullptr;
 };
 
 void RegisterVars(std::initializer_list<VarInfo> vars);
@@ -66,15 +70,16 @@ template <class T>
 VarInfo Var(const char* name, T& v) {
     if constexpr (std::is_array_v<T>) {
         using E = std::remove_extent_t<T>;
-        return {name, VarTypeOf<E>(), (void*)&v, (int)std::extent_v<T>, (int)sizeof(E), {}};
+        return {name, VarTypeOf<E>(), (void*)&v, (int)std::extent_v<T>, (int)sizeof(E), {}, false, &typeid(T)};
     } else {
-        return {name, VarTypeOf<T>(), (void*)&v, 1, (int)sizeof(T), {}};
+        return {name, VarTypeOf<T>(), (void*)&v, 1, (int)sizeof(T), {}, false, &typeid(T)};
     }
 }
 
-// Rows of zero-terminated text: TextVar("g_pageWords", g_pageWords, 70, 50).
-inline VarInfo TextVar(const char* name, void* rows, int rowCount, int width) {
-    return {name, VarType::Text, rows, rowCount, width, {}};
+// Rows of zero-terminated text: TextVar("g_pageWords", g_pageWords) for char[70][50].
+template <size_t Rows, size_t Width>
+VarInfo TextVar(const char* name, char (&rows)[Rows][Width]) {
+    return {name, VarType::Text, (void*)rows, (int)Rows, (int)Width, {}, false, &typeid(rows)};
 }
 
 // The type and length of a field of type F at an offset.
@@ -117,23 +122,42 @@ FieldInfo FieldVia(const char* name, P* R::*pointer, F T::*member) {
     return f;
 }
 
-// A record or an array of records with their fields.
+// A record or an array of records with their fields. Plain bytes: the test program copies
+// a record's values out and back in between tests.
 template <class R>
-VarInfo RecordVar(const char* name, R* records, int count, std::vector<FieldInfo> fields) {
-    // Plain bytes: the test program copies a record's values out and back in between tests.
+VarInfo RecordVar(const char* name, R& record, std::vector<FieldInfo> fields) {
     static_assert(std::is_trivially_copyable_v<R>, "a record of plain values");
-    return {name, VarType::Record, (void*)records, count, (int)sizeof(R), std::move(fields)};
+    return {name, VarType::Record, (void*)&record, 1, (int)sizeof(R), std::move(fields), false, &typeid(R)};
+}
+template <class R, size_t N>
+VarInfo RecordVar(const char* name, R (&records)[N], std::vector<FieldInfo> fields) {
+    static_assert(std::is_trivially_copyable_v<R>, "a record of plain values");
+    return {name, VarType::Record, (void*)records, (int)N, (int)sizeof(R), std::move(fields), false, &typeid(records)};
 }
 
-// Records reached through an array of pointers, for objects that are made and freed while
-// the game runs: PointedRecordVar("g_footballers", g_footballers, 12, {...}). An empty
-// pointer prints "none".
+// Records reached through a pointer or an array of pointers, for objects that are made and
+// freed while the game runs: PointedRecordVar("g_footballers", g_footballers, {...}). An
+// empty pointer prints "none".
 template <class R>
-VarInfo PointedRecordVar(const char* name, R** pointers, int count, std::vector<FieldInfo> fields) {
-    VarInfo v{name, VarType::Record, (void*)pointers, count, (int)sizeof(R*), std::move(fields)};
-    v.indirect = true;
-    return v;
+VarInfo PointedRecordVar(const char* name, R*& pointer, std::vector<FieldInfo> fields) {
+    return {name, VarType::Record, (void*)&pointer, 1, (int)sizeof(R*), std::move(fields), true, &typeid(pointer)};
 }
+template <class R, size_t N>
+VarInfo PointedRecordVar(const char* name, R* (&pointers)[N], std::vector<FieldInfo> fields) {
+    return {name, VarType::Record, (void*)pointers, (int)N, (int)sizeof(R*), std::move(fields), true,
+            &typeid(pointers)};
+}
+
+// The lists name each global and field once; the registry's name is the code's:
+//   VN_GLOBALS(VN_VAR(g_token), VN_TEXT(g_pageWords),
+//              VN_RECORD(g_goals, VN_FIELD(MatchGoals, teamA), VN_FIELD(MatchGoals, teamB)),
+//              VN_POINTED_RECORD(g_ball, VN_FIELD_VIA(Ball, sprite, MeshPart, position)))
+#define VN_VAR(v) Var(#v, v)
+#define VN_TEXT(v) TextVar(#v, v)
+#define VN_RECORD(v, ...) RecordVar(#v, v, {__VA_ARGS__})
+#define VN_POINTED_RECORD(v, ...) PointedRecordVar(#v, v, {__VA_ARGS__})
+#define VN_FIELD(R, member) Field(#member, &R::member)
+#define VN_FIELD_VIA(R, pointer, T, member) FieldVia(#member, &R::pointer, &T::member)
 
 // Formats "NAME=VALUE" for a print request ("g_token", "g_keyDown[3]",
 // "g_characters[61].teamAHp"); false with an error text when the name is unknown.

@@ -23,14 +23,9 @@ char g_specialShotNames[11][20] = {};
 char g_normalSkillNames[11][20] = {};
 char g_keeperSkillNames[11][20] = {};
 
-VN_GLOBALS(TextVar("g_pageWords", g_pageWords, 70, 50), TextVar("g_pageLines", g_pageLines, 30, 50),
-           TextVar("g_topicRows", g_topicRows, 50, 100), Var("g_topicRowCount", g_topicRowCount),
-           TextVar("g_setPieceLabels", g_setPieceLabels, 3, 20),
-           TextVar("g_storyCaptions", g_storyCaptions, 4, 20),
-           TextVar("g_helpButtonTexts", g_helpButtonTexts, 2, 20),
-           TextVar("g_specialShotNames", g_specialShotNames, 11, 20),
-           TextVar("g_normalSkillNames", g_normalSkillNames, 11, 20),
-           TextVar("g_keeperSkillNames", g_keeperSkillNames, 11, 20));
+VN_GLOBALS(VN_TEXT(g_pageWords), VN_TEXT(g_pageLines), VN_TEXT(g_topicRows), VN_VAR(g_topicRowCount),
+           VN_TEXT(g_setPieceLabels), VN_TEXT(g_storyCaptions), VN_TEXT(g_helpButtonTexts),
+           VN_TEXT(g_specialShotNames), VN_TEXT(g_normalSkillNames), VN_TEXT(g_keeperSkillNames));
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 uint32_t g_typewriterCount = 0;
 
-VN_GLOBALS(Var("g_typewriterCount", g_typewriterCount));
+VN_GLOBALS(VN_VAR(g_typewriterCount));
 
 namespace {
 

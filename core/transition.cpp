@@ -11,8 +11,7 @@ int32_t g_transitionState = 1;
 float g_fadeAlpha = 0.0f;
 Sprite* g_fadeMask = nullptr;
 
-VN_GLOBALS(Var("g_transitionState", g_transitionState), Var("g_fadeAlpha", g_fadeAlpha),
-           Var("g_fadeMask", g_fadeMask));
+VN_GLOBALS(VN_VAR(g_transitionState), VN_VAR(g_fadeAlpha), VN_VAR(g_fadeMask));
 
 void RequestToken(int32_t token) {
     g_nextToken = token;

@@ -14,21 +14,13 @@ const FixedCharacter g_fixedCharacters[kFixedCharacterCount] = {
 #include "data/character_table.inc"
 };
 
-VN_GLOBALS(RecordVar("g_characters", g_characters, kCharacterCount,
-                     {Field("nameIndex", &CharacterRecord::nameIndex),
-                      Field("stats", &CharacterRecord::stats),
-                      Field("modelPath", &CharacterRecord::modelPath),
-                      Field("facePath", &CharacterRecord::facePath),
-                      Field("smallFacePath", &CharacterRecord::smallFacePath),
-                      Field("position", &CharacterRecord::position),
-                      Field("specialShot", &CharacterRecord::specialShot),
-                      Field("normalSkill", &CharacterRecord::normalSkill),
-                      Field("keeperSkill", &CharacterRecord::keeperSkill),
-                      Field("teamAHp", &CharacterRecord::teamAHp),
-                      Field("teamAMp", &CharacterRecord::teamAMp),
-                      Field("teamBHp", &CharacterRecord::teamBHp),
-                      Field("teamBMp", &CharacterRecord::teamBMp),
-                      Field("cutInPicture", &CharacterRecord::cutInPicture)}));
+VN_GLOBALS(VN_RECORD(g_characters, VN_FIELD(CharacterRecord, nameIndex), VN_FIELD(CharacterRecord, stats),
+                     VN_FIELD(CharacterRecord, modelPath), VN_FIELD(CharacterRecord, facePath),
+                     VN_FIELD(CharacterRecord, smallFacePath), VN_FIELD(CharacterRecord, position),
+                     VN_FIELD(CharacterRecord, specialShot), VN_FIELD(CharacterRecord, normalSkill),
+                     VN_FIELD(CharacterRecord, keeperSkill), VN_FIELD(CharacterRecord, teamAHp),
+                     VN_FIELD(CharacterRecord, teamAMp), VN_FIELD(CharacterRecord, teamBHp),
+                     VN_FIELD(CharacterRecord, teamBMp), VN_FIELD(CharacterRecord, cutInPicture)));
 
 namespace {
 

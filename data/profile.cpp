@@ -38,22 +38,16 @@ SaveTime g_slotSavedAt[kSlotCount];
 
 uint8_t g_profileSaveFailed = 0;
 
-VN_GLOBALS(Var("g_profileSaveFailed", g_profileSaveFailed), Var("g_heroName", g_heroName), Var("g_heroBaseStats", g_heroBaseStats),
-           Var("g_heroSpecialShot", g_heroSpecialShot), Var("g_heroNormalSkill", g_heroNormalSkill),
-           Var("g_heroKeeperSkill", g_heroKeeperSkill), Var("g_heroPosition", g_heroPosition),
-           Var("g_storyScore", g_storyScore), Var("g_equippedItemRow", g_equippedItemRow),
-           Var("g_equippedItemColumn", g_equippedItemColumn), Var("g_chapterId", g_chapterId),
-           Var("g_optionDifficulty", g_optionDifficulty), Var("g_storyDifficulty", g_storyDifficulty),
-           Var("g_lanOwnLineup", g_lanOwnLineup), Var("g_slotUsed", g_slotUsed),
-           Var("g_slotDamaged", g_slotDamaged), TextVar("g_slotNames", g_slotNames, kSlotCount, 10),
-           Var("g_slotScore", g_slotScore), Var("g_slotChapter", g_slotChapter),
-           Var("g_slotDifficulty", g_slotDifficulty),
-           RecordVar("g_slotSavedAt", g_slotSavedAt, kSlotCount,
-                     {Field("year", &SaveTime::year), Field("month", &SaveTime::month),
-                      Field("dayOfWeek", &SaveTime::dayOfWeek), Field("day", &SaveTime::day),
-                      Field("hour", &SaveTime::hour), Field("minute", &SaveTime::minute),
-                      Field("second", &SaveTime::second),
-                      Field("milliseconds", &SaveTime::milliseconds)}));
+VN_GLOBALS(VN_VAR(g_profileSaveFailed), VN_VAR(g_heroName), VN_VAR(g_heroBaseStats),
+           VN_VAR(g_heroSpecialShot), VN_VAR(g_heroNormalSkill), VN_VAR(g_heroKeeperSkill),
+           VN_VAR(g_heroPosition), VN_VAR(g_storyScore), VN_VAR(g_equippedItemRow),
+           VN_VAR(g_equippedItemColumn), VN_VAR(g_chapterId), VN_VAR(g_optionDifficulty),
+           VN_VAR(g_storyDifficulty), VN_VAR(g_lanOwnLineup), VN_VAR(g_slotUsed), VN_VAR(g_slotDamaged),
+           VN_TEXT(g_slotNames), VN_VAR(g_slotScore), VN_VAR(g_slotChapter), VN_VAR(g_slotDifficulty),
+           VN_RECORD(g_slotSavedAt, VN_FIELD(SaveTime, year), VN_FIELD(SaveTime, month),
+                     VN_FIELD(SaveTime, dayOfWeek), VN_FIELD(SaveTime, day), VN_FIELD(SaveTime, hour),
+                     VN_FIELD(SaveTime, minute), VN_FIELD(SaveTime, second),
+                     VN_FIELD(SaveTime, milliseconds)));
 
 namespace {
 

@@ -27,16 +27,17 @@ int32_t g_formationA = 1, g_formationB = 1;
 uint8_t g_exhibitionMatch = 0, g_friendlyMatch = 0, g_chapterMatch = 0;
 uint8_t g_nameTableLoaded = 0;
 
-VN_GLOBALS(TextVar("g_names", g_names, kNameCount, kNameBytes),
-           Var("g_rosterSlotLabels", g_rosterSlotLabels),
+VN_GLOBALS(VN_TEXT(g_names), VN_VAR(g_rosterSlotLabels),
            // Flat: roster t entry e is element t * 10 + e.
-           VarInfo{"g_teamRosters", VarType::I32, (void*)g_teamRosters, kTeamCount * kRosterSize,
-                   (int)sizeof(int32_t), {}},
-           Var("g_lineupA", g_lineupA), Var("g_lineupB", g_lineupB),
-           Var("g_teamAId", g_teamAId), Var("g_teamBId", g_teamBId),
-           Var("g_formationA", g_formationA), Var("g_formationB", g_formationB),
-           Var("g_exhibitionMatch", g_exhibitionMatch), Var("g_friendlyMatch", g_friendlyMatch),
-           Var("g_chapterMatch", g_chapterMatch), Var("g_nameTableLoaded", g_nameTableLoaded));
+           VarInfo{"g_teamRosters",
+                   VarType::I32,
+                   (void*)g_teamRosters,
+                   kTeamCount* kRosterSize,
+                   (int)sizeof(int32_t),
+                   {}},
+           VN_VAR(g_lineupA), VN_VAR(g_lineupB), VN_VAR(g_teamAId), VN_VAR(g_teamBId), VN_VAR(g_formationA),
+           VN_VAR(g_formationB), VN_VAR(g_exhibitionMatch), VN_VAR(g_friendlyMatch), VN_VAR(g_chapterMatch),
+           VN_VAR(g_nameTableLoaded));
 
 namespace {
 

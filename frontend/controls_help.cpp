@@ -33,10 +33,9 @@ float g_demoRingScale = 1.0f;
 Sprite* g_controlsHelpSprites[kControlsHelpSheetCount] = {};
 Model* g_demoFigure = nullptr;
 
-VN_GLOBALS(Var("g_helpReturnToken", g_helpReturnToken), Var("g_controlsHelpTopic", g_controlsHelpTopic),
-           Var("g_demoFrame", g_demoFrame), Var("g_demoTriggers", g_demoTriggers),
-           Var("g_demoSmokeGrowing", g_demoSmokeGrowing), Var("g_demoRingScale", g_demoRingScale),
-           Var("g_controlsHelpSprites", g_controlsHelpSprites));
+VN_GLOBALS(VN_VAR(g_helpReturnToken), VN_VAR(g_controlsHelpTopic), VN_VAR(g_demoFrame),
+           VN_VAR(g_demoTriggers), VN_VAR(g_demoSmokeGrowing), VN_VAR(g_demoRingScale),
+           VN_VAR(g_controlsHelpSprites));
 
 namespace {
 

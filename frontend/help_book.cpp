@@ -23,9 +23,8 @@ float g_bookFade[2] = {};
 int32_t g_parameterHelpItem = 0, g_specialSkillHelpItem = 0, g_normalSkillHelpItem = 0, g_keeperSkillHelpItem = 0;
 Sprite* g_helpBookSprites[kHelpBookSheetCount] = {};
 
-VN_GLOBALS(Var("g_bookFade", g_bookFade), Var("g_parameterHelpItem", g_parameterHelpItem),
-           Var("g_specialSkillHelpItem", g_specialSkillHelpItem), Var("g_normalSkillHelpItem", g_normalSkillHelpItem),
-           Var("g_keeperSkillHelpItem", g_keeperSkillHelpItem), Var("g_helpBookSprites", g_helpBookSprites));
+VN_GLOBALS(VN_VAR(g_bookFade), VN_VAR(g_parameterHelpItem), VN_VAR(g_specialSkillHelpItem),
+           VN_VAR(g_normalSkillHelpItem), VN_VAR(g_keeperSkillHelpItem), VN_VAR(g_helpBookSprites));
 
 namespace {
 

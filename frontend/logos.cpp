@@ -20,8 +20,7 @@ int32_t g_introCounter = 0;
 Sprite* g_ujSprite = nullptr;
 Sprite* g_skylineSprite = nullptr;
 
-VN_GLOBALS(Var("g_introState", g_introState), Var("g_introCounter", g_introCounter),
-           Var("g_ujSprite", g_ujSprite), Var("g_skylineSprite", g_skylineSprite));
+VN_GLOBALS(VN_VAR(g_introState), VN_VAR(g_introCounter), VN_VAR(g_ujSprite), VN_VAR(g_skylineSprite));
 
 namespace {
 

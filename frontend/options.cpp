@@ -27,8 +27,7 @@ int16_t g_optionChoice = 0;
 Sprite* g_optionSprites[kOptSheetCount] = {};
 Sprite*& g_difficultyBadge = g_optionSprites[kOptBadge];
 
-VN_GLOBALS(Var("g_optionRow", g_optionRow), Var("g_optionChoice", g_optionChoice),
-           Var("g_optionSprites", g_optionSprites));
+VN_GLOBALS(VN_VAR(g_optionRow), VN_VAR(g_optionChoice), VN_VAR(g_optionSprites));
 
 namespace {
 

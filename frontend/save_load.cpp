@@ -248,10 +248,9 @@ void Frame(bool save) {
 
 }  // namespace
 
-VN_GLOBALS(Var("g_selectedSlot", g_selectedSlot), Var("g_slotIntroRunning", g_slotIntroRunning),
-           Var("g_slotIntroScale", g_slotIntroScale), Var("g_overwriteConfirmOpen", g_overwriteConfirmOpen),
-           Var("g_clearPulse", g_clearPulse), Var("g_clearPulseRising", g_clearPulseRising),
-           Var("g_saveFailedUntil", g_saveFailedUntil));
+VN_GLOBALS(VN_VAR(g_selectedSlot), VN_VAR(g_slotIntroRunning), VN_VAR(g_slotIntroScale),
+           VN_VAR(g_overwriteConfirmOpen), VN_VAR(g_clearPulse), VN_VAR(g_clearPulseRising),
+           VN_VAR(g_saveFailedUntil));
 
 bool SlotShown(int slot) {
     if (slot < 0 || slot >= kSlotCount || !g_slotUsed[slot]) return false;

@@ -47,15 +47,11 @@ const char g_teamGrades[3][kSelectableTeams] = {
 #include "frontend/team_grades.inc"
 };
 
-VN_GLOBALS(Var("g_teamAvailable", g_teamAvailable), Var("g_pickingFirstTeam", g_pickingFirstTeam),
-           Var("g_teamCursor", g_teamCursor), Var("g_teamCursorBRow", g_teamCursorBRow),
-           Var("g_teamCursorBColumn", g_teamCursorBColumn),
-           Var("g_teamCursorFrame", g_teamCursorFrame), Var("g_boxPulse", g_boxPulse),
-           Var("g_boxPulseRising", g_boxPulseRising), Var("g_teamSelectBg", g_teamSelectBg),
-           Var("g_teamBoxSprite", g_teamBoxSprite), Var("g_teamTileSprite", g_teamTileSprite),
-           Var("g_teamMarkSprites", g_teamMarkSprites), Var("g_captainSprites", g_captainSprites),
-           Var("g_firstCursorSprite", g_firstCursorSprite),
-           Var("g_secondCursorSprite", g_secondCursorSprite));
+VN_GLOBALS(VN_VAR(g_teamAvailable), VN_VAR(g_pickingFirstTeam), VN_VAR(g_teamCursor),
+           VN_VAR(g_teamCursorBRow), VN_VAR(g_teamCursorBColumn), VN_VAR(g_teamCursorFrame),
+           VN_VAR(g_boxPulse), VN_VAR(g_boxPulseRising), VN_VAR(g_teamSelectBg), VN_VAR(g_teamBoxSprite),
+           VN_VAR(g_teamTileSprite), VN_VAR(g_teamMarkSprites), VN_VAR(g_captainSprites),
+           VN_VAR(g_firstCursorSprite), VN_VAR(g_secondCursorSprite));
 
 namespace {
 

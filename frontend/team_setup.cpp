@@ -63,27 +63,16 @@ const LabelTarget g_formationLabelTargets[6][6] = {
 #include "frontend/formation_labels.inc"
 };
 
-VN_GLOBALS(Var("g_rosterCursor", g_rosterCursor), Var("g_swapPending", g_swapPending),
-           Var("g_swapRow", g_swapRow), Var("g_swapCharacter", g_swapCharacter),
-           Var("g_formationLabelX", g_formationLabelX), Var("g_formationLabelY", g_formationLabelY),
-           Var("g_labelBlink", g_labelBlink), Var("g_swapMarkerFrame", g_swapMarkerFrame),
-           Var("g_setupHelpShown", g_setupHelpShown), Var("g_setupHelpX", g_setupHelpX),
-           Var("g_setupHelpY", g_setupHelpY), Var("g_setupHelpAlpha", g_setupHelpAlpha),
-           Var("g_setupHelpRow", g_setupHelpRow), Var("g_setupButtonHover", g_setupButtonHover),
-           Var("g_teamAMarkTexture", g_teamAMarkTexture),
-           RecordVar("g_teamAPortraits", g_teamAPortraits, 10,
-                     {Field("texture", &TeamPortrait::texture),
-                      Field("facePath", &TeamPortrait::facePath)}),
-           Var("g_statPanelSprites", g_statPanelSprites), Var("g_rosterBarSprite", g_rosterBarSprite),
-           Var("g_slotPlateSprite", g_slotPlateSprite),
-           Var("g_portraitFrameSprite", g_portraitFrameSprite),
-           Var("g_setupStateSprite", g_setupStateSprite), Var("g_formationSprite", g_formationSprite),
-           Var("g_swapMarkerSprite", g_swapMarkerSprite),
-           Var("g_setupBackdropSprite", g_setupBackdropSprite),
-           Var("g_setupButtonsSprite", g_setupButtonsSprite),
-           Var("g_teamMarkQuadSprite", g_teamMarkQuadSprite),
-           Var("g_setupHelpPanelSprite", g_setupHelpPanelSprite),
-           Var("g_cancelButtonSprite", g_cancelButtonSprite));
+VN_GLOBALS(VN_VAR(g_rosterCursor), VN_VAR(g_swapPending), VN_VAR(g_swapRow), VN_VAR(g_swapCharacter),
+           VN_VAR(g_formationLabelX), VN_VAR(g_formationLabelY), VN_VAR(g_labelBlink),
+           VN_VAR(g_swapMarkerFrame), VN_VAR(g_setupHelpShown), VN_VAR(g_setupHelpX), VN_VAR(g_setupHelpY),
+           VN_VAR(g_setupHelpAlpha), VN_VAR(g_setupHelpRow), VN_VAR(g_setupButtonHover),
+           VN_VAR(g_teamAMarkTexture),
+           VN_RECORD(g_teamAPortraits, VN_FIELD(TeamPortrait, texture), VN_FIELD(TeamPortrait, facePath)),
+           VN_VAR(g_statPanelSprites), VN_VAR(g_rosterBarSprite), VN_VAR(g_slotPlateSprite),
+           VN_VAR(g_portraitFrameSprite), VN_VAR(g_setupStateSprite), VN_VAR(g_formationSprite),
+           VN_VAR(g_swapMarkerSprite), VN_VAR(g_setupBackdropSprite), VN_VAR(g_setupButtonsSprite),
+           VN_VAR(g_teamMarkQuadSprite), VN_VAR(g_setupHelpPanelSprite), VN_VAR(g_cancelButtonSprite));
 
 namespace {
 

@@ -35,8 +35,7 @@ uint8_t g_titleIntro = 0;
 Sprite* g_menuSprites[kMenuSheetCount] = {};
 float g_stripOffset = 0.0f;
 
-VN_GLOBALS(Var("g_titleMenuItem", g_titleMenuItem), Var("g_titleIntro", g_titleIntro),
-           Var("g_menuSprites", g_menuSprites), Var("g_stripOffset", g_stripOffset));
+VN_GLOBALS(VN_VAR(g_titleMenuItem), VN_VAR(g_titleIntro), VN_VAR(g_menuSprites), VN_VAR(g_stripOffset));
 
 namespace {
 

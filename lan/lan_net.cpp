@@ -47,11 +47,9 @@ void LeaveForLanMenu(int32_t reason, uint8_t leaveReason) {
 
 }  // namespace
 
-VN_GLOBALS(Var("g_lanConnected", g_lanConnected), Var("g_lanPlayerCount", g_lanPlayerCount),
-           Var("g_hostInstances", g_hostInstances), Var("g_hostPlayers", g_hostPlayers),
-           Var("g_joinRequests", g_joinRequests), Var("g_hostCount", g_hostCount),
-           Var("g_lanPeerLost", g_lanPeerLost), Var("g_lanEndReason", g_lanEndReason),
-           Var("g_lanLeavePending", g_lanLeavePending));
+VN_GLOBALS(VN_VAR(g_lanConnected), VN_VAR(g_lanPlayerCount), VN_VAR(g_hostInstances), VN_VAR(g_hostPlayers),
+           VN_VAR(g_joinRequests), VN_VAR(g_hostCount), VN_VAR(g_lanPeerLost), VN_VAR(g_lanEndReason),
+           VN_VAR(g_lanLeavePending));
 
 void LanInit() {
     // A session still open from before goes first, as a second peer object would.

@@ -8,7 +8,5 @@ bool g_lanClient = false;
 bool g_hostLineupReady = false, g_hostLoadReady = false;
 bool g_clientLineupReady = false, g_clientLoadReady = false;
 
-VN_GLOBALS(Var("g_lanHost", g_lanHost), Var("g_lanClient", g_lanClient),
-           Var("g_hostLineupReady", g_hostLineupReady), Var("g_hostLoadReady", g_hostLoadReady),
-           Var("g_clientLineupReady", g_clientLineupReady),
-           Var("g_clientLoadReady", g_clientLoadReady));
+VN_GLOBALS(VN_VAR(g_lanHost), VN_VAR(g_lanClient), VN_VAR(g_hostLineupReady), VN_VAR(g_hostLoadReady),
+           VN_VAR(g_clientLineupReady), VN_VAR(g_clientLoadReady));

@@ -42,12 +42,9 @@ Sprite* g_hostRowPlate = nullptr;
 Sprite* g_joinButton = nullptr;
 Sprite* g_refreshButton = nullptr;
 
-VN_GLOBALS(Var("g_lanPeerLineup", g_lanPeerLineup), Var("g_lobbyHover", g_lobbyHover),
-           Var("g_ownPanelOpen", g_ownPanelOpen), Var("g_panelAlpha", g_panelAlpha),
-           Var("g_lobbyBlinkAlpha", g_lobbyBlinkAlpha), Var("g_lobbyTeamMarks", g_lobbyTeamMarks),
-           Var("g_lobbyButtons", g_lobbyButtons), Var("g_panelButton", g_panelButton),
-           Var("g_panelBackground", g_panelBackground), Var("g_hostRowPlate", g_hostRowPlate),
-           Var("g_joinButton", g_joinButton), Var("g_refreshButton", g_refreshButton));
+VN_GLOBALS(VN_VAR(g_lanPeerLineup), VN_VAR(g_lobbyHover), VN_VAR(g_ownPanelOpen), VN_VAR(g_panelAlpha),
+           VN_VAR(g_lobbyBlinkAlpha), VN_VAR(g_lobbyTeamMarks), VN_VAR(g_lobbyButtons), VN_VAR(g_panelButton),
+           VN_VAR(g_panelBackground), VN_VAR(g_hostRowPlate), VN_VAR(g_joinButton), VN_VAR(g_refreshButton));
 
 namespace {
 

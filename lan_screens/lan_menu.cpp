@@ -27,7 +27,7 @@
 
 int32_t g_lanMenuHover = kLanMenuHost;
 
-VN_GLOBALS(Var("g_lanMenuHover", g_lanMenuHover));
+VN_GLOBALS(VN_VAR(g_lanMenuHover));
 
 namespace {
 

@@ -9,16 +9,12 @@
 
 Ball* g_ball = nullptr;
 
-VN_GLOBALS(PointedRecordVar(
-    "g_ball", &g_ball, 1,
-    {FieldVia("position", &Ball::sprite, &MeshPart::position),
-     FieldVia("rotation", &Ball::sprite, &MeshPart::rotation), Field("free", &Ball::free),
-     Field("airborne", &Ball::airborne), Field("owner", &Ball::owner),
-     Field("rollFrame", &Ball::rollFrame), Field("speed", &Ball::speed),
-     Field("verticalSpeed", &Ball::verticalSpeed), Field("direction", &Ball::direction),
-     Field("pickupLock", &Ball::pickupLock), Field("postLatch", &Ball::postLatch),
-     Field("targetX", &Ball::targetX), Field("targetZ", &Ball::targetZ),
-     Field("impact", &Ball::impact), Field("lastKicker", &Ball::lastKicker)}));
+VN_GLOBALS(VN_POINTED_RECORD(g_ball, VN_FIELD_VIA(Ball, sprite, MeshPart, position),
+                             VN_FIELD_VIA(Ball, sprite, MeshPart, rotation), VN_FIELD(Ball, free),
+                             VN_FIELD(Ball, airborne), VN_FIELD(Ball, owner), VN_FIELD(Ball, rollFrame),
+                             VN_FIELD(Ball, speed), VN_FIELD(Ball, verticalSpeed), VN_FIELD(Ball, direction),
+                             VN_FIELD(Ball, pickupLock), VN_FIELD(Ball, postLatch), VN_FIELD(Ball, targetX),
+                             VN_FIELD(Ball, targetZ), VN_FIELD(Ball, impact), VN_FIELD(Ball, lastKicker)));
 
 namespace {
 

@@ -25,11 +25,9 @@ bool g_passInCone[5] = {};
 float g_keeperTargetX[12] = {};
 float g_keeperTargetZ[12] = {};
 
-VN_GLOBALS(Var("g_dribbleTimer", g_dribbleTimer), Var("g_dribbleCarrier", g_dribbleCarrier),
-           Var("g_dribbleTargetX", g_dribbleTargetX), Var("g_dribbleTargetZ", g_dribbleTargetZ),
-           Var("g_dribbleArrived", g_dribbleArrived), Var("g_passDistance", g_passDistance),
-           Var("g_passInCone", g_passInCone), Var("g_keeperTargetX", g_keeperTargetX),
-           Var("g_keeperTargetZ", g_keeperTargetZ));
+VN_GLOBALS(VN_VAR(g_dribbleTimer), VN_VAR(g_dribbleCarrier), VN_VAR(g_dribbleTargetX),
+           VN_VAR(g_dribbleTargetZ), VN_VAR(g_dribbleArrived), VN_VAR(g_passDistance), VN_VAR(g_passInCone),
+           VN_VAR(g_keeperTargetX), VN_VAR(g_keeperTargetZ));
 
 namespace {
 

@@ -12,26 +12,20 @@
 
 Footballer* g_footballers[kFootballerCount] = {};
 
-VN_GLOBALS(PointedRecordVar(
-    "g_footballers", g_footballers, kFootballerCount,
-    {FieldVia("position", &Footballer::model, &Model::position),
-     FieldVia("rotation", &Footballer::model, &Model::rotation), Field("slot", &Footballer::slot),
-     Field("frame", &Footballer::frame), Field("moving", &Footballer::moving),
-     Field("speed", &Footballer::speed), Field("dribble", &Footballer::dribble),
-     Field("strength", &Footballer::strength), Field("impact", &Footballer::impact),
-     Field("shooting", &Footballer::shooting), Field("catching", &Footballer::catching),
-     Field("stamina", &Footballer::stamina), Field("agility", &Footballer::agility),
-     Field("pass", &Footballer::pass), Field("runSpeed", &Footballer::runSpeed),
-     Field("dribbleSpeed", &Footballer::dribbleSpeed), Field("kickRange", &Footballer::kickRange),
-     Field("kickSpeed", &Footballer::kickSpeed), Field("id", &Footballer::id),
-     Field("nameIndex", &Footballer::nameIndex), Field("kicking", &Footballer::kicking),
-     Field("sliding", &Footballer::sliding), Field("dodging", &Footballer::dodging),
-     Field("down", &Footballer::down), Field("downTimer", &Footballer::downTimer),
-     Field("slideSpeed", &Footballer::slideSpeed), Field("slideDirection", &Footballer::slideDirection),
-     Field("kickDirection", &Footballer::kickDirection), Field("kickPower", &Footballer::kickPower),
-     Field("hp", &Footballer::hp), Field("mp", &Footballer::mp),
-     Field("specialShotArmed", &Footballer::specialShotArmed),
-     Field("kickSpeedBonus", &Footballer::kickSpeedBonus), Field("impactBonus", &Footballer::impactBonus)}));
+VN_GLOBALS(VN_POINTED_RECORD(
+    g_footballers, VN_FIELD_VIA(Footballer, model, Model, position),
+    VN_FIELD_VIA(Footballer, model, Model, rotation), VN_FIELD(Footballer, slot), VN_FIELD(Footballer, frame),
+    VN_FIELD(Footballer, moving), VN_FIELD(Footballer, speed), VN_FIELD(Footballer, dribble),
+    VN_FIELD(Footballer, strength), VN_FIELD(Footballer, impact), VN_FIELD(Footballer, shooting),
+    VN_FIELD(Footballer, catching), VN_FIELD(Footballer, stamina), VN_FIELD(Footballer, agility),
+    VN_FIELD(Footballer, pass), VN_FIELD(Footballer, runSpeed), VN_FIELD(Footballer, dribbleSpeed),
+    VN_FIELD(Footballer, kickRange), VN_FIELD(Footballer, kickSpeed), VN_FIELD(Footballer, id),
+    VN_FIELD(Footballer, nameIndex), VN_FIELD(Footballer, kicking), VN_FIELD(Footballer, sliding),
+    VN_FIELD(Footballer, dodging), VN_FIELD(Footballer, down), VN_FIELD(Footballer, downTimer),
+    VN_FIELD(Footballer, slideSpeed), VN_FIELD(Footballer, slideDirection),
+    VN_FIELD(Footballer, kickDirection), VN_FIELD(Footballer, kickPower), VN_FIELD(Footballer, hp),
+    VN_FIELD(Footballer, mp), VN_FIELD(Footballer, specialShotArmed), VN_FIELD(Footballer, kickSpeedBonus),
+    VN_FIELD(Footballer, impactBonus)));
 
 namespace {
 constexpr float kHalfPi = 1.5707963705062866f;

@@ -10,8 +10,7 @@
 
 FormationSlot g_formationSlots[kFormationSlotCount] = {};
 
-VN_GLOBALS(RecordVar("g_formationSlots", g_formationSlots, kFormationSlotCount,
-                     {Field("x", &FormationSlot::x), Field("z", &FormationSlot::z)}));
+VN_GLOBALS(VN_RECORD(g_formationSlots, VN_FIELD(FormationSlot, x), VN_FIELD(FormationSlot, z)));
 
 void InitFormationSlots() {
     for (int i = 0; i < kFormationSlotCount; ++i) g_formationSlots[i] = kFormationSlotTable[i];

@@ -28,8 +28,7 @@ float g_orbitAngle = 0.0f;
 float g_orbitHeight = 5.0f;
 bool g_orbitRising = false;
 
-VN_GLOBALS(Var("g_orbitAngle", g_orbitAngle), Var("g_orbitHeight", g_orbitHeight),
-           Var("g_orbitRising", g_orbitRising));
+VN_GLOBALS(VN_VAR(g_orbitAngle), VN_VAR(g_orbitHeight), VN_VAR(g_orbitRising));
 
 namespace {
 

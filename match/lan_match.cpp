@@ -41,13 +41,11 @@ SnapshotView g_snapshotView = {};
 bool g_lanWaiting = false;
 uint32_t g_lanWaitMs = 0;
 
-VN_GLOBALS(RecordVar("g_snapshotView", &g_snapshotView, 1,
-                     {Field("camera", &SnapshotView::camera), Field("x", &SnapshotView::x),
-                      Field("z", &SnapshotView::z), Field("facing", &SnapshotView::facing),
-                      Field("frame", &SnapshotView::frame), Field("ballPosition", &SnapshotView::ballPosition),
-                      Field("ballFrame", &SnapshotView::ballFrame), Field("ballFree", &SnapshotView::ballFree),
-                      Field("ballOwner", &SnapshotView::ballOwner)}),
-           Var("g_lanWaiting", g_lanWaiting), Var("g_lanWaitMs", g_lanWaitMs));
+VN_GLOBALS(VN_RECORD(g_snapshotView, VN_FIELD(SnapshotView, camera), VN_FIELD(SnapshotView, x),
+                     VN_FIELD(SnapshotView, z), VN_FIELD(SnapshotView, facing), VN_FIELD(SnapshotView, frame),
+                     VN_FIELD(SnapshotView, ballPosition), VN_FIELD(SnapshotView, ballFrame),
+                     VN_FIELD(SnapshotView, ballFree), VN_FIELD(SnapshotView, ballOwner)),
+           VN_VAR(g_lanWaiting), VN_VAR(g_lanWaitMs));
 
 namespace {
 

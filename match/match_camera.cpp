@@ -17,15 +17,11 @@ float g_cameraEyeAt[6] = {};
 FrameSkipState g_frameSkip = {};
 float g_frameStartMs = 0.0f, g_frameEndMs = 0.0f;
 
-VN_GLOBALS(Var("g_cameraMode", g_cameraMode), Var("g_cameraOffset", g_cameraOffset),
-           Var("g_cameraTargetOffset", g_cameraTargetOffset), Var("g_cameraEyeAt", g_cameraEyeAt),
-           RecordVar("g_frameSkip", &g_frameSkip, 1,
-                     {Field("skipRender", &FrameSkipState::skipRender),
-                      Field("skipMode", &FrameSkipState::skipMode),
-                      Field("countdown", &FrameSkipState::countdown),
-                      Field("frameTime", &FrameSkipState::frameTime),
-                      Field("reload", &FrameSkipState::reload)}),
-           Var("g_frameStartMs", g_frameStartMs), Var("g_frameEndMs", g_frameEndMs));
+VN_GLOBALS(VN_VAR(g_cameraMode), VN_VAR(g_cameraOffset), VN_VAR(g_cameraTargetOffset), VN_VAR(g_cameraEyeAt),
+           VN_RECORD(g_frameSkip, VN_FIELD(FrameSkipState, skipRender), VN_FIELD(FrameSkipState, skipMode),
+                     VN_FIELD(FrameSkipState, countdown), VN_FIELD(FrameSkipState, frameTime),
+                     VN_FIELD(FrameSkipState, reload)),
+           VN_VAR(g_frameStartMs), VN_VAR(g_frameEndMs));
 
 namespace {
 

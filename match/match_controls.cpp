@@ -52,26 +52,17 @@ bool g_peerVPressed = false, g_peerXPressed = false, g_peerCPressed = false, g_p
 int32_t g_peerPassTarget = -1;
 uint8_t g_peerSaveKeyArmed = 1;
 
-VN_GLOBALS(Var("g_peerPlayer", g_peerPlayer),
-           Var("g_controlledAction", g_controlledAction), Var("g_inputMoving", g_inputMoving),
-           Var("g_inputAngle", g_inputAngle),
-           RecordVar("g_pickTarget", &g_pickTarget, 1,
-                     {Field("running", &PickTarget::running), Field("targetX", &PickTarget::targetX),
-                      Field("targetZ", &PickTarget::targetZ), Field("pointX", &PickTarget::pointX),
-                      Field("pointY", &PickTarget::pointY), Field("pointZ", &PickTarget::pointZ)}),
-           Var("g_kickAngle", g_kickAngle), Var("g_kickPower", g_kickPower),
-           Var("g_kickCharge", g_kickCharge), Var("g_charging", g_charging),
-           Var("g_chargeRelease", g_chargeRelease), Var("g_passRequest", g_passRequest),
-           Var("g_shotRequest", g_shotRequest), Var("g_passTarget", g_passTarget),
-           Var("g_actionRunning", g_actionRunning), Var("g_actionActor", g_actionActor),
-           Var("g_specialActive", g_specialActive), Var("g_playerX", g_playerX), Var("g_playerZ", g_playerZ),
-           Var("g_keeperTimer", g_keeperTimer), Var("g_emotion", g_emotion),
-           Var("g_emotionTimer", g_emotionTimer), Var("g_aiOff", g_aiOff),
-           Var("g_peerActionRequest", g_peerActionRequest), Var("g_peerInputAngle", g_peerInputAngle),
-           Var("g_peerInputMoving", g_peerInputMoving), Var("g_peerVPressed", g_peerVPressed),
-           Var("g_peerXPressed", g_peerXPressed), Var("g_peerCPressed", g_peerCPressed),
-           Var("g_peerEnterPressed", g_peerEnterPressed), Var("g_peerPassTarget", g_peerPassTarget),
-           Var("g_peerSaveKeyArmed", g_peerSaveKeyArmed));
+VN_GLOBALS(VN_VAR(g_peerPlayer), VN_VAR(g_controlledAction), VN_VAR(g_inputMoving), VN_VAR(g_inputAngle),
+           VN_RECORD(g_pickTarget, VN_FIELD(PickTarget, running), VN_FIELD(PickTarget, targetX),
+                     VN_FIELD(PickTarget, targetZ), VN_FIELD(PickTarget, pointX),
+                     VN_FIELD(PickTarget, pointY), VN_FIELD(PickTarget, pointZ)),
+           VN_VAR(g_kickAngle), VN_VAR(g_kickPower), VN_VAR(g_kickCharge), VN_VAR(g_charging),
+           VN_VAR(g_chargeRelease), VN_VAR(g_passRequest), VN_VAR(g_shotRequest), VN_VAR(g_passTarget),
+           VN_VAR(g_actionRunning), VN_VAR(g_actionActor), VN_VAR(g_specialActive), VN_VAR(g_playerX),
+           VN_VAR(g_playerZ), VN_VAR(g_keeperTimer), VN_VAR(g_emotion), VN_VAR(g_emotionTimer),
+           VN_VAR(g_aiOff), VN_VAR(g_peerActionRequest), VN_VAR(g_peerInputAngle), VN_VAR(g_peerInputMoving),
+           VN_VAR(g_peerVPressed), VN_VAR(g_peerXPressed), VN_VAR(g_peerCPressed), VN_VAR(g_peerEnterPressed),
+           VN_VAR(g_peerPassTarget), VN_VAR(g_peerSaveKeyArmed));
 
 namespace {
 

@@ -35,11 +35,9 @@ int16_t g_hudBlinkCounter = 0;
 float g_cutInSpeed[2] = {0.0f, 0.0f}, g_cutInAlpha[2] = {1.0f, 1.0f};
 uint8_t g_cutInNotify[2] = {0, 0};
 
-VN_GLOBALS(Var("g_passMarkerFrame", g_passMarkerFrame), Var("g_markerFrame", g_markerFrame),
-           Var("g_duelPromptFrame", g_duelPromptFrame), Var("g_skillEffectGrowing", g_skillEffectGrowing),
-           Var("g_hudBlink", g_hudBlink), Var("g_hudBlinkCounter", g_hudBlinkCounter),
-           Var("g_cutInSpeed", g_cutInSpeed), Var("g_cutInAlpha", g_cutInAlpha),
-           Var("g_cutInNotify", g_cutInNotify));
+VN_GLOBALS(VN_VAR(g_passMarkerFrame), VN_VAR(g_markerFrame), VN_VAR(g_duelPromptFrame),
+           VN_VAR(g_skillEffectGrowing), VN_VAR(g_hudBlink), VN_VAR(g_hudBlinkCounter), VN_VAR(g_cutInSpeed),
+           VN_VAR(g_cutInAlpha), VN_VAR(g_cutInNotify));
 
 namespace {
 

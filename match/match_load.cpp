@@ -34,14 +34,12 @@ Texture* g_cutInPictures[12] = {};
 Sprite* g_loadingBg = nullptr;
 void (*g_loadingFrameShown)(int percent) = nullptr;
 
-VN_GLOBALS(RecordVar("g_stadiumArt", &g_stadiumArt, 1,
-                     {Field("viewer", &StadiumArt::viewer), Field("outside2", &StadiumArt::outside2),
-                      Field("outside1", &StadiumArt::outside1), Field("pitch", &StadiumArt::pitch),
-                      Field("sdout", &StadiumArt::sdout), Field("logo", &StadiumArt::logo),
-                      Field("goalMarks", &StadiumArt::goalMarks), Field("topNet", &StadiumArt::topNet),
-                      Field("sideNet", &StadiumArt::sideNet)}),
-           Var("g_matchUiSprites", g_matchUiSprites), Var("g_matchEffectSprites", g_matchEffectSprites),
-           Var("g_cutInPictures", g_cutInPictures), Var("g_loadingBg", g_loadingBg));
+VN_GLOBALS(VN_RECORD(g_stadiumArt, VN_FIELD(StadiumArt, viewer), VN_FIELD(StadiumArt, outside2),
+                     VN_FIELD(StadiumArt, outside1), VN_FIELD(StadiumArt, pitch), VN_FIELD(StadiumArt, sdout),
+                     VN_FIELD(StadiumArt, logo), VN_FIELD(StadiumArt, goalMarks),
+                     VN_FIELD(StadiumArt, topNet), VN_FIELD(StadiumArt, sideNet)),
+           VN_VAR(g_matchUiSprites), VN_VAR(g_matchEffectSprites), VN_VAR(g_cutInPictures),
+           VN_VAR(g_loadingBg));
 
 namespace {
 

@@ -23,40 +23,27 @@ int32_t g_scorer = 0;
 int32_t g_duelShooter = 0;
 int32_t g_pendingToken = 0;
 
-VN_GLOBALS(RecordVar("g_goals", &g_goals, 1,
-                     {Field("teamA", &MatchGoals::teamA), Field("teamB", &MatchGoals::teamB)}),
-           Var("g_goalScored", g_goalScored),
-           RecordVar("g_restart", &g_restart, 1,
-                     {Field("pending", &RestartState::pending), Field("endLine", &RestartState::endLine),
-                      Field("lastToucher", &RestartState::lastToucher),
-                      Field("spotX", &RestartState::spotX), Field("spotZ", &RestartState::spotZ),
-                      Field("taker", &RestartState::taker)}),
-           Var("g_goalLine", g_goalLine), Var("g_goalSceneRolls", g_goalSceneRolls),
-           RecordVar("g_cutIn", &g_cutIn, 1,
-                     {Field("frameCounter", &CutInState::frameCounter),
-                      Field("trigger", &CutInState::trigger)}),
-           Var("g_lastPrize", g_lastPrize),
-           RecordVar("g_clock", &g_clock, 1,
-                     {Field("frame", &MatchClock::frame), Field("seconds", &MatchClock::seconds),
-                      Field("minutes", &MatchClock::minutes)}),
-           Var("g_firstHalf", g_firstHalf),
-           RecordVar("g_halfFlags", &g_halfFlags, 1,
-                     {Field("halfTime", &HalfFlags::halfTime), Field("fullTime", &HalfFlags::fullTime)}),
-           Var("g_controlled", g_controlled),
-           Var("g_dodgePending", g_dodgePending), Var("g_fallFlag", g_fallFlag),
-           RecordVar("g_duel", &g_duel, 1,
-                     {Field("active", &DuelState::active), Field("frozen", &DuelState::frozen),
-                      Field("keeper", &DuelState::keeper), Field("timer", &DuelState::timer),
-                      Field("bonus", &DuelState::bonus), Field("peerBonus", &DuelState::peerBonus)}));
+VN_GLOBALS(VN_RECORD(g_goals, VN_FIELD(MatchGoals, teamA), VN_FIELD(MatchGoals, teamB)), VN_VAR(g_goalScored),
+           VN_RECORD(g_restart, VN_FIELD(RestartState, pending), VN_FIELD(RestartState, endLine),
+                     VN_FIELD(RestartState, lastToucher), VN_FIELD(RestartState, spotX),
+                     VN_FIELD(RestartState, spotZ), VN_FIELD(RestartState, taker)),
+           VN_VAR(g_goalLine), VN_VAR(g_goalSceneRolls),
+           VN_RECORD(g_cutIn, VN_FIELD(CutInState, frameCounter), VN_FIELD(CutInState, trigger)),
+           VN_VAR(g_lastPrize),
+           VN_RECORD(g_clock, VN_FIELD(MatchClock, frame), VN_FIELD(MatchClock, seconds),
+                     VN_FIELD(MatchClock, minutes)),
+           VN_VAR(g_firstHalf),
+           VN_RECORD(g_halfFlags, VN_FIELD(HalfFlags, halfTime), VN_FIELD(HalfFlags, fullTime)),
+           VN_VAR(g_controlled), VN_VAR(g_dodgePending), VN_VAR(g_fallFlag),
+           VN_RECORD(g_duel, VN_FIELD(DuelState, active), VN_FIELD(DuelState, frozen),
+                     VN_FIELD(DuelState, keeper), VN_FIELD(DuelState, timer), VN_FIELD(DuelState, bonus),
+                     VN_FIELD(DuelState, peerBonus)));
 
-VN_GLOBALS(Var("g_keeperPause", g_keeperPause),
-           RecordVar("g_specialSave", &g_specialSave, 1,
-                     {Field("armed", &SpecialSaveState::armed), Field("reduction", &SpecialSaveState::reduction),
-                      Field("costPending", &SpecialSaveState::costPending),
-                      Field("mpCost", &SpecialSaveState::mpCost), Field("hpCost", &SpecialSaveState::hpCost),
-                      Field("skillId", &SpecialSaveState::skillId)}),
-           Var("g_scorer", g_scorer), Var("g_duelShooter", g_duelShooter),
-           Var("g_pendingToken", g_pendingToken));
+VN_GLOBALS(VN_VAR(g_keeperPause),
+           VN_RECORD(g_specialSave, VN_FIELD(SpecialSaveState, armed), VN_FIELD(SpecialSaveState, reduction),
+                     VN_FIELD(SpecialSaveState, costPending), VN_FIELD(SpecialSaveState, mpCost),
+                     VN_FIELD(SpecialSaveState, hpCost), VN_FIELD(SpecialSaveState, skillId)),
+           VN_VAR(g_scorer), VN_VAR(g_duelShooter), VN_VAR(g_pendingToken));
 
 void ResetMatchState() {
     g_goals = {0, 0};

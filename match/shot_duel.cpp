@@ -28,7 +28,7 @@
 int32_t g_duelGauge[3] = {};
 bool g_noKeeperSkill = true;
 
-VN_GLOBALS(Var("g_duelGauge", g_duelGauge), Var("g_noKeeperSkill", g_noKeeperSkill));
+VN_GLOBALS(VN_VAR(g_duelGauge), VN_VAR(g_noKeeperSkill));
 
 namespace {
 

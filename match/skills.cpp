@@ -35,10 +35,9 @@ bool g_skillReady[12] = {};
 uint16_t g_specialSignFrame = 0;
 float g_saveEffectScale = 1.0f;
 
-VN_GLOBALS(Var("g_specialShotId", g_specialShotId), Var("g_specialShooter", g_specialShooter),
-           Var("g_actionEffect", g_actionEffect), Var("g_cutInShowsKeeper", g_cutInShowsKeeper),
-           Var("g_cutInShooter", g_cutInShooter), Var("g_skillReady", g_skillReady),
-           Var("g_specialSignFrame", g_specialSignFrame), Var("g_saveEffectScale", g_saveEffectScale));
+VN_GLOBALS(VN_VAR(g_specialShotId), VN_VAR(g_specialShooter), VN_VAR(g_actionEffect),
+           VN_VAR(g_cutInShowsKeeper), VN_VAR(g_cutInShooter), VN_VAR(g_skillReady),
+           VN_VAR(g_specialSignFrame), VN_VAR(g_saveEffectScale));
 
 namespace {
 

@@ -30,12 +30,10 @@ int32_t g_returnTargetX[12] = {};
 int32_t g_returnTargetZ[12] = {};
 bool g_ballLoose = false;
 
-VN_GLOBALS(Var("g_slotOffsetX", g_slotOffsetX), Var("g_slotOffsetZ", g_slotOffsetZ),
-           Var("g_supportOwner", g_supportOwner), Var("g_supportPlannedOwner", g_supportPlannedOwner),
-           Var("g_supportTimer", g_supportTimer), Var("g_wanderTimer", g_wanderTimer),
-           Var("g_wanderTargetX", g_wanderTargetX), Var("g_wanderTargetZ", g_wanderTargetZ),
-           Var("g_returnTimer", g_returnTimer), Var("g_returnTargetX", g_returnTargetX),
-           Var("g_returnTargetZ", g_returnTargetZ), Var("g_ballLoose", g_ballLoose));
+VN_GLOBALS(VN_VAR(g_slotOffsetX), VN_VAR(g_slotOffsetZ), VN_VAR(g_supportOwner),
+           VN_VAR(g_supportPlannedOwner), VN_VAR(g_supportTimer), VN_VAR(g_wanderTimer),
+           VN_VAR(g_wanderTargetX), VN_VAR(g_wanderTargetZ), VN_VAR(g_returnTimer), VN_VAR(g_returnTargetX),
+           VN_VAR(g_returnTargetZ), VN_VAR(g_ballLoose));
 
 namespace {
 

@@ -18,7 +18,7 @@
 Sprite* g_chapterCardSprite = nullptr;
 int32_t g_chapterCardFrames = kChapterCardFrames;
 
-VN_GLOBALS(Var("g_chapterCardSprite", g_chapterCardSprite), Var("g_chapterCardFrames", g_chapterCardFrames));
+VN_GLOBALS(VN_VAR(g_chapterCardSprite), VN_VAR(g_chapterCardFrames));
 
 // The Simplified set has pictures of its own for the first three chapters only.
 const ChapterInfo g_chapters[kChapterCount] = {

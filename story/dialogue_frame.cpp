@@ -22,7 +22,7 @@
 int32_t g_nextPageBlinkFrames = 0;
 uint8_t g_nextPageBlinkOn = 1;
 
-VN_GLOBALS(Var("g_nextPageBlinkFrames", g_nextPageBlinkFrames), Var("g_nextPageBlinkOn", g_nextPageBlinkOn));
+VN_GLOBALS(VN_VAR(g_nextPageBlinkFrames), VN_VAR(g_nextPageBlinkOn));
 
 namespace {
 

@@ -40,15 +40,11 @@ Sprite* g_speakerMark = nullptr;
 Sprite* g_namePlate = nullptr;
 Sprite* g_portraitBack = nullptr;
 
-VN_GLOBALS(Var("g_dialoguePage", g_dialoguePage),
-           TextVar("g_dialogueText", g_dialogueText, kDialogueRows, kDialogueLineBytes),
-           Var("g_dialogueLineCount", g_dialogueLineCount), Var("g_leftPortrait", g_leftPortrait),
-           Var("g_rightPortrait", g_rightPortrait), Var("g_speakerSide", g_speakerSide),
-           Var("g_portraitCount", g_portraitCount), Var("g_filePortraitCount", g_filePortraitCount),
-           Var("g_textBox", g_textBox), Var("g_portraitFrame", g_portraitFrame),
-           Var("g_locationPictures", g_locationPictures), Var("g_sceneBackdrop", g_sceneBackdrop),
-           Var("g_nextPageMark", g_nextPageMark), Var("g_speakerMark", g_speakerMark),
-           Var("g_namePlate", g_namePlate), Var("g_portraitBack", g_portraitBack));
+VN_GLOBALS(VN_VAR(g_dialoguePage), VN_TEXT(g_dialogueText), VN_VAR(g_dialogueLineCount),
+           VN_VAR(g_leftPortrait), VN_VAR(g_rightPortrait), VN_VAR(g_speakerSide), VN_VAR(g_portraitCount),
+           VN_VAR(g_filePortraitCount), VN_VAR(g_textBox), VN_VAR(g_portraitFrame),
+           VN_VAR(g_locationPictures), VN_VAR(g_sceneBackdrop), VN_VAR(g_nextPageMark), VN_VAR(g_speakerMark),
+           VN_VAR(g_namePlate), VN_VAR(g_portraitBack));
 
 namespace {
 

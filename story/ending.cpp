@@ -15,7 +15,7 @@
 
 Sprite* g_endingBg = nullptr;
 
-VN_GLOBALS(Var("g_endingBg", g_endingBg));
+VN_GLOBALS(VN_VAR(g_endingBg));
 
 namespace {
 constexpr int kEndingTrack = 3;

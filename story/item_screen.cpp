@@ -30,8 +30,8 @@ int16_t g_itemCursorFrame = 0;
 Sprite* g_itemArt[kItemArtCount] = {};
 Sprite* g_itemSheets[4] = {};
 
-VN_GLOBALS(Var("g_itemCursorRow", g_itemCursorRow), Var("g_itemCursorColumn", g_itemCursorColumn),
-           Var("g_itemFaceFrame", g_itemFaceFrame), Var("g_itemCursorFrame", g_itemCursorFrame));
+VN_GLOBALS(VN_VAR(g_itemCursorRow), VN_VAR(g_itemCursorColumn), VN_VAR(g_itemFaceFrame),
+           VN_VAR(g_itemCursorFrame));
 
 namespace {
 

@@ -37,10 +37,8 @@ int32_t g_rolledStats[kRolledStatCount] = {};
 int32_t g_nameBlink = 255;
 Sprite* g_creationSprites[kCreationSheetCount] = {};
 
-VN_GLOBALS(Var("g_creationRow", g_creationRow), Var("g_nameCursor", g_nameCursor),
-           Var("g_nameEntry", g_nameEntry), Var("g_shirtNumberChoice", g_shirtNumberChoice),
-           Var("g_playerType", g_playerType), Var("g_rolledStats", g_rolledStats),
-           Var("g_nameBlink", g_nameBlink), Var("g_creationSprites", g_creationSprites));
+VN_GLOBALS(VN_VAR(g_creationRow), VN_VAR(g_nameCursor), VN_VAR(g_nameEntry), VN_VAR(g_shirtNumberChoice),
+           VN_VAR(g_playerType), VN_VAR(g_rolledStats), VN_VAR(g_nameBlink), VN_VAR(g_creationSprites));
 
 // Stats in record order: speed, dribble, pass, agility, strength, shooting, impact,
 // catching, stamina.

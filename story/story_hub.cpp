@@ -33,8 +33,7 @@ uint8_t g_openSaveScreen = 0;
 Sprite* g_hubButtons = nullptr;
 Sprite* g_hubPlainButtons = nullptr;
 
-VN_GLOBALS(Var("g_hubSelection", g_hubSelection), Var("g_openSaveScreen", g_openSaveScreen),
-           Var("g_hubButtons", g_hubButtons), Var("g_hubPlainButtons", g_hubPlainButtons));
+VN_GLOBALS(VN_VAR(g_hubSelection), VN_VAR(g_openSaveScreen), VN_VAR(g_hubButtons), VN_VAR(g_hubPlainButtons));
 
 namespace {
 

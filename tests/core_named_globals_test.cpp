@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/named_globals.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -18,10 +19,9 @@ int32_t t_scalar = -42;
 float t_floats[3] = {0.5f, 1.0f / 3.0f, 24.0f};
 char t_rows[3][10] = {"one", "two", ""};
 
-VN_GLOBALS(Var("t_scalar", t_scalar), Var("t_floats", t_floats), TextVar("t_rows", t_rows, 3, 10),
-           RecordVar("t_recs", t_recs, 2,
-                     {Field("hp", &Rec::hp), Field("skill", &Rec::skill), Field("name", &Rec::name),
-                      Field("stats", &Rec::stats)}));
+VN_GLOBALS(VN_VAR(t_scalar), VN_VAR(t_floats), VN_TEXT(t_rows),
+           VN_RECORD(t_recs, VN_FIELD(Rec, hp), VN_FIELD(Rec, skill), VN_FIELD(Rec, name),
+                     VN_FIELD(Rec, stats)));
 
 // Objects the game makes and frees while it runs, reached through pointers.
 struct Place {
@@ -36,8 +36,7 @@ Thing t_thing = {&t_place, 7};
 Thing t_homeless = {nullptr, 8};
 Thing* t_things[3] = {&t_thing, nullptr, &t_homeless};
 
-VN_GLOBALS(PointedRecordVar("t_things", t_things, 3,
-                            {Field("n", &Thing::n), FieldVia("at", &Thing::place, &Place::at)}));
+VN_GLOBALS(VN_POINTED_RECORD(t_things, VN_FIELD(Thing, n), VN_FIELD_VIA(Thing, place, Place, at)));
 
 TEST(NamedGlobals, FormatsRecordsThroughPointersAndEmptyPointersAsNone) {
     struct {
@@ -107,6 +106,22 @@ TEST(NamedGlobals, EqualityComparesNumbersByValueAndTextAsBytes) {
     ASSERT_TRUE(VarEquals("t_recs[0].hp", "4001", &eq));
     EXPECT_FALSE(eq);
     EXPECT_FALSE(VarEquals("t_missing", "1", &eq));
+}
+
+// A test reaches a global by name only as what it is: the same object, of its own type.
+TEST(NamedGlobals, ATestReachesAGlobalByNameOnlyAsItsOwnType) {
+    EXPECT_EQ(&Global<int32_t>("t_scalar"), &t_scalar);
+    EXPECT_EQ(&Global<float[3]>("t_floats"), &t_floats);
+    EXPECT_EQ(&Global<char[3][10]>("t_rows"), &t_rows);
+    EXPECT_EQ(&Global<Rec[2]>("t_recs"), &t_recs);
+    EXPECT_EQ(&Global<Thing* [3]>("t_things"), &t_things);
+    Global<int32_t>("t_scalar") = 7;
+    EXPECT_EQ(t_scalar, 7);
+    t_scalar = -42;
+    EXPECT_THROW(Global<uint32_t>("t_scalar"), std::logic_error);
+    EXPECT_THROW(Global<float[2]>("t_floats"), std::logic_error);
+    EXPECT_THROW(Global<Rec>("t_recs"), std::logic_error);
+    EXPECT_THROW(Global<int32_t>("t_nothing"), std::logic_error);
 }
 
 }  // namespace
