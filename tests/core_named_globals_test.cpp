@@ -124,4 +124,17 @@ TEST(NamedGlobals, ATestReachesAGlobalByNameOnlyAsItsOwnType) {
     EXPECT_THROW(Global<int32_t>("t_nothing"), std::logic_error);
 }
 
+// What a test points elsewhere goes back to what it was when the test is over.
+TEST(NamedGlobals, PutBackRestoresAPointerAndAnArrayOfPointers) {
+    Thing other = {nullptr, 1};
+    {
+        PutBack keep{t_things};
+        t_things[0] = &other;
+        t_things[1] = &other;
+        EXPECT_EQ(keep.Old()[0], &t_thing);
+    }
+    EXPECT_EQ(t_things[0], &t_thing);
+    EXPECT_EQ(t_things[1], nullptr);
+}
+
 }  // namespace
