@@ -30,17 +30,23 @@
 #include "platform/gfx.h"
 
 int32_t g_lanPeerLineup[10] = {};
-int32_t g_lobbyHover = 0;
-bool g_ownPanelOpen[2] = {};
-float g_panelAlpha[2] = {};
-int32_t g_lobbyBlinkAlpha = 0;
-Sprite* g_lobbyTeamMarks = nullptr;
-Sprite* g_lobbyButtons = nullptr;
-Sprite* g_panelButton = nullptr;
-Sprite* g_panelBackground = nullptr;
-Sprite* g_hostRowPlate = nullptr;
-Sprite* g_joinButton = nullptr;
-Sprite* g_refreshButton = nullptr;
+
+namespace {
+int32_t g_lobbyHover = 0;       // host lobby button last hovered: 0 start, 1 back
+bool g_ownPanelOpen[2] = {};    // host lobby: own line-up panel, peer's line-up panel
+float g_panelAlpha[2] = {};     // their fades, 0 to 1
+int32_t g_lobbyBlinkAlpha = 0;  // 0, 15, ..., 255, 0, ...
+
+// The lobbies' own sheets (the background, the box and the cancel button are shared with
+// team select and team setup).
+Sprite* g_lobbyTeamMarks = nullptr;   // "ui\teammark.zef": slot 0 the host's mark, 1 the client's
+Sprite* g_lobbyButtons = nullptr;     // "tk401sel": start and back
+Sprite* g_panelButton = nullptr;      // "ui\tk401_list.zef"
+Sprite* g_panelBackground = nullptr;  // "ui\tk401_listBG.zef"
+Sprite* g_hostRowPlate = nullptr;     // "UI/emuhost.zef"
+Sprite* g_joinButton = nullptr;       // "UI/join.zef"
+Sprite* g_refreshButton = nullptr;    // "UI/reflash.zef"
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_lanPeerLineup), VN_VAR(g_lobbyHover), VN_VAR(g_ownPanelOpen), VN_VAR(g_panelAlpha),
            VN_VAR(g_lobbyBlinkAlpha), VN_VAR(g_lobbyTeamMarks), VN_VAR(g_lobbyButtons), VN_VAR(g_panelButton),

@@ -25,7 +25,9 @@
 #include "match/match_state.h"
 #include "platform/gfx.h"
 
-int32_t g_lanMenuHover = kLanMenuHost;
+namespace {
+int32_t g_lanMenuHover = kLanMenuHost;  // the item under the mouse (kept between frames)
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_lanMenuHover));
 

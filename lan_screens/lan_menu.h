@@ -5,8 +5,6 @@
 
 enum LanMenuItem { kLanMenuHost, kLanMenuClient, kLanMenuTeamEdit, kLanMenuItemCount };
 
-extern int32_t g_lanMenuHover;  // the item under the mouse (kept between frames)
-
 void LoadLanMenu();
 void UnloadLanMenu();
 void UpdateLanMenuInput();

@@ -15,8 +15,10 @@
 #include "data/profile.h"
 #include "platform/gfx.h"
 
-Sprite* g_chapterCardSprite = nullptr;
-int32_t g_chapterCardFrames = kChapterCardFrames;
+namespace {
+Sprite* g_chapterCardSprite = nullptr;             // the card with the chapter's picture in slot 0
+int32_t g_chapterCardFrames = kChapterCardFrames;  // frames left before the card advances by itself
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_chapterCardSprite), VN_VAR(g_chapterCardFrames));
 

@@ -3,13 +3,8 @@
 #pragma once
 #include <cstdint>
 
-class Sprite;
-
 constexpr int kChapterCount = 9;
 constexpr int32_t kChapterCardFrames = 240;
-
-extern Sprite* g_chapterCardSprite;  // the card with the chapter's picture in slot 0
-extern int32_t g_chapterCardFrames;  // frames left before the card advances by itself
 
 // A chapter by its place in the story (1 to 9): its id (also the opponent's team id), its
 // picture in each language set and its intro scene.

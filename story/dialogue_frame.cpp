@@ -19,8 +19,12 @@
 #include "story/dialogue_page.h"
 #include "story/dialogue_scene.h"
 
+namespace {
+// The next-page mark's blink, kept across scenes: frames since it last changed picture,
+// and whether it shows its second picture ("dlg/pe1.bmp").
 int32_t g_nextPageBlinkFrames = 0;
 uint8_t g_nextPageBlinkOn = 1;
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_nextPageBlinkFrames), VN_VAR(g_nextPageBlinkOn));
 

@@ -4,11 +4,6 @@
 #pragma once
 #include <cstdint>
 
-// The next-page mark's blink, kept across scenes: frames since it last changed picture,
-// and whether it shows its second picture ("dlg/pe1.bmp").
-extern int32_t g_nextPageBlinkFrames;
-extern uint8_t g_nextPageBlinkOn;
-
 // The music track that Token's frame plays on a page (-1 for none).
 int DialogueMusicTrack(int32_t token, int32_t page);
 // The name-table entry under a portrait index in that Token's scene, or -1.

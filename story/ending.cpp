@@ -13,7 +13,9 @@
 #include "core/transition.h"
 #include "platform/gfx.h"
 
-Sprite* g_endingBg = nullptr;
+namespace {
+Sprite* g_endingBg = nullptr;  // "UI\tk999bg.zef", from the change into 999 to the change out of it
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_endingBg));
 

@@ -24,14 +24,17 @@
 #include "data/profile.h"
 #include "platform/gfx.h"
 
-int16_t g_itemCursorRow = 0, g_itemCursorColumn = 0;
-int16_t g_itemFaceFrame[16] = {};
-int16_t g_itemCursorFrame = 0;
+namespace {
+int16_t g_itemCursorRow = 0, g_itemCursorColumn = 0;  // the item under the cursor, kept between visits
+int16_t g_itemFaceFrame[16] = {};  // the hero's face slot per item (4 row + column); 5 the sheet's own
+int16_t g_itemCursorFrame = 0;     // 0 to 11: the grid cursor's blink
+// The screen's art (see ItemArt), made on its first entry and kept for the run.
 Sprite* g_itemArt[kItemArtCount] = {};
-Sprite* g_itemSheets[4] = {};
+Sprite* g_itemSheets[4] = {};  // "item\item.zef" once per grid row, its four pictures in slots 0 to 3
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_itemCursorRow), VN_VAR(g_itemCursorColumn), VN_VAR(g_itemFaceFrame),
-           VN_VAR(g_itemCursorFrame));
+           VN_VAR(g_itemCursorFrame), VN_VAR(g_itemArt), VN_VAR(g_itemSheets));
 
 namespace {
 

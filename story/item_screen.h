@@ -6,12 +6,6 @@
 #pragma once
 #include <cstdint>
 
-class Sprite;
-
-extern int16_t g_itemCursorRow, g_itemCursorColumn;  // the item under the cursor, kept between visits
-extern int16_t g_itemFaceFrame[16];   // the hero's face slot per item (4 row + column); 5 the sheet's own
-extern int16_t g_itemCursorFrame;     // 0 to 11: the grid cursor's blink
-
 // The screen's art, made on its first entry and kept for the run.
 enum ItemArt : int {
     kItemBackground,  // "UI\sbg.zef"
@@ -23,8 +17,6 @@ enum ItemArt : int {
     kItemButtons,     // "item\tk100io.zef" (Simplified "GBUI\tk100io.zef")
     kItemArtCount
 };
-extern Sprite* g_itemArt[kItemArtCount];
-extern Sprite* g_itemSheets[4];  // "item\item.zef" once per grid row, its four pictures in slots 0 to 3
 
 // The score from which a column opens: the least score of rank C, B, A or S.
 int32_t ItemColumnOpenScore(int column);

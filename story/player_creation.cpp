@@ -28,17 +28,33 @@
 #include "frontend/title_menu.h"
 #include "platform/gfx.h"
 
+Sprite* g_creationSprites[kCreationSheetCount] = {};
+
+namespace {
+// Kept between visits (0 at start).
 int32_t g_creationRow = kRowName;
 int16_t g_nameCursor = 0;
-int32_t g_nameEntry[kNameLength] = {};
+int32_t g_nameEntry[kNameLength] = {};  // 'A' to 'z'; '_' shows a blank in the name
 int16_t g_shirtNumberChoice = 0;
 int16_t g_playerType = kForward;
-int32_t g_rolledStats[kRolledStatCount] = {};
-int32_t g_nameBlink = 255;
-Sprite* g_creationSprites[kCreationSheetCount] = {};
+int32_t g_rolledStats[kRolledStatCount] = {};  // in the character record's stat order
+int32_t g_nameBlink = 255;                     // 255 down to 0 by 25 a frame
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_creationRow), VN_VAR(g_nameCursor), VN_VAR(g_nameEntry), VN_VAR(g_shirtNumberChoice),
            VN_VAR(g_playerType), VN_VAR(g_rolledStats), VN_VAR(g_nameBlink), VN_VAR(g_creationSprites));
+
+namespace {
+
+// Inclusive stat ranges and the fixed skills of each type.
+struct StatRange {
+    int32_t low, high;
+};
+struct PlayerTypeInfo {
+    int32_t position;  // 1 forward to 4 keeper
+    int16_t specialShot, normalSkill, keeperSkill;  // 10, -, 4: none
+    StatRange stats[kRolledStatCount];
+};
 
 // Stats in record order: speed, dribble, pass, agility, strength, shooting, impact,
 // catching, stamina.
@@ -48,8 +64,6 @@ const PlayerTypeInfo g_playerTypes[kPlayerTypeCount] = {
     {3, 10, 3, 4, {{20, 25}, {20, 25}, {40, 50}, {25, 30}, {25, 35}, {30, 35}, {1, 15}, {15, 25}, {35, 45}}},
     {4, 10, 7, 2, {{25, 30}, {10, 15}, {40, 45}, {20, 35}, {25, 35}, {30, 35}, {5, 10}, {30, 40}, {35, 45}}},
 };
-
-namespace {
 
 constexpr int kCreationTrack = 4;
 constexpr uint32_t kYellow = 0xFFFFFF00;

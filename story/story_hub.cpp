@@ -28,10 +28,13 @@
 #include "story/dialogue_scene.h"
 #include "story/player_creation.h"
 
-int16_t g_hubSelection = kHubMatch;
 uint8_t g_openSaveScreen = 0;
-Sprite* g_hubButtons = nullptr;
-Sprite* g_hubPlainButtons = nullptr;
+
+namespace {
+int16_t g_hubSelection = kHubMatch;   // the hovered row, 0 to 4
+Sprite* g_hubButtons = nullptr;       // "ui/sm.zef": the highlighted buttons
+Sprite* g_hubPlainButtons = nullptr;  // "ui/sm2.zef"
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_hubSelection), VN_VAR(g_openSaveScreen), VN_VAR(g_hubButtons), VN_VAR(g_hubPlainButtons));
 

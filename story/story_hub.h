@@ -4,14 +4,9 @@
 #pragma once
 #include <cstdint>
 
-class Sprite;
-
 enum HubRow : int16_t { kHubMatch, kHubItems, kHubFriendly, kHubSave, kHubTitle, kHubRowCount };
 
-extern int16_t g_hubSelection;    // the hovered row, 0 to 4
 extern uint8_t g_openSaveScreen;  // set by the save row: the change into 300 scans the slots
-extern Sprite* g_hubButtons;      // "ui/sm.zef": the highlighted buttons
-extern Sprite* g_hubPlainButtons; // "ui/sm2.zef"
 // The face sheet is new-player creation's "dlg/face.zef" (g_creationSprites), shared.
 
 // The rows' strict hit rectangles.

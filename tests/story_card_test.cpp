@@ -18,6 +18,7 @@
 #include "story/chapter_card.h"
 #include "story/ending.h"
 #include "tests/runner_util.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -58,6 +59,9 @@ protected:
         ReleaseSideStrips();
     }
     ScopedWorkDir dataSet_{VN_DATA_DIR};
+    Sprite*& chapterCard_ = Global<Sprite*>("g_chapterCardSprite");
+    int32_t& chapterCardFrames_ = Global<int32_t>("g_chapterCardFrames");
+    Sprite*& endingBg_ = Global<Sprite*>("g_endingBg");
 };
 
 }  // namespace
@@ -78,12 +82,12 @@ TEST_F(StoryCardArt, EachChapterNumberLoadsItsIdAndPictureAndLeadsToItsIntro) {
             const std::string what = "chapter " + std::to_string(c.number) + (big5 ? " (Traditional)" : " (Simplified)");
             UnloadChapterCard();
             g_chapterId = -5;
-            g_chapterCardFrames = 3;
+            chapterCardFrames_ = 3;
             LoadChapterCard(c.number);
-            ASSERT_NE(g_chapterCardSprite, nullptr) << what;
+            ASSERT_NE(chapterCard_, nullptr) << what;
             EXPECT_EQ(g_chapterId, c.id) << what;
-            EXPECT_EQ(g_chapterCardFrames, 240) << what;
-            EXPECT_NE(g_chapterCardSprite->extraTextures[0], nullptr) << what << ": its picture";
+            EXPECT_EQ(chapterCardFrames_, 240) << what;
+            EXPECT_NE(chapterCard_->extraTextures[0], nullptr) << what << ": its picture";
             EXPECT_EQ(TraceTakeMissingFiles(), Lines{}) << what;
 
             g_fading = 0;
@@ -96,10 +100,10 @@ TEST_F(StoryCardArt, EachChapterNumberLoadsItsIdAndPictureAndLeadsToItsIntro) {
         }
     }
     // A card still held keeps its chapter; only the countdown starts again.
-    g_chapterCardFrames = 7;
+    chapterCardFrames_ = 7;
     LoadChapterCard(2);
     EXPECT_EQ(g_chapterId, 9) << "still chapter 9's id";
-    EXPECT_EQ(g_chapterCardFrames, 240);
+    EXPECT_EQ(chapterCardFrames_, 240);
 }
 
 // The changes into the ending load its picture and slide the title's logo in on the way
@@ -113,9 +117,9 @@ TEST_F(StoryCardArt, TheEndingShowsItsPictureAndEnterLeadsBackToTheTitle) {
         ReleaseEndingPicture();
         g_titleIntro = 0;
         RunPair(from, kEnding);
-        ASSERT_NE(g_endingBg, nullptr) << what;
+        ASSERT_NE(endingBg_, nullptr) << what;
         EXPECT_EQ(g_titleIntro, 1) << what;
-        const Vec3 p = g_endingBg->GetPosition();
+        const Vec3 p = endingBg_->GetPosition();
         EXPECT_EQ(p.x, 0.0f);
         EXPECT_EQ(p.y, 0.0f);
         EXPECT_EQ(p.z, -22.0f);
@@ -137,7 +141,7 @@ TEST_F(StoryCardArt, TheEndingShowsItsPictureAndEnterLeadsBackToTheTitle) {
 
     g_titleIntro = 0;
     RunPair(kEnding, kTitleMenu);
-    EXPECT_EQ(g_endingBg, nullptr);
+    EXPECT_EQ(endingBg_, nullptr);
     EXPECT_EQ(g_titleIntro, 0) << "the title is entered without its slide-in";
     EXPECT_NE(g_menuSprites[kMenuSheetBackground], nullptr) << "the title is loaded";
     UnloadTitleMenu();

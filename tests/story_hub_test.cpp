@@ -23,6 +23,7 @@
 #include "story/item_screen.h"
 #include "story/story_hub.h"
 #include "tests/runner_util.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ protected:
         HandleStoryHubMouse();
     }
     ScopedWorkDir dataSet_{VN_DATA_DIR};
+    int16_t& hubSelection_ = Global<int16_t>("g_hubSelection");
+    Sprite*& hubButtons_ = Global<Sprite*>("g_hubButtons");
+    Sprite*& hubPlainButtons_ = Global<Sprite*>("g_hubPlainButtons");
 };
 
 }  // namespace
@@ -85,10 +89,10 @@ TEST_F(StoryHub, EachRowByHoverThenHeldButton) {
     for (const Case& c : cases) {
         Idle();
         g_chapterMatch = g_friendlyMatch = 0;
-        g_hubSelection = (int16_t)((c.row + 1) % kHubRowCount);
+        hubSelection_ = (int16_t)((c.row + 1) % kHubRowCount);
         g_typewriterCount = 17;
         Hover(kRowMidX, RowMidY(c.row));
-        EXPECT_EQ(g_hubSelection, c.row);
+        EXPECT_EQ(hubSelection_, c.row);
         EXPECT_EQ(g_typewriterCount, 0u) << "row " << c.row;
         EXPECT_EQ(g_fading, 0) << "hover alone takes nothing, row " << c.row;
         Hover(kRowMidX, RowMidY(c.row), true);
@@ -110,11 +114,11 @@ TEST_F(StoryHub, EachRowByHoverThenHeldButton) {
 // The button held while the cursor moves onto a row takes that row at once.
 TEST_F(StoryHub, HeldButtonMovingOntoARowTakesIt) {
     g_chapterId = 5;
-    g_hubSelection = kHubMatch;
+    hubSelection_ = kHubMatch;
     Hover(100, 300, true);  // outside every row
     EXPECT_EQ(g_fading, 0);
     Hover(kRowMidX, RowMidY(kHubTitle), true);
-    EXPECT_EQ(g_hubSelection, kHubTitle);
+    EXPECT_EQ(hubSelection_, kHubTitle);
     EXPECT_EQ(g_nextToken, kTitleMenu);
 }
 
@@ -125,17 +129,17 @@ TEST_F(StoryHub, RowEdgesAndGapsSelectNothing) {
         const int y = RowMidY(row);
         for (auto [x, yy] : {std::pair{kHubRowLeft, y}, std::pair{kHubRowRight, y}, std::pair{kRowMidX, kHubRowTop[row]},
                              std::pair{kRowMidX, kHubRowBottom[row]}}) {
-            g_hubSelection = (int16_t)((row + 2) % kHubRowCount);
+            hubSelection_ = (int16_t)((row + 2) % kHubRowCount);
             Hover(x, yy, true);
-            EXPECT_EQ(g_hubSelection, (row + 2) % kHubRowCount) << "row " << row << " at " << x << "," << yy;
+            EXPECT_EQ(hubSelection_, (row + 2) % kHubRowCount) << "row " << row << " at " << x << "," << yy;
             EXPECT_EQ(g_fading, 0) << "row " << row << " at " << x << "," << yy;
         }
-        g_hubSelection = (int16_t)((row + 2) % kHubRowCount);
+        hubSelection_ = (int16_t)((row + 2) % kHubRowCount);
         Hover(kHubRowLeft + 1, kHubRowTop[row] + 1);
-        EXPECT_EQ(g_hubSelection, row) << "just inside row " << row;
+        EXPECT_EQ(hubSelection_, row) << "just inside row " << row;
     }
     // A held button over a gap leaves the row hovered before untouched.
-    g_hubSelection = kHubMatch;
+    hubSelection_ = kHubMatch;
     Hover(kRowMidX, 140, true);
     EXPECT_EQ(g_fading, 0);
 }
@@ -151,7 +155,7 @@ TEST_F(StoryHub, LockedRowsInTheFirstTwoChapters) {
             g_friendlyMatch = 0;
             EXPECT_EQ(HubRowLocked(row), locked) << "chapter " << id << " row " << row;
             Hover(kRowMidX, RowMidY(row), true);
-            EXPECT_EQ(g_hubSelection, row);
+            EXPECT_EQ(hubSelection_, row);
             EXPECT_EQ(g_fading, locked ? 0 : 1) << "chapter " << id << " row " << row;
             EXPECT_EQ(g_friendlyMatch, !locked && row == kHubFriendly ? 1 : 0) << "chapter " << id;
         }
@@ -249,7 +253,7 @@ TEST_F(StoryHub, TheMatchRowPromisesAHalfTimeTalkOnlyWhereTheChapterHasOne) {
     g_typewriterCount = 1000;
     for (int id = 1; id <= 9; ++id) {
         g_chapterId = id;
-        g_hubSelection = kHubMatch;
+        hubSelection_ = kHubMatch;
         FrameStoryHub();
         Lines help;
         for (const std::string& l : TraceLastFrameDraws())
@@ -270,11 +274,11 @@ TEST_F(StoryHub, LoadsBothSetsAndDrawsScoreRankAndTitle) {
         UnloadStoryHub();
         LoadStoryHub();
         EXPECT_EQ(TraceTakeMissingFiles(), Lines{}) << "set " << big5;
-        ASSERT_NE(g_hubButtons, nullptr);
-        ASSERT_NE(g_hubPlainButtons, nullptr);
+        ASSERT_NE(hubButtons_, nullptr);
+        ASSERT_NE(hubPlainButtons_, nullptr);
         for (int slot = 0; slot < 5; ++slot) {
-            EXPECT_NE(g_hubButtons->extraTextures[slot], nullptr) << slot;
-            EXPECT_NE(g_hubPlainButtons->extraTextures[slot], nullptr) << slot;
+            EXPECT_NE(hubButtons_->extraTextures[slot], nullptr) << slot;
+            EXPECT_NE(hubPlainButtons_->extraTextures[slot], nullptr) << slot;
         }
         // The blanks of the titles are in place; chapter id 9's title is row 28.
         for (int row = 20; row <= 28; ++row) EXPECT_NE(std::string(g_pageWords[row]).find(' '), std::string::npos) << row;
@@ -354,6 +358,8 @@ protected:
         g_keyDown[key] = 0;
         HandleItemScreenKeys();
     }
+    int16_t& cursorRow_ = Global<int16_t>("g_itemCursorRow");
+    int16_t& cursorColumn_ = Global<int16_t>("g_itemCursorColumn");
 };
 
 }  // namespace
@@ -365,23 +371,23 @@ TEST_F(ItemScreenInput, CellsByMouseInsideTheirBands) {
     const Case cases[] = {{441, 66, 0, 0}, {512, 135, 0, 0}, {519, 142, 1, 1}, {589, 212, 1, 1},
                           {596, 219, 2, 2}, {743, 366, 3, 3}, {700, 100, 0, 3}, {460, 300, 3, 0}};
     for (const Case& c : cases) {
-        g_itemCursorRow = g_itemCursorColumn = (int16_t)((c.row + 1) % 4);
+        cursorRow_ = cursorColumn_ = (int16_t)((c.row + 1) % 4);
         g_mouseX = c.x;
         g_mouseY = c.y;
         HandleItemGridMouse();
-        EXPECT_EQ(g_itemCursorRow, c.row) << c.x << "," << c.y;
-        EXPECT_EQ(g_itemCursorColumn, c.column) << c.x << "," << c.y;
+        EXPECT_EQ(cursorRow_, c.row) << c.x << "," << c.y;
+        EXPECT_EQ(cursorColumn_, c.column) << c.x << "," << c.y;
     }
     // The gaps between cells and the grid's edges keep the cursor.
     for (auto [x, y] : {std::pair{440, 100}, std::pair{515, 100}, std::pair{600, 138}, std::pair{744, 100},
                         std::pair{600, 367}}) {
-        g_itemCursorRow = 2;
-        g_itemCursorColumn = 1;
+        cursorRow_ = 2;
+        cursorColumn_ = 1;
         g_mouseX = x;
         g_mouseY = y;
         HandleItemGridMouse();
-        EXPECT_EQ(g_itemCursorRow, 2) << x << "," << y;
-        EXPECT_EQ(g_itemCursorColumn, 1) << x << "," << y;
+        EXPECT_EQ(cursorRow_, 2) << x << "," << y;
+        EXPECT_EQ(cursorColumn_, 1) << x << "," << y;
     }
 }
 
@@ -397,8 +403,8 @@ TEST_F(ItemScreenInput, CEquipsAnOpenItemVTakesItOffAClosedColumnRefuses) {
     for (const Case& c : cases) {
         g_storyScore = c.score;
         g_equippedItemRow = g_equippedItemColumn = kNoItem;
-        g_itemCursorRow = 2;
-        g_itemCursorColumn = (int16_t)c.column;
+        cursorRow_ = 2;
+        cursorColumn_ = (int16_t)c.column;
         Press(kKeyC);
         EXPECT_EQ(g_equippedItemRow, c.open ? 2 : kNoItem) << c.score;
         EXPECT_EQ(g_equippedItemColumn, c.open ? c.column : kNoItem) << c.score;
@@ -408,8 +414,8 @@ TEST_F(ItemScreenInput, CEquipsAnOpenItemVTakesItOffAClosedColumnRefuses) {
     g_equippedItemRow = g_equippedItemColumn = kNoItem;
     ApplyEquippedItem();
     const CharacterRecord bare = g_characters[0];
-    g_itemCursorRow = 0;
-    g_itemCursorColumn = 3;
+    cursorRow_ = 0;
+    cursorColumn_ = 3;
     Press(kKeyC);
     EXPECT_EQ(g_equippedItemColumn, 3);
     EXPECT_NE(std::memcmp(bare.stats, g_characters[0].stats, sizeof bare.stats), 0) << "worn, the item adds its bonus";
@@ -422,7 +428,7 @@ TEST_F(ItemScreenInput, CEquipsAnOpenItemVTakesItOffAClosedColumnRefuses) {
     // A held C equips once.
     g_keyDown[kKeyC] = 1;
     HandleItemScreenKeys();
-    g_itemCursorColumn = 2;
+    cursorColumn_ = 2;
     HandleItemScreenKeys();
     EXPECT_EQ(g_equippedItemColumn, 3);
 }

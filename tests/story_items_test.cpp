@@ -26,6 +26,7 @@
 #include "story/item_screen.h"
 #include "tests/runner_util.h"
 #include "tests/sound_lines.h"
+#include "tests/test_globals.h"
 
 namespace fs = std::filesystem;
 
@@ -56,12 +57,18 @@ protected:
         g_leftButton = 0;
     }
     void Frame(int row, int column) {
-        g_itemCursorRow = (int16_t)row;
-        g_itemCursorColumn = (int16_t)column;
+        cursorRow_ = (int16_t)row;
+        cursorColumn_ = (int16_t)column;
         g_typewriterCount = 100000;
         FrameItemScreen();
     }
     ScopedWorkDir dataSet_{VN_DATA_DIR};
+    int16_t& cursorRow_ = Global<int16_t>("g_itemCursorRow");
+    int16_t& cursorColumn_ = Global<int16_t>("g_itemCursorColumn");
+    int16_t& cursorFrame_ = Global<int16_t>("g_itemCursorFrame");
+    int16_t (&faceFrames_)[16] = Global<int16_t[16]>("g_itemFaceFrame");
+    Sprite* (&art_)[kItemArtCount] = Global<Sprite* [kItemArtCount]>("g_itemArt");
+    Sprite* (&sheets_)[kItemRows] = Global<Sprite* [kItemRows]>("g_itemSheets");
 };
 
 }  // namespace
@@ -76,12 +83,12 @@ TEST_F(ItemScreen, LoadsBothSetsWithEveryPictureAndPage) {
         LoadItemScreen();
         EXPECT_EQ(TraceTakeMissingFiles(), Lines{}) << "set " << big5;
         for (int r = 0; r < kItemRows; ++r) {
-            ASSERT_NE(g_itemSheets[r], nullptr);
-            for (int c = 0; c < kItemColumns; ++c) EXPECT_NE(g_itemSheets[r]->extraTextures[c], nullptr) << r << "," << c;
+            ASSERT_NE(sheets_[r], nullptr);
+            for (int c = 0; c < kItemColumns; ++c) EXPECT_NE(sheets_[r]->extraTextures[c], nullptr) << r << "," << c;
         }
-        for (int slot = 0; slot < 5; ++slot) EXPECT_NE(g_itemArt[kItemFace]->extraTextures[slot], nullptr) << slot;
-        EXPECT_NE(g_itemArt[kItemCursor]->extraTextures[1], nullptr);
-        EXPECT_EQ(g_itemArt[kItemCursor]->extraTextures[2], nullptr) << "the blink's third picture is the sheet's own";
+        for (int slot = 0; slot < 5; ++slot) EXPECT_NE(art_[kItemFace]->extraTextures[slot], nullptr) << slot;
+        EXPECT_NE(art_[kItemCursor]->extraTextures[1], nullptr);
+        EXPECT_EQ(art_[kItemCursor]->extraTextures[2], nullptr) << "the blink's third picture is the sheet's own";
         for (int row = 7; row <= 10; ++row) {
             const std::string note = g_pageLines[row];
             EXPECT_NE(note.find(' '), std::string::npos) << row;
@@ -90,8 +97,8 @@ TEST_F(ItemScreen, LoadsBothSetsWithEveryPictureAndPage) {
         for (int row = 0; row < 64; ++row) EXPECT_NE(g_pageWords[row][0], 0) << "item_help row " << row;
         for (int row = 12; row <= 20; ++row) EXPECT_NE(g_pageLines[row][0], 0) << "stat label " << row;
     }
-    EXPECT_EQ(g_itemFaceFrame[4], 5) << "item 4 shows the face sheet's own picture";
-    EXPECT_EQ(g_itemFaceFrame[15], 3);
+    EXPECT_EQ(faceFrames_[4], 5) << "item 4 shows the face sheet's own picture";
+    EXPECT_EQ(faceFrames_[15], 3);
 }
 
 // Each column shows its pictures from its band on, the closed look below it; the enlarged
@@ -189,8 +196,8 @@ TEST_F(ItemScreen, CursorBlinksThroughThreePicturesInTwelveFrames) {
         for (const std::string& l : TraceLastFrameDraws()) std::sscanf(l.c_str(), "sprite item\\itar.zef slot %d", &slot);
         ASSERT_GE(slot, -1) << "frame " << frame;
         ++shown[slot < 0 ? 2 : slot];
-        EXPECT_GE(g_itemCursorFrame, 0);
-        EXPECT_LE(g_itemCursorFrame, 11);
+        EXPECT_GE(cursorFrame_, 0);
+        EXPECT_LE(cursorFrame_, 11);
     }
     EXPECT_EQ(shown[0], 8);
     EXPECT_EQ(shown[1], 8);
@@ -210,8 +217,8 @@ TEST_F(ItemScreen, HeroStatsInTheCharacterTableFollowTheItem) {
     };
     g_keyArmed[kArmC] = g_keyArmed[kArmV] = 1;
     g_equippedItemRow = g_equippedItemColumn = kNoItem;
-    g_itemCursorRow = 3;
-    g_itemCursorColumn = 1;
+    cursorRow_ = 3;
+    cursorColumn_ = 1;
     Press(kKeyC);
     for (int s = 0; s < 9; ++s) {
         EXPECT_EQ(g_characters[0].stats[s], kBaseStats[s] + g_itemBonus[3][1][s]) << "stat " << s;
@@ -220,7 +227,7 @@ TEST_F(ItemScreen, HeroStatsInTheCharacterTableFollowTheItem) {
     EXPECT_EQ(g_characters[0].stats[kStatCatching], 25 + 30);
     // A closed column refuses, yet the stats are recomputed from what is worn.
     g_characters[0].stats[0] = 0;
-    g_itemCursorColumn = 2;
+    cursorColumn_ = 2;
     Press(kKeyC);
     EXPECT_EQ(g_equippedItemColumn, 1);
     EXPECT_EQ(g_characters[0].stats[0], 60 + 20);
