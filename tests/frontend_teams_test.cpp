@@ -37,7 +37,6 @@ namespace {
 class ScreenInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedBank_ = g_soundBank;
         g_soundBank = &bank_;
         g_traceOn = true;
         Reset();
@@ -57,15 +56,14 @@ protected:
         g_halfFlags.halfTime = g_halfFlags.fullTime = false;
         g_firstHalf = true;
     }
-    void TearDown() override { g_soundBank = savedBank_; }
     std::vector<std::string> Heard() { return TraceTakeSounds(); }
     void Mouse(int x, int y) {
         g_mouseX = x;
         g_mouseY = y;
     }
 
+    PutBack<SoundBank*> keepBank_{g_soundBank};
     SoundBank bank_;
-    SoundBank* savedBank_ = nullptr;
 };
 
 using Sounds = std::vector<std::string>;
@@ -638,8 +636,7 @@ TEST(TeamSetupDiagram, SelectedLabelBlinksInStepsOf25) {
 // "none" row instead of text from past the table.
 TEST(TeamSetupStats, SkillIdsOutsideTheTablesShowTheNoSkillRows) {
     if (!CoreTestDevice()) GTEST_SKIP() << "no OpenGL here";
-    Font* saved[5];
-    std::memcpy(saved, g_fonts, sizeof saved);
+    PutBack fonts{g_fonts};
     Font* font = CreateGameFont(g_device, "Arial", 16);
     ASSERT_NE(font, nullptr);
     g_fonts[0] = g_fonts[2] = font;
@@ -667,7 +664,6 @@ TEST(TeamSetupStats, SkillIdsOutsideTheTablesShowTheNoSkillRows) {
     EXPECT_TRUE(drawn("NoShot"));
     EXPECT_TRUE(drawn("NoSkill"));
     EXPECT_TRUE(drawn("NoKeeper"));
-    std::memcpy(g_fonts, saved, sizeof saved);
     ReleaseGameFont(font);
 }
 

@@ -42,7 +42,6 @@ using Lines = std::vector<std::string>;
 class TitleLogic : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = Saved{g_fadeMask, g_soundBank, g_menuSprites[kMenuSheetLogo]};
         g_soundBank = new SoundBank();
         g_traceOn = true;
         TraceTakeSounds();
@@ -53,9 +52,6 @@ protected:
         delete g_soundBank;
         TraceTakeSounds();
         DrainQuit();
-        g_fadeMask = saved_.fadeMask;
-        g_soundBank = saved_.soundBank;
-        g_menuSprites[kMenuSheetLogo] = saved_.logo;
     }
     // True when the title posted the quit message (taken off the queue).
     static bool DrainQuit() {
@@ -71,11 +67,9 @@ protected:
             if (s.rfind("play ", 0) == 0 || s.rfind("load ", 0) == 0) out.push_back(s);
         return out;
     }
-    struct Saved {
-        Sprite* fadeMask;
-        SoundBank* soundBank;
-        Sprite* logo;
-    } saved_{};
+    PutBack<Sprite*> fadeMask_{g_fadeMask};
+    PutBack<SoundBank*> bank_{g_soundBank};
+    PutBack<Sprite*> logo_{g_menuSprites[kMenuSheetLogo]};
     // The logos' and the title's own state.
     int32_t& introState_ = Global<int32_t>("g_introState");
     int32_t& introCounter_ = Global<int32_t>("g_introCounter");
@@ -273,20 +267,15 @@ TEST_F(TitleLogic, APressActsOnceAndTheHelpButtonAsksForTheControlsHelp) {
 
 class TitleFrame : public TitleLogic {
 protected:
-    void SetUp() override {
-        TitleLogic::SetUp();
-        for (int i = 0; i < kMenuSheetCount; ++i) ownSheets_[i] = g_menuSprites[i];
-    }
     void TearDown() override {
         UnloadTitleMenu();
         for (int slot : {kMenuSheetStrips, kMenuSheetEmblem}) {
             delete g_menuSprites[slot];
             g_menuSprites[slot] = nullptr;
         }
-        for (int i = 0; i < kMenuSheetCount; ++i) g_menuSprites[i] = ownSheets_[i];
         TitleLogic::TearDown();
     }
-    Sprite* ownSheets_[kMenuSheetCount] = {};
+    PutBack<Sprite*[kMenuSheetCount]> sheets_{g_menuSprites};
     ScopedWorkDir dataSet_{VN_DATA_DIR};
 };
 
@@ -418,11 +407,8 @@ TEST_F(TitleFrame, TheHelpPageGivesTwoLinesPerItemWithItsBlanksInPlace) {
 TEST_F(TitleLogic, AMissingHelpPageLeavesEmptyHelpLines) {
     char dir[] = "/tmp/vn-title-nopage-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
-    Sprite* own[kMenuSheetCount];
-    for (int i = 0; i < kMenuSheetCount; ++i) {
-        own[i] = g_menuSprites[i];
-        g_menuSprites[i] = new Sprite();
-    }
+    PutBack sheets{g_menuSprites};
+    for (Sprite*& sheet : g_menuSprites) sheet = new Sprite();
     std::strcpy(g_pageWords[0], "stale");
     {
         ScopedWorkDir empty(dir);
@@ -437,10 +423,7 @@ TEST_F(TitleLogic, AMissingHelpPageLeavesEmptyHelpLines) {
     EXPECT_EQ(TraceLastFrameDraws(), (Lines{"text  at 434 557 colour ff000000", "text  at 434 577 colour ff000000",
                                             "text  at 433 556 colour ffffff00", "text  at 433 576 colour ffffffff"}))
         << "both lines and their shadows, empty";
-    for (int i = 0; i < kMenuSheetCount; ++i) {
-        delete g_menuSprites[i];
-        g_menuSprites[i] = own[i];
-    }
+    for (Sprite* sheet : g_menuSprites) delete sheet;
     rmdir(dir);
 }
 
