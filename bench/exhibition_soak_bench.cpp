@@ -15,7 +15,7 @@
 #include "bench/bench_game.h"
 #include "core/tokens.h"
 #include "frontend/team_select.h"
-#include "frontend/team_setup.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -68,6 +68,7 @@ bool ToTeamSetup() {
 // time with the left button held a little right of the centre and C held; Enter on the goal
 // and result screens; in team setup (before each half) its start button.
 bool PlayToTheTitle() {
+    const uint8_t& swapPending = Global<uint8_t>("g_swapPending");
     const uint64_t end = g_framesRun + 40000;  // a whole exhibition takes about 17,600 frames
     while (!OnTitle() && g_framesRun < end) {
         if (g_fading) {
@@ -82,7 +83,7 @@ bool PlayToTheTitle() {
             Pass();
         } else if (g_token == kTeamSetup) {
             // A row the held button marked on the way in is swapped back first (Enter).
-            if (g_swapPending) Press(kVkReturn);
+            if (swapPending) Press(kVkReturn);
             Click(300, 35);
             Pass();
         } else {

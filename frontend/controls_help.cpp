@@ -25,13 +25,16 @@
 #include "platform/gfx.h"
 
 int32_t g_helpReturnToken = kTitleMenu;
+Sprite* g_controlsHelpSprites[kControlsHelpSheetCount] = {};
+
+namespace {
 int32_t g_controlsHelpTopic = kTopicMove;
 int32_t g_demoFrame = 0;
 uint8_t g_demoTriggers[kDemoTriggerCount] = {};
-uint8_t g_demoSmokeGrowing = 1;
-float g_demoRingScale = 1.0f;
-Sprite* g_controlsHelpSprites[kControlsHelpSheetCount] = {};
+uint8_t g_demoSmokeGrowing = 1;  // the special shot's smoke grows, else shrinks
+float g_demoRingScale = 1.0f;    // the keeper skill's rings
 Model* g_demoFigure = nullptr;
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_helpReturnToken), VN_VAR(g_controlsHelpTopic), VN_VAR(g_demoFrame),
            VN_VAR(g_demoTriggers), VN_VAR(g_demoSmokeGrowing), VN_VAR(g_demoRingScale),

@@ -5,7 +5,6 @@
 #pragma once
 #include <cstdint>
 
-class Model;
 class Sprite;
 
 enum ControlsHelpTopic {
@@ -32,13 +31,7 @@ enum ControlsHelpSheet {
 };
 
 extern int32_t g_helpReturnToken;  // where the help's right button goes back to
-extern int32_t g_controlsHelpTopic;
-extern int32_t g_demoFrame;
-extern uint8_t g_demoTriggers[kDemoTriggerCount];
-extern uint8_t g_demoSmokeGrowing;  // the special shot's smoke grows, else shrinks
-extern float g_demoRingScale;       // the keeper skill's rings
 extern Sprite* g_controlsHelpSprites[kControlsHelpSheetCount];
-extern Model* g_demoFigure;
 
 void LoadControlsHelp();
 void LoadControlsHelpTopic(int32_t topic);

@@ -20,8 +20,11 @@
 #include "platform/gfx.h"
 
 float g_bookFade[2] = {};
+
+namespace {
 int32_t g_parameterHelpItem = 0, g_specialSkillHelpItem = 0, g_normalSkillHelpItem = 0, g_keeperSkillHelpItem = 0;
 Sprite* g_helpBookSprites[kHelpBookSheetCount] = {};
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_bookFade), VN_VAR(g_parameterHelpItem), VN_VAR(g_specialSkillHelpItem),
            VN_VAR(g_normalSkillHelpItem), VN_VAR(g_keeperSkillHelpItem), VN_VAR(g_helpBookSprites));

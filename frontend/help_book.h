@@ -4,9 +4,6 @@
 // once (no scene change), a back button leads to the controls help and the right button
 // back to the screen the help was opened from.
 #pragma once
-#include <cstdint>
-
-class Sprite;
 
 enum HelpBookSheet {
     kBookListPanel,    // "p_help/tk201_selbg.zef", its own copy
@@ -17,8 +14,6 @@ enum HelpBookSheet {
 };
 
 extern float g_bookFade[2];  // [0] scales the title and the list, [1] the bars' alpha
-extern int32_t g_parameterHelpItem, g_specialSkillHelpItem, g_normalSkillHelpItem, g_keeperSkillHelpItem;
-extern Sprite* g_helpBookSprites[kHelpBookSheetCount];
 
 void LoadHelpBook();
 void UnloadHelpBook();

@@ -15,10 +15,13 @@
 #include "match/match_load.h"
 #include "platform/gfx.h"
 
-int32_t g_introState = 1;
-int32_t g_introCounter = 0;
-Sprite* g_ujSprite = nullptr;
-Sprite* g_skylineSprite = nullptr;
+namespace {
+int32_t g_introState = 1;    // the step of the sequence: 1 to 13 (1 to 7 in the quick one)
+int32_t g_introCounter = 0;  // counts only in the waiting steps and is never reset
+
+Sprite* g_ujSprite = nullptr;       // "skyline\uj.zef": picture 1, slot 0 "skyline/JH.bmp" picture 2
+Sprite* g_skylineSprite = nullptr;  // "skyline\skyline.zef": picture 3, slot 0 "skyline/skyline.bmp" picture 4
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_introState), VN_VAR(g_introCounter), VN_VAR(g_ujSprite), VN_VAR(g_skylineSprite));
 

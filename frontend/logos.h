@@ -1,16 +1,8 @@
 // The start-up logos (Token 0): four pictures faded in and out under the fade mask, then the
 // sound effects are loaded and the title menu is asked for. No input, no skipping.
 #pragma once
-#include <cstdint>
 
-class Sprite;
-
-extern int32_t g_introState;    // the step of the sequence: 1 to 13 (1 to 7 in the quick one)
-extern int32_t g_introCounter;  // counts only in the waiting steps and is never reset
 // The intro's mask alpha is g_spinAngle (core/app.h): 1 at start, 0 at the end.
-
-extern Sprite* g_ujSprite;       // "skyline\uj.zef": picture 1, slot 0 "skyline/JH.bmp" picture 2
-extern Sprite* g_skylineSprite;  // "skyline\skyline.zef": picture 3, slot 0 "skyline/skyline.bmp" picture 4
 // The fade mask g_fadeMask (core/transition.h) and the loading background g_loadingBg
 // (match/match_load.h) are loaded here too; both live for the whole run.
 

@@ -22,9 +22,12 @@
 #include "platform/clock.h"
 #include "platform/gfx.h"
 
-int32_t g_optionRow = 0;
-int16_t g_optionChoice = 0;
+namespace {
+int32_t g_optionRow = 0;     // the row under the mouse, kept between visits
+int16_t g_optionChoice = 0;  // A, B or C: shown here only, never saved
 Sprite* g_optionSprites[kOptSheetCount] = {};
+}  // namespace
+
 Sprite*& g_difficultyBadge = g_optionSprites[kOptBadge];
 
 VN_GLOBALS(VN_VAR(g_optionRow), VN_VAR(g_optionChoice), VN_VAR(g_optionSprites));

@@ -13,9 +13,6 @@ enum OptionsSheet {
     kOptRow2Picture, kOptRow2Mark, kOptSheetCount
 };
 
-extern int32_t g_optionRow;     // the row under the mouse, kept between visits
-extern int16_t g_optionChoice;  // A, B or C: shown here only, never saved
-extern Sprite* g_optionSprites[kOptSheetCount];
 // The difficulty badge, shared with the save and load screens: made by whichever comes
 // first and freed by the unloader of the one left.
 extern Sprite*& g_difficultyBadge;

@@ -23,15 +23,15 @@
 #include "platform/clock.h"
 #include "platform/gfx.h"
 
-int16_t g_selectedSlot = 1;
+namespace {
+
+int16_t g_selectedSlot = 1;  // 1 to 4, kept between visits
 uint8_t g_slotIntroRunning = 0;
 float g_slotIntroScale[4] = {};
 uint8_t g_overwriteConfirmOpen = 0;
-int32_t g_clearPulse = 0;
+int32_t g_clearPulse = 0;  // green and blue of the clear colour, 0 to 255
 uint8_t g_clearPulseRising = 1;
-uint32_t g_saveFailedUntil = 0;
-
-namespace {
+uint32_t g_saveFailedUntil = 0;  // clock time until which the failed-save notice shows
 
 enum Sheet { kBackground, kPanel, kQuestion, kQuestionBar, kFaceQuad, kSaveTitle, kSheetCount };
 Sprite* g_sheets[kSheetCount] = {};

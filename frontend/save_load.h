@@ -7,14 +7,6 @@
 
 struct SaveTime;
 
-extern int16_t g_selectedSlot;          // 1 to 4, kept between visits
-extern uint8_t g_slotIntroRunning;
-extern float g_slotIntroScale[4];
-extern uint8_t g_overwriteConfirmOpen;
-extern int32_t g_clearPulse;            // green and blue of the clear colour, 0 to 255
-extern uint8_t g_clearPulseRising;
-extern uint32_t g_saveFailedUntil;      // clock time until which the failed-save notice shows
-
 void LoadSaveScreen();
 void LoadLoadScreen();
 void UnloadSaveLoadScreen();

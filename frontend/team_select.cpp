@@ -26,26 +26,31 @@
 #include "platform/clock.h"
 #include "platform/gfx.h"
 
-uint8_t g_teamAvailable[kSelectableTeams] = {};
 uint8_t g_pickingFirstTeam = 1;
 int16_t g_teamCursor[2] = {0, 0};
-int16_t g_teamCursorBRow = 1;
-int16_t g_teamCursorBColumn = 0;
-int32_t g_teamCursorFrame = 0;
-float g_boxPulse = 0.0f;
-uint8_t g_boxPulseRising = 1;
 
 Sprite* g_teamSelectBg = nullptr;
 Sprite* g_teamBoxSprite = nullptr;
-Sprite* g_teamTileSprite = nullptr;
-Sprite* g_teamMarkSprites[2] = {};
-Sprite* g_captainSprites[2] = {};
-Sprite* g_firstCursorSprite = nullptr;
-Sprite* g_secondCursorSprite = nullptr;
 
+namespace {
+uint8_t g_teamAvailable[kSelectableTeams] = {};
+int16_t g_teamCursorBRow = 1;  // the second pick's cursor; row 1, column 0 at start
+int16_t g_teamCursorBColumn = 0;
+int32_t g_teamCursorFrame = 0;  // 0 to 9: animation of the running pick's cursor
+float g_boxPulse = 0.0f;        // 0 to 1: the box's colour between blue and yellow
+uint8_t g_boxPulseRising = 1;
+
+Sprite* g_teamTileSprite = nullptr;      // "ui\teambg.zef", behind each mark
+Sprite* g_teamMarkSprites[2] = {};       // "ui\teammark.zef": teams 0 to 4, teams 5 to 9
+Sprite* g_captainSprites[2] = {};        // "ui\tface.zef": the captains of the same teams
+Sprite* g_firstCursorSprite = nullptr;   // "ui\teamse.zef"
+Sprite* g_secondCursorSprite = nullptr;  // "ui\teamse2.zef"
+
+// The grade letters of the three grade rows by team id.
 const char g_teamGrades[3][kSelectableTeams] = {
 #include "frontend/team_grades.inc"
 };
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_teamAvailable), VN_VAR(g_pickingFirstTeam), VN_VAR(g_teamCursor),
            VN_VAR(g_teamCursorBRow), VN_VAR(g_teamCursorBColumn), VN_VAR(g_teamCursorFrame),

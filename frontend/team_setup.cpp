@@ -29,39 +29,46 @@
 #include "match/match_state.h"
 #include "platform/gfx.h"
 
-int32_t g_rosterCursor = 0;
-uint8_t g_swapPending = 0;
+Sprite* g_statPanelSprites[kStatPanelSheetCount] = {};
+Sprite* g_cancelButtonSprite = nullptr;
+
+namespace {
+int32_t g_rosterCursor = 0;  // 0 to 9: the roster row under the cursor
+uint8_t g_swapPending = 0;   // a row is marked for a swap
 int32_t g_swapRow = 0;
-int32_t g_swapCharacter = 0;
-int32_t g_formationLabelX[6] = {570, 570, 570, 570, 570, 570};
+int32_t g_swapCharacter = 0;  // what the marked row held when it was marked
+int32_t g_formationLabelX[6] = {570, 570, 570, 570, 570, 570};  // where the diagram's name labels are now (pixels)
 int32_t g_formationLabelY[6] = {496, 496, 496, 496, 496, 496};
-int32_t g_labelBlink = 0;
-int32_t g_swapMarkerFrame = 0;
+int32_t g_labelBlink = 0;       // 0 to 250: alpha of the selected member's label
+int32_t g_swapMarkerFrame = 0;  // 0 to 8
 uint8_t g_setupHelpShown = 0;
-int32_t g_setupHelpX = 0, g_setupHelpY = 0;
+int32_t g_setupHelpX = 0, g_setupHelpY = 0;  // tenths of a world unit
 float g_setupHelpAlpha = 0.0f;
-int32_t g_setupHelpRow = 0;
-uint8_t g_setupButtonHover[2] = {};
+int32_t g_setupHelpRow = 0;           // 0, 3, ..., 24: the first help line of the stat
+uint8_t g_setupButtonHover[2] = {};  // start, formation
 
 Texture* g_teamAMarkTexture = nullptr;
 TeamPortrait g_teamAPortraits[10] = {};
-Sprite* g_statPanelSprites[kStatPanelSheetCount] = {};
 
-Sprite* g_rosterBarSprite = nullptr;
-Sprite* g_slotPlateSprite = nullptr;
-Sprite* g_portraitFrameSprite = nullptr;
-Sprite* g_setupStateSprite = nullptr;
-Sprite* g_formationSprite = nullptr;
-Sprite* g_swapMarkerSprite = nullptr;
-Sprite* g_setupBackdropSprite = nullptr;
-Sprite* g_setupButtonsSprite = nullptr;
-Sprite* g_teamMarkQuadSprite = nullptr;
-Sprite* g_setupHelpPanelSprite = nullptr;
-Sprite* g_cancelButtonSprite = nullptr;
+Sprite* g_rosterBarSprite = nullptr;       // "ui/tk3name.zef"
+Sprite* g_slotPlateSprite = nullptr;       // "ui/tk3defp.zef"
+Sprite* g_portraitFrameSprite = nullptr;   // "UI/tk3face.zef"
+Sprite* g_setupStateSprite = nullptr;      // "UI/tk3state.zef"
+Sprite* g_formationSprite = nullptr;       // "UI/tk3fo.zef"
+Sprite* g_swapMarkerSprite = nullptr;      // "UI/tk3first.zef"
+Sprite* g_setupBackdropSprite = nullptr;   // "UI/tk3bg2.zef"
+Sprite* g_setupButtonsSprite = nullptr;    // "UI/tk3io.zef"
+Sprite* g_teamMarkQuadSprite = nullptr;    // "UI/tk3tm.zef"
+Sprite* g_setupHelpPanelSprite = nullptr;  // "UI/unit_P.zef"
 
+// Where the diagram's labels glide to, by formation 1 to 6 and line-up slot 0 to 5.
+struct LabelTarget {
+    int32_t x, y;
+};
 const LabelTarget g_formationLabelTargets[6][6] = {
 #include "frontend/formation_labels.inc"
 };
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_rosterCursor), VN_VAR(g_swapPending), VN_VAR(g_swapRow), VN_VAR(g_swapCharacter),
            VN_VAR(g_formationLabelX), VN_VAR(g_formationLabelY), VN_VAR(g_labelBlink),

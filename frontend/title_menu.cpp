@@ -30,10 +30,13 @@
 #include "platform/gfx.h"
 #include "platform/window.h"
 
-int32_t g_titleMenuItem = kTitleExhibition;
 uint8_t g_titleIntro = 0;
 Sprite* g_menuSprites[kMenuSheetCount] = {};
 float g_stripOffset = 0.0f;
+
+namespace {
+int32_t g_titleMenuItem = kTitleExhibition;  // the selected item, kept between visits
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_titleMenuItem), VN_VAR(g_titleIntro), VN_VAR(g_menuSprites), VN_VAR(g_stripOffset));
 

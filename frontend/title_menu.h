@@ -5,7 +5,7 @@
 
 class Sprite;
 
-// g_titleMenuItem: the selected item. Kept between visits.
+// The title menu's items; the selected one is kept between visits.
 enum TitleMenuItem {
     kTitleExhibition, kTitleNewStory, kTitleLoadGame, kTitleLanGame, kTitleOptions, kTitleQuit,
     kTitleItemCount
@@ -25,7 +25,6 @@ enum MenuSheet {
     kMenuSheetCount = 8
 };
 
-extern int32_t g_titleMenuItem;
 extern uint8_t g_titleIntro;  // the logo slides in; no input until it has arrived
 extern Sprite* g_menuSprites[kMenuSheetCount];
 extern float g_stripOffset;   // scroll of the side strips, shared by the menu screens

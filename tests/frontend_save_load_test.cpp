@@ -20,6 +20,7 @@
 #include "tests/save_test_util.h"
 #include "tests/scratch_dir.h"
 #include "tests/sound_lines.h"
+#include "tests/test_globals.h"
 
 namespace fs = std::filesystem;
 
@@ -53,9 +54,9 @@ protected:
         UseFakeClock(1000);
         g_fading = 0;
         g_nextToken = 0;
-        g_overwriteConfirmOpen = 0;
-        g_saveFailedUntil = 0;
-        g_selectedSlot = 1;
+        overwriteConfirmOpen_ = 0;
+        saveFailedUntil_ = 0;
+        selectedSlot_ = 1;
         Release();
         ScanSaveSlots();
     }
@@ -79,14 +80,18 @@ protected:
         g_leftButton = 0;
     }
     ScratchDir dir_{"vn_save_load_", "save/ini"};
+    // The screens' own state: the slot picked, the overwrite question, the failed-save notice.
+    int16_t& selectedSlot_ = Global<int16_t>("g_selectedSlot");
+    uint8_t& overwriteConfirmOpen_ = Global<uint8_t>("g_overwriteConfirmOpen");
+    uint32_t& saveFailedUntil_ = Global<uint32_t>("g_saveFailedUntil");
 };
 
 TEST_F(SlotScreens, DoubleClickOnAnEmptySlotSavesAtOnceWithoutAQuestion) {
     SetStory("Abcdef", 1234, 4, 1, 0, 2);
     DoubleClickSlot(3, UpdateSaveScreenInput);
-    EXPECT_EQ(g_selectedSlot, 3);
-    EXPECT_EQ(g_overwriteConfirmOpen, 0);
-    EXPECT_EQ(g_saveFailedUntil, 0u);
+    EXPECT_EQ(selectedSlot_, 3);
+    EXPECT_EQ(overwriteConfirmOpen_, 0);
+    EXPECT_EQ(saveFailedUntil_, 0u);
     ASSERT_TRUE(SlotShown(2));
     EXPECT_EQ(std::string(g_slotNames[2], 6), "Abcdef");
     EXPECT_EQ(g_slotScore[2], 1234);
@@ -108,7 +113,7 @@ TEST_F(SlotScreens, DoubleClickOffTheSlotsOrWithoutItSavesNothing) {
     g_doubleClick = 0;
     g_mouseY = 155;  // hover alone
     UpdateSaveScreenInput();
-    EXPECT_EQ(g_selectedSlot, 1);
+    EXPECT_EQ(selectedSlot_, 1);
     EXPECT_FALSE(fs::exists("save/par.sav"));
     EXPECT_FALSE(fs::exists("save/par2.sav"));
 }
@@ -119,29 +124,29 @@ TEST_F(SlotScreens, OverwriteAsksAndYesWritesWhileNoKeepsTheOldSlot) {
     SetStory("Newone", 777, 5, 2, 1, 1);
 
     DoubleClickSlot(2, UpdateSaveScreenInput);
-    ASSERT_EQ(g_overwriteConfirmOpen, 1);
+    ASSERT_EQ(overwriteConfirmOpen_, 1);
     UpdateOverwriteConfirm();  // the double click alone does not answer
-    EXPECT_EQ(g_overwriteConfirmOpen, 1);
+    EXPECT_EQ(overwriteConfirmOpen_, 1);
     g_rightButton = 1;  // nor does the right button
     UpdateOverwriteConfirm();
     g_rightButton = 0;
-    EXPECT_EQ(g_overwriteConfirmOpen, 1);
+    EXPECT_EQ(overwriteConfirmOpen_, 1);
     EXPECT_EQ(g_fading, 0);
 
     PressAt(400, 380);  // no
-    EXPECT_EQ(g_overwriteConfirmOpen, 0);
+    EXPECT_EQ(overwriteConfirmOpen_, 0);
     ScanSaveSlots();
     EXPECT_EQ(std::string(g_slotNames[1], 6), "Oldone");
 
     DoubleClickSlot(2, UpdateSaveScreenInput);
-    ASSERT_EQ(g_overwriteConfirmOpen, 1);
+    ASSERT_EQ(overwriteConfirmOpen_, 1);
     PressAt(600, 320);  // outside both answers
-    EXPECT_EQ(g_overwriteConfirmOpen, 1);
+    EXPECT_EQ(overwriteConfirmOpen_, 1);
     PressAt(400, 320);  // yes
-    EXPECT_EQ(g_overwriteConfirmOpen, 0);
+    EXPECT_EQ(overwriteConfirmOpen_, 0);
     EXPECT_EQ(std::string(g_slotNames[1], 6), "Newone");
     EXPECT_EQ(g_slotScore[1], 777);
-    EXPECT_EQ(g_saveFailedUntil, 0u);
+    EXPECT_EQ(saveFailedUntil_, 0u);
 }
 
 TEST_F(SlotScreens, AFailedSaveShowsTheNoticeAndTheSlotKeepsItsOldSummary) {
@@ -153,18 +158,18 @@ TEST_F(SlotScreens, AFailedSaveShowsTheNoticeAndTheSlotKeepsItsOldSummary) {
     SetStory("Newone", 777, 5, 2, 1, 1);
     DoubleClickSlot(1, UpdateSaveScreenInput);
     PressAt(400, 320);  // yes
-    EXPECT_EQ(g_overwriteConfirmOpen, 0);
-    EXPECT_GT(g_saveFailedUntil, TimeGetTime());
+    EXPECT_EQ(overwriteConfirmOpen_, 0);
+    EXPECT_GT(saveFailedUntil_, TimeGetTime());
     EXPECT_EQ(ReadAll("save/par.sav"), oldPar);
     ASSERT_TRUE(SlotShown(0));
     EXPECT_EQ(std::string(g_slotNames[0], 6), "Oldone");
     EXPECT_EQ(g_slotScore[0], 100);
 
     // Into an empty slot of a folder that cannot be written: the same notice.
-    g_saveFailedUntil = 0;
+    saveFailedUntil_ = 0;
     fs::remove_all("save");
     DoubleClickSlot(4, UpdateSaveScreenInput);
-    EXPECT_GT(g_saveFailedUntil, TimeGetTime());
+    EXPECT_GT(saveFailedUntil_, TimeGetTime());
     EXPECT_FALSE(SlotShown(3));
 }
 

@@ -13,6 +13,7 @@
 #include "frontend/title_menu.h"
 #include "platform/trace.h"
 #include "tests/core_test_device.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -52,14 +53,13 @@ TEST(ScreenKit, TheTooltipIsRowZeroShadowedWhileTheCursorIsOnTheButton) {
 }
 
 TEST(ScreenKit, TheStripsScrollAQuarterAFrameAndWrapAfterOneStrip) {
-    Sprite* const sheet = g_menuSprites[kMenuSheetStrips];
+    PutBack sheet{g_menuSprites[kMenuSheetStrips]};
     g_menuSprites[kMenuSheetStrips] = nullptr;  // the scroll runs without the sheet too
     g_stripOffset = 0.0f;
     for (int frame = 1; frame <= 63; ++frame) DrawSideStrips();
     EXPECT_EQ(g_stripOffset, 15.75f);
     DrawSideStrips();  // 16 is above 15.75: back to 0
     EXPECT_EQ(g_stripOffset, 0.0f);
-    g_menuSprites[kMenuSheetStrips] = sheet;
 }
 
 TEST(ScreenKit, ASheetIsMadeOnceAndFreedToAnEmptyPointer) {

@@ -29,6 +29,7 @@
 #include "tests/core_test_device.h"
 #include "tests/runner_util.h"
 #include "tests/sound_lines.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -36,7 +37,6 @@ namespace {
 class ScreenInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedBank_ = g_soundBank;
         g_soundBank = &bank_;
         g_traceOn = true;
         Reset();
@@ -56,15 +56,14 @@ protected:
         g_halfFlags.halfTime = g_halfFlags.fullTime = false;
         g_firstHalf = true;
     }
-    void TearDown() override { g_soundBank = savedBank_; }
     std::vector<std::string> Heard() { return TraceTakeSounds(); }
     void Mouse(int x, int y) {
         g_mouseX = x;
         g_mouseY = y;
     }
 
+    PutBack<SoundBank*> keepBank_{g_soundBank};
     SoundBank bank_;
-    SoundBank* savedBank_ = nullptr;
 };
 
 using Sounds = std::vector<std::string>;
@@ -79,9 +78,13 @@ protected:
         SetAvailableTeams();
         g_pickingFirstTeam = 1;
         g_teamCursor[0] = g_teamCursor[1] = 0;
-        g_teamCursorBRow = 1;
-        g_teamCursorBColumn = 0;
+        cursorBRow_ = 1;
+        cursorBColumn_ = 0;
     }
+    // Which teams may be picked, and the second pick's cursor.
+    uint8_t (&available_)[kSelectableTeams] = Global<uint8_t[kSelectableTeams]>("g_teamAvailable");
+    int16_t& cursorBRow_ = Global<int16_t>("g_teamCursorBRow");
+    int16_t& cursorBColumn_ = Global<int16_t>("g_teamCursorBColumn");
 };
 
 TEST(TeamSelectGrades, GradeLineKeepsTheLetterAndCutsLongLabelsAtWholeCharacters) {
@@ -107,16 +110,39 @@ TEST(TeamSelectGrades, GradeLineKeepsTheLetterAndCutsLongLabelsAtWholeCharacters
     }
 }
 
-// The three grade letters of every team, written out apart from the code's table; team 0, the
-// hero's own, is ungraded.
-TEST(TeamSelectGrades, EveryTeamHasItsThreeGradeLetters) {
+// The three grade letters of every team as the first pick shows them under its three labels,
+// written out apart from the code's table; team 0, the hero's own, is ungraded.
+TEST(TeamSelectGrades, EveryTeamShowsItsThreeGradeLetters) {
+    if (!CoreTestDevice()) GTEST_SKIP() << "no OpenGL here";
+    PutBack fonts{g_fonts};
+    Font* font = CreateGameFont(g_device, "Arial", 16);
+    ASSERT_NE(font, nullptr);
+    for (Font*& f : g_fonts) f = font;
+    g_traceOn = true;
+    g_typewriterCount = 1000;  // every typed text whole
+    const char* const labels[3] = {"Power", "Speed", "Skill"};
+    for (int r = 0; r < 3; ++r) std::strcpy(g_pageWords[r], labels[r]);
     const char* const rows[3] = {"?ESDCBBAAS", "?EADDCCBAS", "?ESDDDBASS"};
-    for (int r = 0; r < 3; ++r)
-        for (int team = 0; team < 10; ++team)
-            EXPECT_EQ(g_teamGrades[r][team], rows[r][team]) << "grade row " << r << ", team " << team;
+    g_pickingFirstTeam = 1;
+    for (int team = 0; team < 10; ++team) {
+        g_teamAId = team;
+        g_device->Clear(0xff000000, 1.0f, 0);
+        g_device->BeginScene();
+        DrawTeamGrades();
+        g_device->EndScene();
+        g_device->Present();
+        for (int r = 0; r < 3; ++r) {
+            const std::string line = std::string("text ") + labels[r] + "   " + rows[r][team] + "  at ";
+            int shown = 0;  // the line and its shadow
+            for (const std::string& d : TraceLastFrameDraws()) shown += d.rfind(line, 0) == 0;
+            EXPECT_EQ(shown, 2) << "team " << team << ", grade row " << r;
+        }
+    }
+    ReleaseGameFont(font);
 }
 
 TEST(TeamSelectAvailability, FriendlyMatchOpensTeamsByChapter) {
+    uint8_t (&available)[kSelectableTeams] = Global<uint8_t[kSelectableTeams]>("g_teamAvailable");
     struct Case {
         int chapter;
         const char* open;  // teams 0 to 9
@@ -127,34 +153,35 @@ TEST(TeamSelectAvailability, FriendlyMatchOpensTeamsByChapter) {
     g_exhibitionMatch = 0;
     g_friendlyMatch = 1;
     for (const Case& c : cases) {
-        std::memset(g_teamAvailable, 1, sizeof g_teamAvailable);
+        std::memset(available, 1, sizeof available);
         g_chapterId = c.chapter;
         SetAvailableTeams();
         std::string got;
-        for (uint8_t a : g_teamAvailable) got += a ? '1' : '0';
+        for (uint8_t a : available) got += a ? '1' : '0';
         EXPECT_EQ(got, c.open) << "chapter " << c.chapter;
     }
     // Chapters 1 and 3 have no friendly match: the other teams keep what they had, but team 9
     // is never open.
-    std::memset(g_teamAvailable, 0, sizeof g_teamAvailable);
-    g_teamAvailable[5] = 1;
+    std::memset(available, 0, sizeof available);
+    available[5] = 1;
     g_chapterId = 3;
     SetAvailableTeams();
-    EXPECT_EQ(g_teamAvailable[5], 1);
-    EXPECT_EQ(g_teamAvailable[2], 0);
-    EXPECT_EQ(g_teamAvailable[3], 1);
+    EXPECT_EQ(available[5], 1);
+    EXPECT_EQ(available[2], 0);
+    EXPECT_EQ(available[3], 1);
 }
 
 TEST(TeamSelectAvailability, ExhibitionOpensAllAndNoKindLeavesTheTable) {
+    uint8_t (&available)[kSelectableTeams] = Global<uint8_t[kSelectableTeams]>("g_teamAvailable");
     g_friendlyMatch = 0;
     g_exhibitionMatch = 1;
-    std::memset(g_teamAvailable, 0, sizeof g_teamAvailable);
+    std::memset(available, 0, sizeof available);
     SetAvailableTeams();
-    for (uint8_t a : g_teamAvailable) EXPECT_EQ(a, 1);
+    for (uint8_t a : available) EXPECT_EQ(a, 1);
     g_exhibitionMatch = 0;
-    g_teamAvailable[4] = 0;
+    available[4] = 0;
     SetAvailableTeams();
-    EXPECT_EQ(g_teamAvailable[4], 0);
+    EXPECT_EQ(available[4], 0);
 }
 
 TEST_F(TeamSelectInput, HoverFollowsStrictBandsAndSoundsEachChange) {
@@ -200,7 +227,7 @@ TEST_F(TeamSelectInput, FirstPickTakesAnAvailableTeamOnlyWhenTheMouseIsOnIt) {
     UpdateTeamSelectFirst();
     EXPECT_EQ(g_leftClickArmed, 1);
     // An unavailable team consumes the press too.
-    g_teamAvailable[2] = 0;
+    available_[2] = 0;
     g_leftButton = 1;
     UpdateTeamSelectFirst();
     EXPECT_EQ(g_pickingFirstTeam, 1);
@@ -208,7 +235,7 @@ TEST_F(TeamSelectInput, FirstPickTakesAnAvailableTeamOnlyWhenTheMouseIsOnIt) {
     EXPECT_EQ(Heard(), Sounds{});
     g_leftButton = 0;
     UpdateTeamSelectFirst();
-    g_teamAvailable[2] = 1;
+    available_[2] = 1;
     g_leftButton = 1;
     UpdateTeamSelectFirst();
     EXPECT_EQ(g_pickingFirstTeam, 0);
@@ -242,7 +269,7 @@ TEST_F(TeamSelectInput, HelpButtonOpensTheControlsHelpWithoutASound) {
 
 TEST_F(TeamSelectInput, SecondPickHeldButtonPicksOnReachingAnAvailableTeam) {
     g_pickingFirstTeam = 0;
-    g_teamAvailable[6] = 0;
+    available_[6] = 0;
     Mouse(300, 470);  // row gap
     g_leftButton = 1;
     UpdateTeamSelectSecond();
@@ -258,7 +285,7 @@ TEST_F(TeamSelectInput, SecondPickHeldButtonPicksOnReachingAnAvailableTeam) {
     EXPECT_EQ(g_nextToken, 3);
     EXPECT_EQ(g_leftClickArmed, 0);
     EXPECT_EQ(Heard(), (Sounds{Played(kSoundTick), Played(kSoundPick)}));
-    EXPECT_EQ(g_teamCursorBRow * 5 + g_teamCursorBColumn, 7);
+    EXPECT_EQ(cursorBRow_ * 5 + cursorBColumn_, 7);
 }
 
 TEST_F(TeamSelectInput, RightButtonInTheSecondPickReturnsToTheFirstInAnExhibition) {
@@ -299,10 +326,10 @@ protected:
     void Reset() override {
         ScreenInputTest::Reset();
         for (int i = 0; i < 10; ++i) g_lineupA[i] = 20 + i;
-        g_rosterCursor = 0;
-        g_swapPending = 0;
+        rosterCursor_ = 0;
+        swapPending_ = 0;
         g_formationA = 1;
-        g_setupHelpShown = 0;
+        helpShown_ = 0;
     }
     // One frame of the screen's input with the mouse at a row of the roster.
     void HoverRow(int row) { Mouse(100, 144 + 40 * row); }
@@ -322,17 +349,27 @@ protected:
         g_keyDown[key] = 0;
         Frame();
     }
+    // The roster's cursor and swap mark, and the stat help panel.
+    int32_t& rosterCursor_ = Global<int32_t>("g_rosterCursor");
+    uint8_t& swapPending_ = Global<uint8_t>("g_swapPending");
+    int32_t& swapRow_ = Global<int32_t>("g_swapRow");
+    int32_t& swapCharacter_ = Global<int32_t>("g_swapCharacter");
+    uint8_t& helpShown_ = Global<uint8_t>("g_setupHelpShown");
+    int32_t& helpRow_ = Global<int32_t>("g_setupHelpRow");
+    int32_t& helpX_ = Global<int32_t>("g_setupHelpX");
+    int32_t& helpY_ = Global<int32_t>("g_setupHelpY");
+    float& helpAlpha_ = Global<float>("g_setupHelpAlpha");
 };
 
 TEST_F(TeamSetupInput, MarkingRowTwoAndChoosingRowSevenSwapsThem) {
     HoverRow(2);
     Click();
-    EXPECT_EQ(g_swapPending, 1);
-    EXPECT_EQ(g_swapRow, 2);
-    EXPECT_EQ(g_swapCharacter, 22);
+    EXPECT_EQ(swapPending_, 1);
+    EXPECT_EQ(swapRow_, 2);
+    EXPECT_EQ(swapCharacter_, 22);
     HoverRow(7);
     Click();
-    EXPECT_EQ(g_swapPending, 0);
+    EXPECT_EQ(swapPending_, 0);
     EXPECT_EQ(g_lineupA[2], 27);
     EXPECT_EQ(g_lineupA[7], 22);
     const Sounds expected = {Played(kSoundTick), Played(kSoundPick), Played(kSoundTick), Played(kSoundPick)};
@@ -344,13 +381,13 @@ TEST_F(TeamSetupInput, ChoosingTheMarkedRowAgainChangesNothing) {
     Click();
     g_keyDown[kKeyEnter] = 1;  // a click's mark completed by Enter
     Frame();
-    EXPECT_EQ(g_swapPending, 0);
+    EXPECT_EQ(swapPending_, 0);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(g_lineupA[i], 20 + i);
     g_keyDown[kKeyEnter] = 0;
     Frame();
     // Enter marks, a click completes.
     Press(kKeyEnter);
-    EXPECT_EQ(g_swapPending, 1);
+    EXPECT_EQ(swapPending_, 1);
     HoverRow(9);
     Click();
     EXPECT_EQ(g_lineupA[4], 29);
@@ -364,7 +401,7 @@ TEST_F(TeamSetupInput, FormationCyclesByButtonAndF1AlsoWithAMarkPending) {
         Click();
         seen.push_back(g_formationA);
     }
-    g_swapPending = 1;
+    swapPending_ = 1;
     for (int i = 0; i < 4; ++i) {
         Press(kKeyF1);
         seen.push_back(g_formationA);
@@ -403,7 +440,7 @@ TEST_F(TeamSetupInput, GoingBackIsBlockedAtHalfTimeWithAMarkAndInALanGame) {
     for (Block b : {kHalfTime, kMark, kLan}) {
         Reset();
         if (b == kHalfTime) g_halfFlags.halfTime = true;
-        if (b == kMark) g_swapPending = 1;
+        if (b == kMark) swapPending_ = 1;
         if (b == kLan) g_lanHost = true;
         g_keyDown[kKeyBackspace] = 1;
         g_rightButton = 1;
@@ -415,13 +452,13 @@ TEST_F(TeamSetupInput, GoingBackIsBlockedAtHalfTimeWithAMarkAndInALanGame) {
 }
 
 TEST_F(TeamSetupInput, ABlockedBackspaceHeldActsOnceTheMarkIsDone) {
-    g_swapPending = 1;
-    g_swapRow = 0;
-    g_swapCharacter = 20;
+    swapPending_ = 1;
+    swapRow_ = 0;
+    swapCharacter_ = 20;
     g_keyDown[kKeyBackspace] = 1;
     Frame();
     EXPECT_EQ(g_fading, 0);
-    g_swapPending = 0;
+    swapPending_ = 0;
     Frame();
     EXPECT_EQ(g_fading, 1);
     EXPECT_EQ(g_nextToken, 2);
@@ -457,7 +494,7 @@ TEST_F(TeamSetupInput, StartLeadsToTheMatchAndEndsAHalfTimeStop) {
 }
 
 TEST_F(TeamSetupInput, AMarkPendingBlocksStartingButNotHelpOrLan) {
-    g_swapPending = 1;
+    swapPending_ = 1;
     Mouse(300, 30);
     Click();
     g_keyDown[kKeyO] = 1;
@@ -521,32 +558,32 @@ TEST_F(TeamSetupInput, HelpHoverPlacesThePanelOverEachStatLabel) {
         for (auto [x, y] : {std::pair{a.left + 1, a.top + 1}, {a.right - 1, a.bottom - 1}, {(a.left + a.right) / 2, (a.top + a.bottom) / 2}}) {
             Mouse(x, y);
             UpdateTeamSetupHelpHover();
-            EXPECT_EQ(g_setupHelpShown, 1) << x << "," << y;
-            EXPECT_EQ(g_setupHelpRow, 3 * stat) << x << "," << y;
-            EXPECT_EQ(g_setupHelpX, a.px) << x << "," << y;
-            EXPECT_EQ(g_setupHelpY, a.py) << x << "," << y;
+            EXPECT_EQ(helpShown_, 1) << x << "," << y;
+            EXPECT_EQ(helpRow_, 3 * stat) << x << "," << y;
+            EXPECT_EQ(helpX_, a.px) << x << "," << y;
+            EXPECT_EQ(helpY_, a.py) << x << "," << y;
         }
         for (auto [x, y] : {std::pair{a.left, a.top + 1}, {a.right, a.top + 1}, {a.left + 1, a.top}, {a.left + 1, a.bottom}}) {
             Mouse(x, y);
             UpdateTeamSetupHelpHover();
-            EXPECT_EQ(g_setupHelpShown, 0) << "on the edge " << x << "," << y;
+            EXPECT_EQ(helpShown_, 0) << "on the edge " << x << "," << y;
         }
     }
     // The right column has no fifth band.
     Mouse(530, 250);
     UpdateTeamSetupHelpHover();
-    EXPECT_EQ(g_setupHelpShown, 0);
+    EXPECT_EQ(helpShown_, 0);
 }
 
 TEST_F(TeamSetupInput, HelpPanelFadesInFromZeroOnlyWhenItAppears) {
     Mouse(380, 130);
-    g_setupHelpAlpha = 0.7f;
+    helpAlpha_ = 0.7f;
     UpdateTeamSetupHelpHover();
-    EXPECT_EQ(g_setupHelpAlpha, 0.0f);
-    g_setupHelpAlpha = 0.5f;
+    EXPECT_EQ(helpAlpha_, 0.0f);
+    helpAlpha_ = 0.5f;
     Mouse(530, 160);  // moving to another label keeps the fade
     UpdateTeamSetupHelpHover();
-    EXPECT_EQ(g_setupHelpAlpha, 0.5f);
+    EXPECT_EQ(helpAlpha_, 0.5f);
 }
 
 // The label targets of the six formations, written out apart from the code's table (x then y for
@@ -562,42 +599,44 @@ TEST(TeamSetupDiagram, LabelsGlideFourPixelsAFrameToEachFormationsPlaces) {
         {{670, 446}, {670, 546}, {570, 446}, {570, 546}, {470, 496}, {380, 496}},
     };
     auto rest = [](int from, int target) { return (target - from) % 4 == 0 ? target : target - 2; };
+    int32_t (&labelX)[6] = Global<int32_t[6]>("g_formationLabelX");
+    int32_t (&labelY)[6] = Global<int32_t[6]>("g_formationLabelY");
     for (int formation = 1; formation <= 6; ++formation) {
         g_formationA = formation;
         for (int i = 0; i < 6; ++i) {
-            g_formationLabelX[i] = 570;
-            g_formationLabelY[i] = 496;
+            labelX[i] = 570;
+            labelY[i] = 496;
         }
         DrawFormationDiagram();
         for (int i = 0; i < 6; ++i) {  // one frame: one step of 4 toward each target
             const int* t = targets[formation - 1][i];
             const int dx = t[0] > 570 ? 4 : t[0] < 570 ? -4 : 0, dy = t[1] > 496 ? 4 : t[1] < 496 ? -4 : 0;
-            EXPECT_EQ(g_formationLabelX[i], 570 + dx) << "formation " << formation << " slot " << i;
-            EXPECT_EQ(g_formationLabelY[i], 496 + dy) << "formation " << formation << " slot " << i;
+            EXPECT_EQ(labelX[i], 570 + dx) << "formation " << formation << " slot " << i;
+            EXPECT_EQ(labelY[i], 496 + dy) << "formation " << formation << " slot " << i;
         }
         for (int f = 0; f < 100; ++f) DrawFormationDiagram();
         for (int i = 0; i < 6; ++i) {
             const int* t = targets[formation - 1][i];
-            EXPECT_EQ(g_formationLabelX[i], rest(570, t[0])) << "formation " << formation << " slot " << i;
-            EXPECT_EQ(g_formationLabelY[i], rest(496, t[1])) << "formation " << formation << " slot " << i;
+            EXPECT_EQ(labelX[i], rest(570, t[0])) << "formation " << formation << " slot " << i;
+            EXPECT_EQ(labelY[i], rest(496, t[1])) << "formation " << formation << " slot " << i;
         }
     }
 }
 
 TEST(TeamSetupDiagram, SelectedLabelBlinksInStepsOf25) {
-    g_labelBlink = 225;
+    int32_t& labelBlink = Global<int32_t>("g_labelBlink");
+    labelBlink = 225;
     DrawFormationDiagram();
-    EXPECT_EQ(g_labelBlink, 250);
+    EXPECT_EQ(labelBlink, 250);
     DrawFormationDiagram();
-    EXPECT_EQ(g_labelBlink, 0);
+    EXPECT_EQ(labelBlink, 0);
 }
 
 // A skill id read from a damaged save names no row of the tables: the member shows the
 // "none" row instead of text from past the table.
 TEST(TeamSetupStats, SkillIdsOutsideTheTablesShowTheNoSkillRows) {
     if (!CoreTestDevice()) GTEST_SKIP() << "no OpenGL here";
-    Font* saved[5];
-    std::memcpy(saved, g_fonts, sizeof saved);
+    PutBack fonts{g_fonts};
     Font* font = CreateGameFont(g_device, "Arial", 16);
     ASSERT_NE(font, nullptr);
     g_fonts[0] = g_fonts[2] = font;
@@ -606,7 +645,7 @@ TEST(TeamSetupStats, SkillIdsOutsideTheTablesShowTheNoSkillRows) {
     std::strcpy(g_normalSkillNames[10], "NoSkill");
     std::strcpy(g_keeperSkillNames[4], "NoKeeper");
     g_lineupA[0] = 0;
-    g_rosterCursor = 0;
+    Global<int32_t>("g_rosterCursor") = 0;
     g_characters[0].specialShot = 500;
     g_characters[0].normalSkill = -3;
     g_characters[0].keeperSkill = 11;
@@ -625,7 +664,6 @@ TEST(TeamSetupStats, SkillIdsOutsideTheTablesShowTheNoSkillRows) {
     EXPECT_TRUE(drawn("NoShot"));
     EXPECT_TRUE(drawn("NoSkill"));
     EXPECT_TRUE(drawn("NoKeeper"));
-    std::memcpy(g_fonts, saved, sizeof saved);
     ReleaseGameFont(font);
 }
 

@@ -31,6 +31,7 @@
 #include "platform/window.h"
 #include "tests/runner_util.h"
 #include "tests/sound_lines.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -41,7 +42,6 @@ using Lines = std::vector<std::string>;
 class TitleLogic : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved_ = Saved{g_fadeMask, g_soundBank, g_menuSprites[kMenuSheetLogo]};
         g_soundBank = new SoundBank();
         g_traceOn = true;
         TraceTakeSounds();
@@ -52,9 +52,6 @@ protected:
         delete g_soundBank;
         TraceTakeSounds();
         DrainQuit();
-        g_fadeMask = saved_.fadeMask;
-        g_soundBank = saved_.soundBank;
-        g_menuSprites[kMenuSheetLogo] = saved_.logo;
     }
     // True when the title posted the quit message (taken off the queue).
     static bool DrainQuit() {
@@ -70,11 +67,13 @@ protected:
             if (s.rfind("play ", 0) == 0 || s.rfind("load ", 0) == 0) out.push_back(s);
         return out;
     }
-    struct Saved {
-        Sprite* fadeMask;
-        SoundBank* soundBank;
-        Sprite* logo;
-    } saved_{};
+    PutBack<Sprite*> fadeMask_{g_fadeMask};
+    PutBack<SoundBank*> bank_{g_soundBank};
+    PutBack<Sprite*> logo_{g_menuSprites[kMenuSheetLogo]};
+    // The logos' and the title's own state.
+    int32_t& introState_ = Global<int32_t>("g_introState");
+    int32_t& introCounter_ = Global<int32_t>("g_introCounter");
+    int32_t& titleMenuItem_ = Global<int32_t>("g_titleMenuItem");
 };
 
 Lines SoundLoadsInSlotOrder() {
@@ -89,16 +88,16 @@ TEST_F(TitleLogic, TheThirteenStepsEndAtTheirFramesAndFrame850LoadsTheSoundsAndA
     Sprite mask;
     mask.SetColor(1.0f, 1.0f, 1.0f);  // the file's own colour
     g_fadeMask = &mask;
-    g_introState = 1;
-    g_introCounter = 0;
+    introState_ = 1;
+    introCounter_ = 0;
     g_spinAngle = 1.0f;
     std::vector<std::pair<int, int>> ends;  // (frame, step entered)
     int blackFrom = 0, requestFrame = 0;
     Lines loads;
     for (int frame = 1; frame <= 900; ++frame) {
-        const int before = g_introState;
+        const int before = introState_;
         UpdateIntroLogos();
-        if (g_introState != before) ends.push_back({frame, g_introState});
+        if (introState_ != before) ends.push_back({frame, introState_});
         if (!blackFrom && mask.material.diffuse.r == 0.0f) blackFrom = frame;
         if (!requestFrame && g_fading) requestFrame = frame;
         Lines s = Sounds();
@@ -114,7 +113,7 @@ TEST_F(TitleLogic, TheThirteenStepsEndAtTheirFramesAndFrame850LoadsTheSoundsAndA
     EXPECT_EQ(requestFrame, 850);
     EXPECT_EQ(g_nextToken, 1);
     EXPECT_EQ(g_spinAngle, 0.0f) << "the logos leave the shared angle at 0";
-    EXPECT_EQ(g_introCounter, 161);
+    EXPECT_EQ(introCounter_, 161);
     EXPECT_EQ(loads, SoundLoadsInSlotOrder());
 }
 
@@ -122,8 +121,8 @@ TEST_F(TitleLogic, TheQuickSequenceShowsTwoPicturesAndAsksForTheTitleInFrameFour
     Sprite mask;
     mask.SetColor(1.0f, 1.0f, 1.0f);  // the file's own colour
     g_fadeMask = &mask;
-    g_introState = 1;
-    g_introCounter = 0;
+    introState_ = 1;
+    introCounter_ = 0;
     g_spinAngle = 1.0f;
     struct Frame {
         int state;
@@ -133,7 +132,7 @@ TEST_F(TitleLogic, TheQuickSequenceShowsTwoPicturesAndAsksForTheTitleInFrameFour
     const Frame want[4] = {{2, 0.0f, false, false}, {4, 1.0f, true, false}, {5, 0.0f, true, false}, {7, 0.0f, true, true}};
     for (int f = 0; f < 4; ++f) {
         UpdateIntroLogosQuick();
-        EXPECT_EQ(g_introState, want[f].state) << "frame " << f + 1;
+        EXPECT_EQ(introState_, want[f].state) << "frame " << f + 1;
         EXPECT_EQ(g_spinAngle, want[f].alpha) << "frame " << f + 1;
         EXPECT_EQ(mask.material.diffuse.r == 0.0f, want[f].black) << "frame " << f + 1;
         EXPECT_EQ(g_fading != 0, want[f].fading) << "frame " << f + 1;
@@ -173,18 +172,18 @@ TEST_F(TitleLogic, HoverBandsAreStrictOnEverySideAndTheGapsKeepTheSelection) {
         {400, 444, 4}, {400, 471, 5}, {400, 512, 5}, {400, 513, 5}, {400, 128, 0}, {400, 127, 0},
         {400, 470, 0}, {10, 10, 0},
     };
-    g_titleMenuItem = 4;
+    titleMenuItem_ = 4;
     g_leftButton = 0;
     g_mouseX = 400;
     g_mouseY = 150;
     UpdateTitleMenuMouse();
     ASSERT_EQ(Sounds(), Lines{Played(kSoundTick)});
     for (const Case& c : cases) {
-        const int before = g_titleMenuItem;
+        const int before = titleMenuItem_;
         g_mouseX = c.x;
         g_mouseY = c.y;
         UpdateTitleMenuMouse();
-        EXPECT_EQ(g_titleMenuItem, c.item) << c.x << ", " << c.y;
+        EXPECT_EQ(titleMenuItem_, c.item) << c.x << ", " << c.y;
         EXPECT_EQ(Sounds(), before != c.item ? Lines{Played(kSoundTick)} : Lines{}) << "only a new band ticks";
     }
     EXPECT_FALSE(g_fading) << "hovering requests nothing";
@@ -200,7 +199,7 @@ TEST_F(TitleLogic, EachItemConfirmedByClickOrEnterTakesItsRoad) {
     const int bandMiddle[6] = {150, 218, 286, 354, 423, 491};
     for (bool byEnter : {false, true}) {
         for (const Case& c : cases) {
-            g_titleMenuItem = c.item;
+            titleMenuItem_ = c.item;
             g_nextToken = 1;
             g_fading = 0;
             g_exhibitionMatch = 0;
@@ -229,7 +228,7 @@ TEST_F(TitleLogic, EachItemConfirmedByClickOrEnterTakesItsRoad) {
 }
 
 TEST_F(TitleLogic, APressActsOnceAndTheHelpButtonAsksForTheControlsHelp) {
-    g_titleMenuItem = 2;
+    titleMenuItem_ = 2;
     g_mouseX = 728;
     g_mouseY = 57;
     g_leftButton = 1;
@@ -238,7 +237,7 @@ TEST_F(TitleLogic, APressActsOnceAndTheHelpButtonAsksForTheControlsHelp) {
     EXPECT_EQ(g_nextToken, 201);
     EXPECT_TRUE(g_fading);
     EXPECT_EQ(Sounds(), Lines{Played(kSoundWhistle)});
-    EXPECT_EQ(g_titleMenuItem, 2) << "the help button is no item";
+    EXPECT_EQ(titleMenuItem_, 2) << "the help button is no item";
 
     // Held on, the same press is not seen again; a click in a gap between bands does nothing.
     g_fading = 0;
@@ -268,20 +267,15 @@ TEST_F(TitleLogic, APressActsOnceAndTheHelpButtonAsksForTheControlsHelp) {
 
 class TitleFrame : public TitleLogic {
 protected:
-    void SetUp() override {
-        TitleLogic::SetUp();
-        for (int i = 0; i < kMenuSheetCount; ++i) ownSheets_[i] = g_menuSprites[i];
-    }
     void TearDown() override {
         UnloadTitleMenu();
         for (int slot : {kMenuSheetStrips, kMenuSheetEmblem}) {
             delete g_menuSprites[slot];
             g_menuSprites[slot] = nullptr;
         }
-        for (int i = 0; i < kMenuSheetCount; ++i) g_menuSprites[i] = ownSheets_[i];
         TitleLogic::TearDown();
     }
-    Sprite* ownSheets_[kMenuSheetCount] = {};
+    PutBack<Sprite*[kMenuSheetCount]> sheets_{g_menuSprites};
     ScopedWorkDir dataSet_{VN_DATA_DIR};
 };
 
@@ -413,11 +407,8 @@ TEST_F(TitleFrame, TheHelpPageGivesTwoLinesPerItemWithItsBlanksInPlace) {
 TEST_F(TitleLogic, AMissingHelpPageLeavesEmptyHelpLines) {
     char dir[] = "/tmp/vn-title-nopage-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
-    Sprite* own[kMenuSheetCount];
-    for (int i = 0; i < kMenuSheetCount; ++i) {
-        own[i] = g_menuSprites[i];
-        g_menuSprites[i] = new Sprite();
-    }
+    PutBack sheets{g_menuSprites};
+    for (Sprite*& sheet : g_menuSprites) sheet = new Sprite();
     std::strcpy(g_pageWords[0], "stale");
     {
         ScopedWorkDir empty(dir);
@@ -425,17 +416,14 @@ TEST_F(TitleLogic, AMissingHelpPageLeavesEmptyHelpLines) {
         LoadTitleMenu();
     }
     for (int row = 0; row < 14; ++row) EXPECT_STREQ(g_pageWords[row], "") << "row " << row;
-    g_titleMenuItem = 0;  // the item whose row held the stale text
+    titleMenuItem_ = 0;  // the item whose row held the stale text
     TraceFramePresented();
     DrawTitleMenuHelp();
     TraceFramePresented();
     EXPECT_EQ(TraceLastFrameDraws(), (Lines{"text  at 434 557 colour ff000000", "text  at 434 577 colour ff000000",
                                             "text  at 433 556 colour ffffff00", "text  at 433 576 colour ffffffff"}))
         << "both lines and their shadows, empty";
-    for (int i = 0; i < kMenuSheetCount; ++i) {
-        delete g_menuSprites[i];
-        g_menuSprites[i] = own[i];
-    }
+    for (Sprite* sheet : g_menuSprites) delete sheet;
     rmdir(dir);
 }
 
@@ -481,12 +469,12 @@ TEST_F(TitleFrame, EveryItemPictureCoversItsHoverBandInBothSets) {
         // Each item drawn as the selected one (sheet mms1) and as one of the others (mms2).
         std::map<std::pair<std::string, int>, Vec3> places;
         for (int selected : {0, 1}) {
-            g_titleMenuItem = selected;
+            titleMenuItem_ = selected;
             FrameTitleMenu();
             for (const auto& [key, p] : TracedItemPlaces()) places[key] = p;
         }
         for (int selected = 2; selected < 6; ++selected) {
-            g_titleMenuItem = selected;
+            titleMenuItem_ = selected;
             FrameTitleMenu();
             for (const auto& [key, p] : TracedItemPlaces())
                 if (key.first == folder + "mms1.zef") places[key] = p;

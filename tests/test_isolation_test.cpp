@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/trace.h"
+#include "tests/test_globals.h"
 #include "tests/test_isolation.h"
 
 namespace {
@@ -22,7 +23,8 @@ TEST(GlobalsSnapshot, PutsBackValuesAndRecordFieldsButNoPointer) {
     const int32_t token = g_token, lineup = g_lineupA[3], hp = g_characters[7].teamAHp;
     const char* modelPath = g_characters[7].modelPath;
     SoundBank* bank = g_soundBank;
-    Texture* portrait = g_teamAPortraits[2].texture;
+    Texture*& portrait = Global<TeamPortrait[10]>("g_teamAPortraits")[2].texture;
+    PutBack keepPortrait{portrait};
     const GlobalsSnapshot snapshot;
 
     g_token = token + 1;
@@ -32,7 +34,7 @@ TEST(GlobalsSnapshot, PutsBackValuesAndRecordFieldsButNoPointer) {
     SoundBank otherBank;
     g_characters[7].modelPath = otherPath;
     g_soundBank = &otherBank;
-    g_teamAPortraits[2].texture = reinterpret_cast<Texture*>(&otherBank);
+    portrait = reinterpret_cast<Texture*>(&otherBank);
     snapshot.Restore();
 
     EXPECT_EQ(g_token, token);
@@ -41,10 +43,9 @@ TEST(GlobalsSnapshot, PutsBackValuesAndRecordFieldsButNoPointer) {
     // What a pointer owns is the test's to put back.
     EXPECT_EQ(g_characters[7].modelPath, otherPath);
     EXPECT_EQ(g_soundBank, &otherBank);
-    EXPECT_EQ(g_teamAPortraits[2].texture, reinterpret_cast<Texture*>(&otherBank));
+    EXPECT_EQ(portrait, reinterpret_cast<Texture*>(&otherBank));
     g_characters[7].modelPath = modelPath;
     g_soundBank = bank;
-    g_teamAPortraits[2].texture = portrait;
 }
 
 TEST(ProcessSnapshot, PutsBackTheClockTheGeneratorTheEnvironmentAndTheWorkingFolder) {
