@@ -10,6 +10,7 @@
 #include "platform/font.h"
 #include "platform/trace.h"
 #include "tests/runner_util.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -33,13 +34,11 @@ class DeveloperOverlay : public ::testing::Test {
 protected:
     void SetUp() override {
         savedHook = g_overlayMatchFacts;
-        savedOn = g_debugOverlayOn;
-        g_debugOverlayOn = 1;
+        Global<uint8_t>("g_debugOverlayOn") = 1;
         g_traceOn = true;
     }
     void TearDown() override {
         g_traceOn = false;
-        g_debugOverlayOn = savedOn;
         g_overlayMatchFacts = savedHook;
     }
     std::string SecondLine() {
@@ -49,7 +48,6 @@ protected:
         return OverlayLine(TraceLastFrameDraws(), 60);
     }
     OverlayMatchFacts (*savedHook)() = nullptr;
-    uint8_t savedOn = 0;
 };
 
 TEST_F(DeveloperOverlay, TheSecondLineShowsTheControlledPlayerTheSkippingAndTheFrameTime) {

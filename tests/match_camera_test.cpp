@@ -22,6 +22,7 @@
 #include "platform/gfx.h"
 #include "platform/trace.h"
 #include "tests/core_test_device.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -111,8 +112,8 @@ protected:
         }
         g_duel = {};
         g_controlled = 0;
-        g_cameraMode = 0;
-        for (int a = 0; a < 3; ++a) g_cameraOffset[a] = g_cameraTargetOffset[a] = 0.0f;
+        cameraMode_ = 0;
+        for (int a = 0; a < 3; ++a) cameraOffset_[a] = cameraTarget_[a] = 0.0f;
     }
     void TearDown() override {
         delete g_ball;
@@ -122,18 +123,21 @@ protected:
             g_footballers[i] = saved_[i];
         }
     }
-    static void SetOffset(float x, float y, float z) {
-        g_cameraOffset[0] = x;
-        g_cameraOffset[1] = y;
-        g_cameraOffset[2] = z;
+    void SetOffset(float x, float y, float z) {
+        cameraOffset_[0] = x;
+        cameraOffset_[1] = y;
+        cameraOffset_[2] = z;
     }
-    static std::vector<float> Offset() { return {g_cameraOffset[0], g_cameraOffset[1], g_cameraOffset[2]}; }
-    static std::vector<float> Target() {
-        return {g_cameraTargetOffset[0], g_cameraTargetOffset[1], g_cameraTargetOffset[2]};
-    }
+    std::vector<float> Offset() const { return {cameraOffset_[0], cameraOffset_[1], cameraOffset_[2]}; }
+    std::vector<float> Target() const { return {cameraTarget_[0], cameraTarget_[1], cameraTarget_[2]}; }
 
     Ball* savedBall_ = nullptr;
     Footballer* saved_[12] = {};
+
+    // The camera's situation, its eased offset and the offset the situation aims at.
+    int32_t& cameraMode_ = Global<int32_t>("g_cameraMode");
+    float (&cameraOffset_)[3] = Global<float[3]>("g_cameraOffset");
+    float (&cameraTarget_)[3] = Global<float[3]>("g_cameraTargetOffset");
 };
 
 using MatchCamera = MatchWorld;
@@ -143,7 +147,7 @@ TEST_F(MatchCamera, APassToATeamAPlayerEasesFromTheLooseBallViewInTwentyCalls) {
     g_ball->SetOwner(2);
     for (int call = 1; call <= 20; ++call) {
         UpdateMatchCamera();
-        EXPECT_EQ(g_cameraMode, 0);
+        EXPECT_EQ(cameraMode_, 0);
         if (call == 10) {
             EXPECT_EQ(Offset(), (std::vector<float>{-250.0f, 100.0f, 0.0f}));
         }
@@ -186,9 +190,9 @@ TEST_F(MatchCamera, TheModeFollowsTheBallTheKickAndTheDuelWithItsTargetOffset) {
         g_duel.frozen = c.frozen;
         g_duel.active = c.active;
         g_duel.keeper = c.duelKeeper;
-        g_cameraMode = c.modeBefore;
+        cameraMode_ = c.modeBefore;
         UpdateMatchCamera();
-        EXPECT_EQ(g_cameraMode, c.mode) << c.what;
+        EXPECT_EQ(cameraMode_, c.mode) << c.what;
         EXPECT_EQ(Target(), c.target) << c.what;
     }
 }

@@ -26,6 +26,7 @@
 #include "tests/match_test_pitch.h"
 #include "tests/runner_util.h"
 #include "tests/sound_lines.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -129,10 +130,10 @@ protected:
         g_cutIn = {{kCutInIdle, kCutInIdle}, {0, 0}};
         g_cutInShowsKeeper[0] = g_cutInShowsKeeper[1] = 0;
         g_specialSave = {};
-        g_saveEffectScale = 1.0f;
-        g_skillEffectGrowing = 1;
-        g_hudBlink = 1;
-        g_hudBlinkCounter = 0;
+        saveEffectScale_ = 1.0f;
+        skillEffectGrowing_ = 1;
+        hudBlink_ = 1;
+        hudBlinkCounter_ = 0;
         TraceFramePresented();
         Heard();
     }
@@ -185,6 +186,11 @@ protected:
     Sprite* savedUi_[kMatchUiSpriteCount] = {};
     Sprite* savedFx_[kMatchEffectSpriteCount] = {};
     Texture* savedCutIns_[12] = {};
+    // The effects' and the panel's own state.
+    float& saveEffectScale_ = Global<float>("g_saveEffectScale");
+    uint8_t& skillEffectGrowing_ = Global<uint8_t>("g_skillEffectGrowing");
+    uint8_t& hudBlink_ = Global<uint8_t>("g_hudBlink");
+    int16_t& hudBlinkCounter_ = Global<int16_t>("g_hudBlinkCounter");
 };
 Font* MatchHud::arial_ = nullptr;
 Font* MatchHud::big_ = nullptr;
@@ -212,7 +218,7 @@ TEST_F(MatchHud, TheShotEffectLastsNineteenCallsAndEndsWithTheSparkle) {
         EXPECT_TRUE(soundsBeforeTheEnd.empty());
         EXPECT_EQ(Heard(), std::vector<std::string>{Played(kSoundSparkle)});
         EXPECT_FALSE(g_specialActive);
-        EXPECT_EQ(g_skillEffectGrowing, 1);
+        EXPECT_EQ(skillEffectGrowing_, 1);
         const Vec3 s = g_matchEffectSprites[kFxSmoke]->GetScale();
         EXPECT_EQ(s.x, 1.0f);
         const std::vector<Draw> all = Draws("");
@@ -239,7 +245,7 @@ TEST_F(MatchHud, TheSpecialSavesSmokeIsDrawnFortyTimesAndTheFortyFirstCallEndsIt
             ++calls;
         }
         EXPECT_EQ(calls, 41);
-        EXPECT_EQ(g_saveEffectScale, 1.0f);
+        EXPECT_EQ(saveEffectScale_, 1.0f);
         const std::vector<Draw> smoke = Draws("ui\\gksmoke.zef");
         EXPECT_EQ(smoke.size(), drawn ? 80u : 0u) << "two copies a call, on drawn frames only";
         for (const Draw& d : smoke) EXPECT_EQ(d.z, At(kKeeperB).z);
@@ -336,8 +342,8 @@ TEST_F(MatchHud, TheControlledPlayersLinesAndTheirColours) {
         me->stamina = c.stamina;
         me->hp = c.hp;
         me->mp = c.mp;
-        g_hudBlink = 1;
-        g_hudBlinkCounter = 0;
+        hudBlink_ = 1;
+        hudBlinkCounter_ = 0;
         Texts();
         DrawControlledPlayerHud();
         const std::vector<TextDraw> t = Texts();
@@ -357,8 +363,8 @@ TEST_F(MatchHud, TheControlledPlayersLinesAndTheirColours) {
     }
     // The skill's name turns every fourth call: red three, yellow four, red again.
     me->mp = 10000;
-    g_hudBlink = 1;
-    g_hudBlinkCounter = 0;
+    hudBlink_ = 1;
+    hudBlinkCounter_ = 0;
     std::string colours;
     for (int call = 0; call < 8; ++call) {
         Texts();
@@ -506,7 +512,7 @@ TEST_F(MatchHud, TheReadySignAndTheAurasShowOnlyForAFullGaugeWithItsSkill) {
     g_controlled = 1;
     Rec(1).specialShot = 3;
     F(1)->mp = 9999;
-    g_specialSignFrame = 0;
+    Global<uint16_t>("g_specialSignFrame") = 0;
     DrawSpecialReadySign();
     EXPECT_TRUE(Draws("ui\\sson.zef").empty()) << "at 9999";
     F(1)->mp = 10000;
@@ -578,8 +584,9 @@ TEST_F(MatchHud, ThePanelsAndTheMinimapLieOverAPlayerStandingInTheCamera) {
         g_ball->SetOwner(-1);
         // Under the spot, so the eye of a loose ball's camera comes down to a player's chest.
         g_ball->SetPosition(0.0f, -106.0f, 0.0f);
-        g_cameraMode = 3;
-        g_cameraOffset[0] = -300.0f, g_cameraOffset[1] = 150.0f, g_cameraOffset[2] = 0.0f;
+        Global<int32_t>("g_cameraMode") = 3;
+        float (&offset)[3] = Global<float[3]>("g_cameraOffset");
+        offset[0] = -300.0f, offset[1] = 150.0f, offset[2] = 0.0f;
         // The eye stands at (-300, 44, 0) looking down toward the spot; his chest a few units
         // ahead of it on that line (all of him in front of the eye), facing it.
         f->SetPosition(inCamera ? -289.0f : 300.0f, 0.0f, inCamera ? 0.0f : 400.0f);

@@ -31,6 +31,7 @@
 #include "tests/core_test_device.h"
 #include "tests/runner_util.h"
 #include "tests/scratch_dir.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -293,9 +294,10 @@ TEST_F(MatchLoad, BothTeamsStandInTheirFormationsWithTheBallFreeAtTheCentre) {
     g_cutIn = {{7, 8}, {1, 1}};
     g_cutInNotify[0] = g_cutInNotify[1] = 1;
     LoadMatch();
+    const FormationSlot (&slots)[kFormationSlotCount] = Global<FormationSlot[kFormationSlotCount]>("g_formationSlots");
     for (int i = 0; i < 12; ++i) {
         const Vec3 p = g_footballers[i]->GetPosition();
-        const FormationSlot& s = g_formationSlots[g_footballers[i]->GetSlot()];
+        const FormationSlot& s = slots[g_footballers[i]->GetSlot()];
         EXPECT_EQ(p.x, s.x) << i;
         EXPECT_EQ(p.z, i < 6 ? s.z : -s.z) << i;
     }

@@ -19,12 +19,18 @@
 #include "tests/match_test_pitch.h"
 #include "tests/scratch_dir.h"
 #include "tests/sound_lines.h"
+#include "tests/test_globals.h"
 
 namespace {
 
 using Sounds = std::vector<std::string>;
 
-class MatchRules : public MatchPitchTest {};
+class MatchRules : public MatchPitchTest {
+protected:
+    // Team A's home spots; team B's mirror them.
+    const FormationSlot (&formationSlots_)[kFormationSlotCount] =
+        Global<FormationSlot[kFormationSlotCount]>("g_formationSlots");
+};
 
 // ---- Out of play ----
 
@@ -104,7 +110,7 @@ TEST_F(MatchRules, AThrowInPutsTheTakerOnTheBallAndHisMatesAroundTheSpot) {
     }
     // The other side and both keepers stand on their formation spots.
     for (int i : {0, 1, 2, 3, 4, 5, 11}) {
-        const FormationSlot& s = g_formationSlots[g_footballers[i]->GetSlot()];
+        const FormationSlot& s = formationSlots_[g_footballers[i]->GetSlot()];
         EXPECT_EQ(At(i).x, s.x) << i;
         EXPECT_EQ(At(i).z, i <= 5 ? s.z : -s.z) << i;
     }
@@ -132,7 +138,7 @@ TEST_F(MatchRules, AGoalKickPutsTheBallBeforeTheKeeperAndEveryoneHome) {
         EXPECT_EQ(b.z, taker == 5 ? -980.0f : 980.0f);
         const Vec3 keeper = At(taker);
         EXPECT_EQ(std::fabs(keeper.z - b.z), 20.0f) << "within the duel's reach";
-        EXPECT_EQ(At(2).z, g_formationSlots[g_footballers[2]->GetSlot()].z);
+        EXPECT_EQ(At(2).z, formationSlots_[g_footballers[2]->GetSlot()].z);
     }
 }
 
@@ -228,7 +234,7 @@ TEST_F(MatchRules, TheKickOffPutsAFreeBallAtTheCentreAndTheTeamsHome) {
     EXPECT_EQ(b.x, 0.0f);
     EXPECT_EQ(b.y, 0.0f);
     EXPECT_EQ(b.z, 0.0f);
-    EXPECT_EQ(At(3).z, g_formationSlots[g_footballers[3]->GetSlot()].z);
+    EXPECT_EQ(At(3).z, formationSlots_[g_footballers[3]->GetSlot()].z);
 }
 
 // ---- The clock ----
