@@ -32,22 +32,19 @@ OverlayMatchFacts g_facts;
 
 class DeveloperOverlay : public ::testing::Test {
 protected:
+    PutBack<OverlayMatchFacts (*)()> foundHook_{g_overlayMatchFacts};
+
     void SetUp() override {
-        savedHook = g_overlayMatchFacts;
         Global<uint8_t>("g_debugOverlayOn") = 1;
         g_traceOn = true;
     }
-    void TearDown() override {
-        g_traceOn = false;
-        g_overlayMatchFacts = savedHook;
-    }
+    void TearDown() override { g_traceOn = false; }
     std::string SecondLine() {
         TraceFramePresented();
         DrawDebugOverlay(0xFFFFFF00);
         TraceFramePresented();
         return OverlayLine(TraceLastFrameDraws(), 60);
     }
-    OverlayMatchFacts (*savedHook)() = nullptr;
 };
 
 TEST_F(DeveloperOverlay, TheSecondLineShowsTheControlledPlayerTheSkippingAndTheFrameTime) {

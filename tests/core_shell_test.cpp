@@ -243,27 +243,19 @@ TEST(ShellDebug, NudgeMovesByHeldKeysAndOppositeKeysCancel) {
 // Frame pacing needs a device (RunFrame sets the mip filter every call).
 class ShellPacing : public ::testing::Test {
 protected:
+    PutBack<decltype(g_frameFunctions)> foundFrames_{g_frameFunctions};
+
     static void SetUpTestSuite() { CoreTestDevice(); }
     void SetUp() override {
         if (!g_device) GTEST_SKIP() << "no OpenGL device in this environment";
         // Pacing is tested without the screens: each test plugs in what it needs.
-        saved = true;
-        for (int i = 0; i < kFrameFunctionCount; ++i) {
-            saved_[i] = g_frameFunctions[i];
-            g_frameFunctions[i].frame = nullptr;
-        }
+        for (FrameEntry& e : g_frameFunctions) e.frame = nullptr;
         UseFakeClock(1000);
         g_lastFrameMs = 0;
         g_frameDue = 0;
         RunFrame();  // the first call is due at once
         g_frameDue = 0;
     }
-    void TearDown() override {
-        if (!saved) return;  // the set-up skipped before taking the table
-        for (int i = 0; i < kFrameFunctionCount; ++i) g_frameFunctions[i] = saved_[i];
-    }
-    bool saved = false;
-    FrameEntry saved_[kFrameFunctionCount];
 };
 
 int g_calls10 = 0, g_calls11 = 0;

@@ -50,9 +50,10 @@ void NextRoll(int a, int b, int r) {
 
 class MatchAi : public MatchPitchTest {
 protected:
+    PutBack<Sprite*> foundMarker_{g_matchUiSprites[kUiFreeBallMarker]};
+
     void SetUp() override {
         MatchPitchTest::SetUp();
-        savedMarker_ = g_matchUiSprites[kUiFreeBallMarker];
         g_matchUiSprites[kUiFreeBallMarker] = nullptr;
         g_exhibitionMatch = 1;
         SetDifficulty(0);
@@ -70,7 +71,6 @@ protected:
     }
     void TearDown() override {
         delete g_matchUiSprites[kUiFreeBallMarker];
-        g_matchUiSprites[kUiFreeBallMarker] = savedMarker_;
         MatchPitchTest::TearDown();
     }
     static void SetDifficulty(int32_t d) { g_optionDifficulty = d; }
@@ -128,7 +128,6 @@ protected:
         return v;
     }
 
-    Sprite* savedMarker_ = nullptr;
     // The support plan of the side with the ball.
     int32_t (&slotOffsetX_)[10] = Global<int32_t[10]>("g_slotOffsetX");
     int32_t (&slotOffsetZ_)[10] = Global<int32_t[10]>("g_slotOffsetZ");

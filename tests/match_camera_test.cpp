@@ -102,9 +102,10 @@ TEST_F(FrameSkip, AnUndrawnFrameIsNotPacedAndTheLastDrawnTimeIsKept) {
 // A ball and twelve bare footballers, with the run's own put aside.
 class MatchWorld : public ::testing::Test {
 protected:
+    PutBack<Ball*> foundBall_{g_ball};
+    PutBack<decltype(g_footballers)> foundFootballers_{g_footballers};
+
     void SetUp() override {
-        savedBall_ = g_ball;
-        for (int i = 0; i < 12; ++i) saved_[i] = g_footballers[i];
         g_ball = new Ball();
         for (int i = 0; i < 12; ++i) {
             g_footballers[i] = new Footballer();
@@ -117,11 +118,7 @@ protected:
     }
     void TearDown() override {
         delete g_ball;
-        g_ball = savedBall_;
-        for (int i = 0; i < 12; ++i) {
-            delete g_footballers[i];
-            g_footballers[i] = saved_[i];
-        }
+        for (Footballer* f : g_footballers) delete f;
     }
     void SetOffset(float x, float y, float z) {
         cameraOffset_[0] = x;
@@ -130,9 +127,6 @@ protected:
     }
     std::vector<float> Offset() const { return {cameraOffset_[0], cameraOffset_[1], cameraOffset_[2]}; }
     std::vector<float> Target() const { return {cameraTarget_[0], cameraTarget_[1], cameraTarget_[2]}; }
-
-    Ball* savedBall_ = nullptr;
-    Footballer* saved_[12] = {};
 
     // The camera's situation, its eased offset and the offset the situation aims at.
     int32_t& cameraMode_ = Global<int32_t>("g_cameraMode");
@@ -335,11 +329,12 @@ TEST(RayTriangle, HitsInsideAndInFrontOnly) {
 // the stadium shows them; the run's own art is put aside.
 class Stadium : public ::testing::Test {
 protected:
+    PutBack<StadiumArt> foundArt_{g_stadiumArt};
+    PutBack<Sprite*> foundMarker_{g_matchUiSprites[kUiFreeBallMarker]};
+
     void SetUp() override {
         ASSERT_NE(CoreTestDevice(), nullptr);
         ASSERT_TRUE(work_.ok());
-        saved_ = g_stadiumArt;
-        savedMarker_ = g_matchUiSprites[kUiFreeBallMarker];
         g_stadiumArt = {};
         g_stadiumArt.viewer = Quad("viewer");
         g_stadiumArt.outside2 = Quad("outside2");
@@ -360,8 +355,6 @@ protected:
             delete s;
         delete g_stadiumArt.pitch;
         delete g_stadiumArt.sdout;
-        g_stadiumArt = saved_;
-        g_matchUiSprites[kUiFreeBallMarker] = savedMarker_;
     }
     static Sprite* Quad(const char* name, int frames = 0) {
         Sprite* s = new Sprite();
@@ -394,8 +387,6 @@ protected:
     }
 
     ScopedWorkDir work_{std::string(VN_FIXTURE_DIR) + "/zef"};
-    StadiumArt saved_ = {};
-    Sprite* savedMarker_ = nullptr;
 };
 
 TEST_F(Stadium, SurroundingsDrawThePitchGroundStandsAndSpectatorsInOrder) {
@@ -464,7 +455,7 @@ using PlayerFigures = MatchWorld;
 TEST_F(PlayerFigures, TheFreeBallMarkerIsDrawnWhereItWasLastPut) {
     ASSERT_NE(CoreTestDevice(), nullptr);
     ScopedWorkDir work(std::string(VN_FIXTURE_DIR) + "/zef");
-    Sprite* saved = g_matchUiSprites[kUiFreeBallMarker];
+    PutBack foundMarker{g_matchUiSprites[kUiFreeBallMarker]};
     Sprite* marker = new Sprite();
     marker->LoadFromText("quad.zef", g_device, 0);
     marker->traceName = "ftg";
@@ -477,7 +468,6 @@ TEST_F(PlayerFigures, TheFreeBallMarkerIsDrawnWhereItWasLastPut) {
     g_device->EndScene();
     g_device->Present();
     EXPECT_EQ(TraceLastFrameDraws(), std::vector<std::string>{"sprite ftg slot -1 pos 120 0 -340 alpha 1"});
-    g_matchUiSprites[kUiFreeBallMarker] = saved;
     delete marker;
 }
 
@@ -485,9 +475,8 @@ TEST_F(PlayerFigures, TheFreeBallMarkerIsDrawnWhereItWasLastPut) {
 TEST_F(PlayerFigures, TeamIdTwoDrawsItsFiguresInWireframe) {
     ASSERT_NE(CoreTestDevice(), nullptr);
     ScopedWorkDir work(std::string(VN_FIXTURE_DIR) + "/zef");
-    Sprite* saved = g_matchUiSprites[kUiFreeBallMarker];
+    PutBack foundMarker{g_matchUiSprites[kUiFreeBallMarker]};
     g_matchUiSprites[kUiFreeBallMarker] = nullptr;
-    const int32_t teamA = g_teamAId, teamB = g_teamBId;
     // Lit by the default light alone, both faces drawn: the figure's own colours.
     g_device->SetLighting(true);
     g_device->SetAmbient(0);
@@ -517,7 +506,4 @@ TEST_F(PlayerFigures, TeamIdTwoDrawsItsFiguresInWireframe) {
     EXPECT_LT(wireA * 3, solidA);
     EXPECT_EQ(solidB, solidA);
     EXPECT_LT(wireB * 3, solidB);
-    g_teamAId = teamA;
-    g_teamBId = teamB;
-    g_matchUiSprites[kUiFreeBallMarker] = saved;
 }

@@ -603,10 +603,9 @@ TEST_F(MatchControls, AKeeperDecidesEvery21FramesAtAgility60AndEveryFrameAbove10
 // still carries a scene change on, so the game can leave.
 TEST(MatchFrameWithoutAMatch, OnlyTheSceneChangeRuns) {
     ASSERT_NE(CoreTestDevice(), nullptr);
-    Footballer* saved[kFootballerCount];
-    std::copy(g_footballers, g_footballers + kFootballerCount, saved);
+    PutBack foundFootballers{g_footballers};
+    PutBack foundBall{g_ball};
     std::fill(g_footballers, g_footballers + kFootballerCount, nullptr);
-    Ball* savedBall = g_ball;
     g_ball = nullptr;
     g_token = kMatch;
     g_fading = 1;
@@ -618,6 +617,4 @@ TEST(MatchFrameWithoutAMatch, OnlyTheSceneChangeRuns) {
     FrameMatch();
     EXPECT_EQ(g_frameDue, 0);
     EXPECT_NEAR(fadeAlpha, 0.03f, 1e-6f) << "the fade went on";
-    g_ball = savedBall;
-    std::copy(saved, saved + kFootballerCount, g_footballers);
 }

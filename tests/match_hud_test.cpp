@@ -81,6 +81,11 @@ const Picture kPictures[] = {
 
 class MatchHud : public MatchPitchTest {
 protected:
+    PutBack<decltype(g_fonts)> foundFonts_{g_fonts};
+    PutBack<decltype(g_matchUiSprites)> foundUi_{g_matchUiSprites};
+    PutBack<decltype(g_matchEffectSprites)> foundFx_{g_matchEffectSprites};
+    PutBack<decltype(g_cutInPictures)> foundCutIns_{g_cutInPictures};
+
     static void SetUpTestSuite() {
         if (!CoreTestDevice()) return;
         arial_ = CreateGameFont(g_device, "Arial", 16);
@@ -96,11 +101,8 @@ protected:
         MatchPitchTest::SetUp();
         ASSERT_NE(CoreTestDevice(), nullptr);
         ASSERT_TRUE(work_.ok());
-        std::memcpy(savedFonts_, g_fonts, sizeof savedFonts_);
         g_fonts[kFontArial16] = arial_;
         g_fonts[kFontText40] = big_;
-        std::copy(g_matchUiSprites, g_matchUiSprites + kMatchUiSpriteCount, savedUi_);
-        std::copy(g_matchEffectSprites, g_matchEffectSprites + kMatchEffectSpriteCount, savedFx_);
         std::fill(g_matchUiSprites, g_matchUiSprites + kMatchUiSpriteCount, nullptr);
         std::fill(g_matchEffectSprites, g_matchEffectSprites + kMatchEffectSpriteCount, nullptr);
         for (const Picture& p : kPictures) {
@@ -109,7 +111,6 @@ protected:
             for (size_t k = 0; k < p.frames.size(); ++k) s->LoadExtraTexture(g_device, p.frames[k], (int)k, p.key);
             (p.effect ? g_matchEffectSprites : g_matchUiSprites)[p.index] = s;
         }
-        std::copy(g_cutInPictures, g_cutInPictures + 12, savedCutIns_);
         for (int i = 0; i < 12; ++i) {
             const uint8_t rgba[4] = {(uint8_t)(20 * i), 100, 200, 255};
             g_cutInPictures[i] = g_device->CreateTextureFromPixels(1, 1, rgba);
@@ -139,12 +140,8 @@ protected:
     }
     void TearDown() override {
         for (int i = 0; i < 12; ++i) g_device->ReleaseTexture(g_cutInPictures[i]);
-        std::copy(savedCutIns_, savedCutIns_ + 12, g_cutInPictures);
         for (int i = 0; i < kMatchUiSpriteCount; ++i) delete g_matchUiSprites[i];
         for (int i = 0; i < kMatchEffectSpriteCount; ++i) delete g_matchEffectSprites[i];
-        std::copy(savedUi_, savedUi_ + kMatchUiSpriteCount, g_matchUiSprites);
-        std::copy(savedFx_, savedFx_ + kMatchEffectSpriteCount, g_matchEffectSprites);
-        std::memcpy(g_fonts, savedFonts_, sizeof savedFonts_);
         MatchPitchTest::TearDown();
     }
 
@@ -182,10 +179,6 @@ protected:
     static Font* arial_;
     static Font* big_;
     ScopedWorkDir work_{VN_DATA_DIR};
-    Font* savedFonts_[5] = {};
-    Sprite* savedUi_[kMatchUiSpriteCount] = {};
-    Sprite* savedFx_[kMatchEffectSpriteCount] = {};
-    Texture* savedCutIns_[12] = {};
     // The effects' and the panel's own state.
     float& saveEffectScale_ = Global<float>("g_saveEffectScale");
     uint8_t& skillEffectGrowing_ = Global<uint8_t>("g_skillEffectGrowing");

@@ -416,6 +416,8 @@ TEST_F(MatchRules, TheResultScreensEnterLeadsWhereTheMatchKindGoes) {
 // scorer's face first, his side's other field players below it in index order.
 class GoalScreenFaces : public MatchPitchTest {
 protected:
+    PutBack<decltype(g_matchUiSprites)> foundUi_{g_matchUiSprites};
+
     void SetUp() override {
         MatchPitchTest::SetUp();
         ASSERT_NE(CoreTestDevice(), nullptr);
@@ -425,17 +427,13 @@ protected:
         std::filesystem::copy_file(fixtures / "quad.zef", "b.zef");
         std::filesystem::copy_file(fixtures / "quad.bmp", "quad.bmp");
         for (int slot : {kUiFacesA, kUiFacesB}) {
-            saved_[slot] = g_matchUiSprites[slot];
             g_matchUiSprites[slot] = new Sprite();
             g_matchUiSprites[slot]->LoadFromText(slot == kUiFacesA ? "a.zef" : "b.zef", g_device, 0);
             for (int face = 0; face < 5; ++face) g_matchUiSprites[slot]->LoadExtraTexture(g_device, "quad.bmp", face, 0);
         }
     }
     void TearDown() override {
-        for (int slot : {kUiFacesA, kUiFacesB}) {
-            delete g_matchUiSprites[slot];
-            g_matchUiSprites[slot] = saved_[slot];
-        }
+        for (int slot : {kUiFacesA, kUiFacesB}) delete g_matchUiSprites[slot];
         MatchPitchTest::TearDown();
     }
     // The face draws of one goal-screen frame: "sheet slot x y" each, sheet a or b.
@@ -451,7 +449,6 @@ protected:
         return out;
     }
     ScratchDir scratch_{"vn-goal-faces-"};
-    Sprite* saved_[kMatchUiSpriteCount] = {};
 };
 
 TEST_F(GoalScreenFaces, TeamBsScorerComesFirstAndHisMatesFollowBelow) {

@@ -28,17 +28,16 @@
 
 class MatchPitchTest : public ::testing::Test {
 protected:
+    PutBack<SoundBank*> foundBank_{g_soundBank};
+    PutBack<Ball*> foundBall_{g_ball};
+    PutBack<decltype(g_footballers)> foundFootballers_{g_footballers};
+
     void SetUp() override {
-        savedBank_ = g_soundBank;
         g_soundBank = &bank_;
         g_traceOn = true;
         UseFakeClock(TimeGetTime());
-        savedBall_ = g_ball;
         g_ball = new Ball();
-        for (int i = 0; i < kFootballerCount; ++i) {
-            saved_[i] = g_footballers[i];
-            g_footballers[i] = MakeFootballer(i, 50);
-        }
+        for (int i = 0; i < kFootballerCount; ++i) g_footballers[i] = MakeFootballer(i, 50);
         InitFormationSlots();
         AssignFormation(1, true);
         AssignFormation(1, false);
@@ -47,13 +46,8 @@ protected:
         Reset();
     }
     void TearDown() override {
-        for (int i = 0; i < kFootballerCount; ++i) {
-            delete g_footballers[i];
-            g_footballers[i] = saved_[i];
-        }
+        for (Footballer* f : g_footballers) delete f;
         delete g_ball;
-        g_ball = savedBall_;
-        g_soundBank = savedBank_;
     }
 
     // Every ability the same value; id and facing set as the match load leaves them.
@@ -136,9 +130,5 @@ protected:
     bool& charging_ = Global<bool>("g_charging");
     bool& chargeRelease_ = Global<bool>("g_chargeRelease");
     int32_t (&keeperTimer_)[2] = Global<int32_t[2]>("g_keeperTimer");
-
     SoundBank bank_;
-    SoundBank* savedBank_ = nullptr;
-    Ball* savedBall_ = nullptr;
-    Footballer* saved_[kFootballerCount] = {};
 };
