@@ -23,20 +23,18 @@
 int32_t g_hwnd = 0;
 Device* g_device = nullptr;
 Font* g_fonts[5] = {};
-int32_t g_maxTextureWidth = 0, g_maxTextureHeight = 0;
 int32_t g_token = kLogos;
 int32_t g_nextToken = kLogos;
 uint8_t g_fading = 0;
 uint8_t g_frameDue = 0;
 float g_frameInterval = 24.0f;
-uint32_t g_frameClockMs = 0, g_lastFrameMs = 0;
+uint32_t g_lastFrameMs = 0;
 uint8_t g_keyDown[kKeyCount] = {};
 uint8_t g_keyArmed[kArmCount] = {};
 uint8_t g_f1Armed = 1, g_oArmed = 1, g_leftClickArmed = 1, g_rightClickArmed = 1;
 int32_t g_mouseX = 0, g_mouseY = 0;
 uint8_t g_leftButton = 0, g_rightButton = 0, g_doubleClick = 0;
-int32_t g_windowed = 0, g_developerMode = 0, g_big5FileSet = 0;
-uint8_t g_debugOverlayOn = 0;
+int32_t g_developerMode = 0, g_big5FileSet = 0;
 float g_debugXyz[3] = {};
 float g_spinAngle = 1.0f;  // the logos' mask starts opaque
 Sprite* g_helpButtonSprite = nullptr;
@@ -45,6 +43,14 @@ uint64_t g_framesRun = 0;
 void (*g_frameStartHook)() = nullptr;
 void (*g_quitHook)() = nullptr;
 OverlayMatchFacts (*g_overlayMatchFacts)() = nullptr;
+
+namespace {
+int32_t g_maxTextureWidth = 0, g_maxTextureHeight = 0;
+// The millisecond clock of the current RunFrame call, whole like g_lastFrameMs.
+uint32_t g_frameClockMs = 0;
+int32_t g_windowed = 0;
+uint8_t g_debugOverlayOn = 0;
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_hwnd), VN_VAR(g_device), VN_VAR(g_fonts), VN_VAR(g_maxTextureWidth),
            VN_VAR(g_maxTextureHeight), VN_VAR(g_token), VN_VAR(g_nextToken), VN_VAR(g_fading),

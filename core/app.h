@@ -23,23 +23,21 @@ enum ArmedIndex {
 extern int32_t g_hwnd;  // the one window; nonzero once created
 extern Device* g_device;
 extern Font* g_fonts[5];
-extern int32_t g_maxTextureWidth, g_maxTextureHeight;
 extern int32_t g_token;
 extern int32_t g_nextToken;
 extern uint8_t g_fading;
 extern uint8_t g_frameDue;
 extern float g_frameInterval;
-// The millisecond clock of the current RunFrame call and of the last due frame: whole
-// milliseconds of the 32-bit clock (a float would count in steps of 2 ms after 4.7 hours of
-// play, 8 ms after 18.6, and slow the game down).
-extern uint32_t g_frameClockMs, g_lastFrameMs;
+// The millisecond clock of the last due frame: whole milliseconds of the 32-bit clock (a
+// float would count in steps of 2 ms after 4.7 hours of play, 8 ms after 18.6, and slow the
+// game down).
+extern uint32_t g_lastFrameMs;
 extern uint8_t g_keyDown[kKeyCount];
 extern uint8_t g_keyArmed[kArmCount];
 extern uint8_t g_f1Armed, g_oArmed, g_leftClickArmed, g_rightClickArmed;
 extern int32_t g_mouseX, g_mouseY;
 extern uint8_t g_leftButton, g_rightButton, g_doubleClick;
-extern int32_t g_windowed, g_developerMode, g_big5FileSet;
-extern uint8_t g_debugOverlayOn;
+extern int32_t g_developerMode, g_big5FileSet;
 extern float g_debugXyz[3];
 // The logos' mask alpha while Token 0 runs (1 at start), then a free-running angle that the
 // title menu, the LAN menu, new-player creation and the match advance by 0.01 a frame.

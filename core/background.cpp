@@ -6,8 +6,12 @@
 #include "core/kit/sprite.h"
 #include "core/named_globals.h"
 
-float g_scrollX = 0.0f, g_scrollY = 0.0f;
 Sprite* g_storyBackground = nullptr;
+
+namespace {
+// Shared by every screen that draws the background: each continues where the last left it.
+float g_scrollX = 0.0f, g_scrollY = 0.0f;
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_scrollX), VN_VAR(g_scrollY), VN_VAR(g_storyBackground));
 

@@ -3,7 +3,6 @@
 
 class Sprite;
 
-extern float g_scrollX, g_scrollY;  // shared: each screen continues where the last left it
 // "ui/storybg.zef", shared by the story-style screens (team setup, the help screens, the hub,
 // the dialogue scenes): a screen that draws it loads it first, and an unloader that lets it
 // go frees it for the next screen to make again. Only these two touch the pointer.

@@ -6,7 +6,9 @@
 #include "core/app.h"
 #include "core/named_globals.h"
 
-Light g_defaultLight = {};
+namespace {
+Light g_defaultLight = {};  // light 0, as SetupDefaultLight left it
+}  // namespace
 
 VN_GLOBALS(VN_RECORD(g_defaultLight, VN_FIELD(Light, type),
                      {"diffuse", VarType::F32, offsetof(Light, diffuse), 4, 4},

@@ -3,8 +3,6 @@
 
 #include "platform/gfx.h"
 
-extern Light g_defaultLight;
-
 // Right-handed, field of view pi / 4, aspect 4 / 3, near plane 1.
 void SetOverlayCamera();  // eye (0, 0, 50) on the origin, far plane 10000: the 2D screens
 void SetLookAtCamera(float eyeX, float eyeY, float eyeZ, float atX, float atY, float atZ);

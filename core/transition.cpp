@@ -8,8 +8,11 @@
 #include "platform/gfx.h"
 
 int32_t g_transitionState = 1;
-float g_fadeAlpha = 0.0f;
 Sprite* g_fadeMask = nullptr;
+
+namespace {
+float g_fadeAlpha = 0.0f;  // the mask's alpha: 0 clear, 1 black
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_transitionState), VN_VAR(g_fadeAlpha), VN_VAR(g_fadeMask));
 

@@ -6,7 +6,6 @@
 class Sprite;
 
 extern int32_t g_transitionState;  // 1 fading out, 2 switching, 3 fading in
-extern float g_fadeAlpha;          // the mask's alpha: 0 clear, 1 black
 extern Sprite* g_fadeMask;         // "skyline\mask.zef": the logos' art, made and freed with it
 
 // Draws the mask blended at the given alpha, fading by its material alpha whatever

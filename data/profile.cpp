@@ -29,7 +29,6 @@ int32_t g_storyDifficulty = 1;
 int32_t g_lanOwnLineup[10];
 
 uint8_t g_slotUsed[kSlotCount];
-uint8_t g_slotDamaged[kSlotCount];
 char g_slotNames[kSlotCount][10];
 int32_t g_slotScore[kSlotCount];
 int32_t g_slotChapter[kSlotCount];
@@ -37,6 +36,10 @@ int32_t g_slotDifficulty[kSlotCount];
 SaveTime g_slotSavedAt[kSlotCount];
 
 uint8_t g_profileSaveFailed = 0;
+
+namespace {
+uint8_t g_slotDamaged[kSlotCount];  // both files there but unreadable: listed as empty
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_profileSaveFailed), VN_VAR(g_heroName), VN_VAR(g_heroBaseStats),
            VN_VAR(g_heroSpecialShot), VN_VAR(g_heroNormalSkill), VN_VAR(g_heroKeeperSkill),

@@ -26,8 +26,7 @@ struct SaveTime {
 // Slot summaries, valid for the used slots after ScanSaveSlots.
 constexpr int kSlotCount = 4;
 extern uint8_t g_slotUsed[kSlotCount];
-extern uint8_t g_slotDamaged[kSlotCount];  // both files there but unreadable: listed as empty
-extern char g_slotNames[kSlotCount][10];   // bytes 0 to 5 the slot's name
+extern char g_slotNames[kSlotCount][10];  // bytes 0 to 5 the slot's name
 extern int32_t g_slotScore[kSlotCount];
 extern int32_t g_slotChapter[kSlotCount];
 extern int32_t g_slotDifficulty[kSlotCount];
@@ -49,8 +48,8 @@ bool SaveCurrentProfile();
 bool LoadCurrentProfile();
 // Writes slot 0 to 3 with the local time. False (the old slot intact) when it failed.
 bool SaveGameSlot(int32_t slot);
-// Fills g_slotUsed and g_slotDamaged, and the summaries of the used slots. A slot whose
-// files are damaged or hold less than a whole summary lists as empty.
+// Fills g_slotUsed and the summaries of the used slots. A slot whose files are damaged or
+// hold less than a whole summary lists as empty.
 void ScanSaveSlots();
 // The slot's name, score, chapter, difficulty and time of saving; false for a damaged slot.
 bool ReadSaveSlotSummary(int32_t slot);

@@ -25,7 +25,12 @@ int32_t g_lineupB[kRosterSize];
 int32_t g_teamAId = 0, g_teamBId = 5;
 int32_t g_formationA = 1, g_formationB = 1;
 uint8_t g_exhibitionMatch = 0, g_friendlyMatch = 0, g_chapterMatch = 0;
+
+namespace {
+// Set once a names file has been read; a later read that cannot open the file keeps the
+// table it has instead of ending the program.
 uint8_t g_nameTableLoaded = 0;
+}  // namespace
 
 VN_GLOBALS(VN_TEXT(g_names), VN_VAR(g_rosterSlotLabels),
            // Flat: roster t entry e is element t * 10 + e.

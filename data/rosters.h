@@ -18,10 +18,6 @@ extern int32_t g_teamAId, g_teamBId;        // 0 and 5 at start
 extern int32_t g_formationA, g_formationB;  // formation types 1 to 6, 1 at start
 extern uint8_t g_exhibitionMatch, g_friendlyMatch, g_chapterMatch;
 
-// Set once a names file has been read; a later read that cannot open the file keeps the
-// table it has instead of ending the program.
-extern uint8_t g_nameTableLoaded;
-
 // Labels of the roster rows, entry 0 from g_heroName and entries 1 to 93 from the names
 // file of the language set. With no names file at start-up the program ends (exit code 1).
 void LoadNameTable();

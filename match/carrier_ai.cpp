@@ -15,15 +15,20 @@
 
 #include "match/ai_tables.inc"
 
+float g_passDistance[5] = {};
+bool g_passInCone[5] = {};
+
+namespace {
+// The computer carrier's dribble plan.
 int32_t g_dribbleTimer = 0;
 int32_t g_dribbleCarrier = -1;
 int32_t g_dribbleTargetX[12] = {};
 int32_t g_dribbleTargetZ[12] = {};
 bool g_dribbleArrived = false;
-float g_passDistance[5] = {};
-bool g_passInCone[5] = {};
+// The point each keeper (entries 5 and 11) runs to.
 float g_keeperTargetX[12] = {};
 float g_keeperTargetZ[12] = {};
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_dribbleTimer), VN_VAR(g_dribbleCarrier), VN_VAR(g_dribbleTargetX),
            VN_VAR(g_dribbleTargetZ), VN_VAR(g_dribbleArrived), VN_VAR(g_passDistance), VN_VAR(g_passInCone),

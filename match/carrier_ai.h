@@ -4,16 +4,10 @@
 #pragma once
 #include <cstdint>
 
-// The computer carrier's dribble plan.
-extern int32_t g_dribbleTimer, g_dribbleCarrier;
-extern int32_t g_dribbleTargetX[12], g_dribbleTargetZ[12];
-extern bool g_dribbleArrived;
 // Distances from the controlled player to each team-A outfield player and who of them lies
 // in the cone of his input direction, recomputed every frame outside the keeper phase.
 extern float g_passDistance[5];
 extern bool g_passInCone[5];
-// The point each keeper (entries 5 and 11) runs to.
-extern float g_keeperTargetX[12], g_keeperTargetZ[12];
 
 void AiCarrierTeamA();
 void AiCarrierTeamB();

@@ -8,7 +8,9 @@
 
 #include "match/formation_slots.inc"
 
+namespace {
 FormationSlot g_formationSlots[kFormationSlotCount] = {};
+}  // namespace
 
 VN_GLOBALS(VN_RECORD(g_formationSlots, VN_FIELD(FormationSlot, x), VN_FIELD(FormationSlot, z)));
 

@@ -11,8 +11,6 @@ struct FormationSlot {
 constexpr int kFormationSlotCount = 10;  // 0 the keeper, 1 to 9 three rows of three
 constexpr int32_t kFormationTypeCount = 6;
 
-extern FormationSlot g_formationSlots[kFormationSlotCount];
-
 // Fills the slot table; once at start-up.
 void InitFormationSlots();
 // Gives a side's five outfield players their slots for formation type 1 to 6 (any other

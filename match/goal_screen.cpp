@@ -24,9 +24,11 @@
 #include "match/stadium.h"
 #include "platform/gfx.h"
 
-float g_orbitAngle = 0.0f;
-float g_orbitHeight = 5.0f;
+namespace {
+float g_orbitAngle = 0.0f;   // +0.025 a frame; never reset
+float g_orbitHeight = 5.0f;  // above the footballer's position
 bool g_orbitRising = false;
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_orbitAngle), VN_VAR(g_orbitHeight), VN_VAR(g_orbitRising));
 

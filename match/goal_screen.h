@@ -4,10 +4,6 @@
 #pragma once
 #include <cstdint>
 
-extern float g_orbitAngle;   // +0.025 a frame; never reset
-extern float g_orbitHeight;  // above the footballer's position
-extern bool g_orbitRising;
-
 // One frame of the circling camera around footballer i (nothing when he is not there).
 void UpdateOrbitCamera(int32_t footballer);
 // The stadium as the goal and result screens show it: the pitch at ground level.

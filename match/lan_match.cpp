@@ -38,8 +38,13 @@ static_assert(kLanPlayers == kFootballerCount && kLanKeeperA == kKeeperA && kLan
               kLanBallFrames == kBallRollFrames);
 
 SnapshotView g_snapshotView = {};
+
+namespace {
+// A wait of the match load is running (for the runner's scripts, which act inside it), and
+// how long the last match load waited, both waits together, on the LAN clock.
 bool g_lanWaiting = false;
 uint32_t g_lanWaitMs = 0;
+}  // namespace
 
 VN_GLOBALS(VN_RECORD(g_snapshotView, VN_FIELD(SnapshotView, camera), VN_FIELD(SnapshotView, x),
                      VN_FIELD(SnapshotView, z), VN_FIELD(SnapshotView, facing), VN_FIELD(SnapshotView, frame),

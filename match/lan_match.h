@@ -13,11 +13,6 @@
 // frame outside them is refused.
 constexpr int32_t kLanFigureKeyframes = 97;
 
-// A wait of the match load is running (for the runner's scripts, which act inside it), and
-// how long the last match load waited, both waits together, on the LAN clock.
-extern bool g_lanWaiting;
-extern uint32_t g_lanWaitMs;
-
 // The client's copy of what the last snapshot shows, applied by its match view each frame.
 struct SnapshotView {
     float camera[6];  // eye x, y, z, focus x, y, z

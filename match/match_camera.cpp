@@ -10,12 +10,18 @@
 #include "platform/gfx.h"
 #include "platform/window.h"
 
-int32_t g_cameraMode = 0;
-float g_cameraOffset[3] = {0.0f, 0.0f, 0.0f};
-float g_cameraTargetOffset[3] = {0.0f, 0.0f, 0.0f};
 float g_cameraEyeAt[6] = {};
 FrameSkipState g_frameSkip = {};
 float g_frameStartMs = 0.0f, g_frameEndMs = 0.0f;
+
+namespace {
+// The camera's situation this frame: 0 a team-A outfield player holds the ball, 2 the
+// controlled player kicks, 3 the ball is loose or team B holds it, 4 the keeper phase,
+// 5 the shot-against-keeper duel.
+int32_t g_cameraMode = 0;
+float g_cameraOffset[3] = {0.0f, 0.0f, 0.0f};        // the eye's offset from the focus; never reset
+float g_cameraTargetOffset[3] = {0.0f, 0.0f, 0.0f};  // the offset the mode aims at
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_cameraMode), VN_VAR(g_cameraOffset), VN_VAR(g_cameraTargetOffset), VN_VAR(g_cameraEyeAt),
            VN_RECORD(g_frameSkip, VN_FIELD(FrameSkipState, skipRender), VN_FIELD(FrameSkipState, skipMode),

@@ -6,13 +6,7 @@
 
 #include "platform/math3d.h"
 
-// The camera's situation this frame: 0 a team-A outfield player holds the ball, 2 the
-// controlled player kicks, 3 the ball is loose or team B holds it, 4 the keeper phase,
-// 5 the shot-against-keeper duel.
-extern int32_t g_cameraMode;
-extern float g_cameraOffset[3];        // the eye's offset from the focus; never reset
-extern float g_cameraTargetOffset[3];  // the offset the mode aims at
-extern float g_cameraEyeAt[6];         // eye x, y, z and focus x, y, z of the last update
+extern float g_cameraEyeAt[6];  // eye x, y, z and focus x, y, z of the last update
 
 struct FrameSkipState {
     uint8_t skipRender;  // this frame is simulated but not drawn

@@ -26,15 +26,11 @@
 #include "match/team_ai.h"
 
 int32_t g_peerPlayer = 6;
-int32_t g_controlledAction = 1;
-bool g_inputMoving = false;
 float g_inputAngle = 0.0f;
 PickTarget g_pickTarget = {};
 float g_kickAngle = 0.0f;
 float g_kickPower = 1.0f;
 float g_kickCharge = 0.0f;
-bool g_charging = false;
-bool g_chargeRelease = false;
 bool g_passRequest = false;
 bool g_shotRequest = false;
 int32_t g_passTarget = -1;
@@ -42,7 +38,6 @@ bool g_actionRunning = false;
 int32_t g_actionActor = 0;
 bool g_specialActive = false;
 float g_playerX[kMatchPlayers] = {}, g_playerZ[kMatchPlayers] = {};
-int32_t g_keeperTimer[2] = {0, 0};
 int32_t g_emotion[kMatchPlayers] = {}, g_emotionTimer[kMatchPlayers] = {};
 bool g_aiOff = false;
 int32_t g_peerActionRequest = 1;
@@ -51,6 +46,14 @@ bool g_peerInputMoving = false;
 bool g_peerVPressed = false, g_peerXPressed = false, g_peerCPressed = false, g_peerEnterPressed = false;
 int32_t g_peerPassTarget = -1;
 uint8_t g_peerSaveKeyArmed = 1;
+
+namespace {
+int32_t g_controlledAction = 1;     // this frame's request: 1 move, 2 kick, 3 slide, 4 dodge, 5 fall
+bool g_inputMoving = false;
+bool g_charging = false;
+bool g_chargeRelease = false;       // the second X press ends the charge
+int32_t g_keeperTimer[2] = {0, 0};  // frames to the next decision of keeper 5 and keeper 11
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_peerPlayer), VN_VAR(g_controlledAction), VN_VAR(g_inputMoving), VN_VAR(g_inputAngle),
            VN_RECORD(g_pickTarget, VN_FIELD(PickTarget, running), VN_FIELD(PickTarget, targetX),

@@ -16,15 +16,11 @@ struct PickTarget {
 };
 
 extern int32_t g_peerPlayer;        // team-B footballer steered by the LAN peer, -1 otherwise
-extern int32_t g_controlledAction;  // this frame's request: 1 move, 2 kick, 3 slide, 4 dodge, 5 fall
-extern bool g_inputMoving;
 extern float g_inputAngle;          // radians, 0 = +z
 extern PickTarget g_pickTarget;
 extern float g_kickAngle;
 extern float g_kickPower;
 extern float g_kickCharge;          // the pass charge 0 to 1
-extern bool g_charging;
-extern bool g_chargeRelease;        // the second X press ends the charge
 extern bool g_passRequest;
 extern bool g_shotRequest;
 extern int32_t g_passTarget;        // team-A player the next pass aims at, -1 none
@@ -32,7 +28,6 @@ extern bool g_actionRunning;        // a kick effect runs
 extern int32_t g_actionActor;       // and who makes it
 extern bool g_specialActive;        // a special shot is under way
 extern float g_playerX[kMatchPlayers], g_playerZ[kMatchPlayers];  // the last cached positions
-extern int32_t g_keeperTimer[2];    // frames to the next decision of keeper 5 and keeper 11
 extern int32_t g_emotion[kMatchPlayers], g_emotionTimer[kMatchPlayers];
 extern bool g_aiOff;                // developer switch that stops the AI
 

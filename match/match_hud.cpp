@@ -28,12 +28,15 @@
 #include "platform/clock.h"
 #include "platform/gfx.h"
 
+uint8_t g_cutInNotify[2] = {0, 0};
+
+namespace {
 int32_t g_passMarkerFrame = 4, g_markerFrame = 0, g_duelPromptFrame = 0;
-uint8_t g_skillEffectGrowing = 1;
-uint8_t g_hudBlink = 1;
+uint8_t g_skillEffectGrowing = 1;  // the shot's smoke is growing
+uint8_t g_hudBlink = 1;            // the skill name's blink
 int16_t g_hudBlinkCounter = 0;
 float g_cutInSpeed[2] = {0.0f, 0.0f}, g_cutInAlpha[2] = {1.0f, 1.0f};
-uint8_t g_cutInNotify[2] = {0, 0};
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_passMarkerFrame), VN_VAR(g_markerFrame), VN_VAR(g_duelPromptFrame),
            VN_VAR(g_skillEffectGrowing), VN_VAR(g_hudBlink), VN_VAR(g_hudBlinkCounter), VN_VAR(g_cutInSpeed),

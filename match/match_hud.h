@@ -5,11 +5,6 @@
 #pragma once
 #include <cstdint>
 
-extern int32_t g_passMarkerFrame, g_markerFrame, g_duelPromptFrame;
-extern uint8_t g_skillEffectGrowing;  // the shot's smoke is growing
-extern uint8_t g_hudBlink;            // the skill name's blink
-extern int16_t g_hudBlinkCounter;
-extern float g_cutInSpeed[2], g_cutInAlpha[2];
 extern uint8_t g_cutInNotify[2];  // a banner started on the LAN host, for the client
 
 // The HUD's fixed camera: eye (0, 100, 10) looking at (0, 100, 0).

@@ -32,8 +32,11 @@ int32_t g_actionEffect = 0;
 uint8_t g_cutInShowsKeeper[2] = {0, 0};
 int32_t g_cutInShooter[2] = {0, 6};
 bool g_skillReady[12] = {};
-uint16_t g_specialSignFrame = 0;
-float g_saveEffectScale = 1.0f;
+
+namespace {
+uint16_t g_specialSignFrame = 0;  // blink of the ready sign
+float g_saveEffectScale = 1.0f;   // the special save's smoke, 1 at its start
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_specialShotId), VN_VAR(g_specialShooter), VN_VAR(g_actionEffect),
            VN_VAR(g_cutInShowsKeeper), VN_VAR(g_cutInShooter), VN_VAR(g_skillReady),

@@ -18,9 +18,7 @@ extern int32_t g_actionEffect;    // the picture of the running special shot
 // shooter, and the shooter a side's banner was started for.
 extern uint8_t g_cutInShowsKeeper[2];
 extern int32_t g_cutInShooter[2];
-extern bool g_skillReady[12];        // the normal skill is lit this frame
-extern uint16_t g_specialSignFrame;  // blink of the ready sign
-extern float g_saveEffectScale;      // the special save's smoke, 1 at its start
+extern bool g_skillReady[12];  // the normal skill is lit this frame
 
 // The character record of footballer i (team A's line-up for 0 to 5, team B's for 6 to 11);
 // nullptr for a line-up entry outside the table.

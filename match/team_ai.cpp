@@ -17,11 +17,15 @@
 
 #include "match/ai_tables.inc"
 
+namespace {
+// The attacking-support offsets of the side with the ball: entry 5 shifts the whole shape
+// from the carrier, the other entries place each slot around that centre.
 int32_t g_slotOffsetX[10] = {};
 int32_t g_slotOffsetZ[10] = {};
 int32_t g_supportOwner = kNobody;
 int32_t g_supportPlannedOwner = kNobody;
 int32_t g_supportTimer = 0;
+// Per player; kept across frames and matches.
 int32_t g_wanderTimer[12] = {};
 int32_t g_wanderTargetX[12] = {};
 int32_t g_wanderTargetZ[12] = {};
@@ -29,6 +33,7 @@ int32_t g_returnTimer[12] = {};
 int32_t g_returnTargetX[12] = {};
 int32_t g_returnTargetZ[12] = {};
 bool g_ballLoose = false;
+}  // namespace
 
 VN_GLOBALS(VN_VAR(g_slotOffsetX), VN_VAR(g_slotOffsetZ), VN_VAR(g_supportOwner),
            VN_VAR(g_supportPlannedOwner), VN_VAR(g_supportTimer), VN_VAR(g_wanderTimer),

@@ -6,15 +6,6 @@
 
 constexpr int32_t kNobody = 100;  // the support plan's "no owner"
 
-// The attacking-support offsets of the side with the ball: entry 5 shifts the whole shape
-// from the carrier, the other entries place each slot around that centre.
-extern int32_t g_slotOffsetX[10], g_slotOffsetZ[10];
-extern int32_t g_supportOwner, g_supportPlannedOwner, g_supportTimer;
-// Per player; kept across frames and matches.
-extern int32_t g_wanderTimer[12], g_wanderTargetX[12], g_wanderTargetZ[12];
-extern int32_t g_returnTimer[12], g_returnTargetX[12], g_returnTargetZ[12];
-extern bool g_ballLoose;
-
 // The dispatcher: chase a loose ball, or support, defend and drive the carrier.
 void UpdateMatchAi();
 void ChaseFreeBall();

@@ -9,6 +9,7 @@
 #include "audio/sound_slots.h"
 #include "audio/startup.h"
 #include "tests/audio_test_util.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST(AudioData, MusicAndEffectsReachTheOutputWithEffectsOnTop) {
     {
         DriverOverride disk("disk", raw.c_str());
         fs::current_path(VN_DATA_DIR);
-        SoundBank* savedBank = g_soundBank;
+        PutBack foundBank{g_soundBank};
         g_soundBank = nullptr;
         InitSoundBank(0);
         opened = g_soundBank->deviceOpen;
@@ -158,7 +159,6 @@ TEST(AudioData, MusicAndEffectsReachTheOutputWithEffectsOnTop) {
         SoundShutdown();
         DeleteTestTracks();
         delete g_soundBank;
-        g_soundBank = savedBank;
     }
     if (!opened) GTEST_SKIP() << "no disk audio driver";
     Recording r = Recording::Read(raw);

@@ -18,6 +18,7 @@
 #include "platform/sound.h"
 #include "platform/trace.h"
 #include "tests/sound_test_util.h"
+#include "tests/test_globals.h"
 
 namespace audio_test {
 
@@ -76,26 +77,25 @@ inline void DeleteTestTracks() {
 // bank in the game's place with the trace on; TearDown puts the game's bank back.
 class OwnBankTest : public ::testing::Test {
 protected:
+    PutBack<SoundBank*> foundBank_{g_soundBank};
+
     void MakeToneDir(const std::string& prefix) {
         dir = fs::temp_directory_path() / (prefix + std::to_string(getpid()));
         fs::create_directories(dir);
     }
     void UseNewBank() {
         g_traceOn = true;
-        savedBank = g_soundBank;
         g_soundBank = new SoundBank();
     }
     void TearDown() override {
         DeleteTestTracks();
         delete g_soundBank;
-        g_soundBank = savedBank;
         SoundShutdown();
         fs::remove_all(dir);
     }
     std::string Path(const char* name) const { return (dir / name).string(); }
 
     fs::path dir;
-    SoundBank* savedBank = nullptr;
 };
 
 }  // namespace audio_test

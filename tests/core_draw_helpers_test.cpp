@@ -13,6 +13,7 @@
 #include "core_test_device.h"
 #include "platform/random.h"
 #include "platform/trace.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -159,14 +160,15 @@ TEST(CoreRandomRange, StaysInItsBoundsTruncatesTowardZeroAndMapsTheTopDrawToB) {
 }
 
 TEST(CoreScrollingBackground, WrapsOnThe321stCall) {
-    g_scrollX = g_scrollY = 0.0f;
+    float& scrollX = Global<float>("g_scrollX");
+    float& scrollY = Global<float>("g_scrollY");
+    scrollX = scrollY = 0.0f;
     for (int i = 0; i < 320; ++i) DrawScrollingBackground();
-    EXPECT_EQ(g_scrollX, -160.0f);
-    EXPECT_EQ(g_scrollY, 120.0f);
+    EXPECT_EQ(scrollX, -160.0f);
+    EXPECT_EQ(scrollY, 120.0f);
     DrawScrollingBackground();
-    EXPECT_EQ(g_scrollX, -0.5f);
-    EXPECT_EQ(g_scrollY, 0.375f);
-    g_scrollX = g_scrollY = 0.0f;
+    EXPECT_EQ(scrollX, -0.5f);
+    EXPECT_EQ(scrollY, 0.375f);
 }
 
 class CoreCameraLights : public ::testing::Test {
@@ -197,13 +199,14 @@ TEST_F(CoreCameraLights, NearCameraTakesTheTargetFirstAndEndsAt1000) {
 TEST_F(CoreCameraLights, DefaultLightAndStadiumLights) {
     for (int i = 0; i < 8; ++i) g_device->LightEnable(i, false);
     SetupDefaultLight();
-    EXPECT_EQ(g_defaultLight.type, LightType::Directional);
-    EXPECT_FLOAT_EQ(g_defaultLight.direction.z, -1.0f);
-    EXPECT_FLOAT_EQ(g_defaultLight.diffuse.r, 0.5f);
-    EXPECT_FLOAT_EQ(g_defaultLight.ambient.g, 0.5f);
-    EXPECT_FLOAT_EQ(g_defaultLight.diffuse.a, 0.0f);
-    EXPECT_FLOAT_EQ(g_defaultLight.range, 10000.0f);
-    EXPECT_FLOAT_EQ(g_defaultLight.attenuation0, 1.0f);
+    const Light& light = Global<Light>("g_defaultLight");
+    EXPECT_EQ(light.type, LightType::Directional);
+    EXPECT_FLOAT_EQ(light.direction.z, -1.0f);
+    EXPECT_FLOAT_EQ(light.diffuse.r, 0.5f);
+    EXPECT_FLOAT_EQ(light.ambient.g, 0.5f);
+    EXPECT_FLOAT_EQ(light.diffuse.a, 0.0f);
+    EXPECT_FLOAT_EQ(light.range, 10000.0f);
+    EXPECT_FLOAT_EQ(light.attenuation0, 1.0f);
     EXPECT_TRUE(g_device->IsLightEnabled(0));
     g_device->LightEnable(0, false);
     SetupStadiumLights();

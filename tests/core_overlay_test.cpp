@@ -10,6 +10,7 @@
 #include "platform/font.h"
 #include "platform/trace.h"
 #include "tests/runner_util.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -31,25 +32,19 @@ OverlayMatchFacts g_facts;
 
 class DeveloperOverlay : public ::testing::Test {
 protected:
+    PutBack<OverlayMatchFacts (*)()> foundHook_{g_overlayMatchFacts};
+
     void SetUp() override {
-        savedHook = g_overlayMatchFacts;
-        savedOn = g_debugOverlayOn;
-        g_debugOverlayOn = 1;
+        Global<uint8_t>("g_debugOverlayOn") = 1;
         g_traceOn = true;
     }
-    void TearDown() override {
-        g_traceOn = false;
-        g_debugOverlayOn = savedOn;
-        g_overlayMatchFacts = savedHook;
-    }
+    void TearDown() override { g_traceOn = false; }
     std::string SecondLine() {
         TraceFramePresented();
         DrawDebugOverlay(0xFFFFFF00);
         TraceFramePresented();
         return OverlayLine(TraceLastFrameDraws(), 60);
     }
-    OverlayMatchFacts (*savedHook)() = nullptr;
-    uint8_t savedOn = 0;
 };
 
 TEST_F(DeveloperOverlay, TheSecondLineShowsTheControlledPlayerTheSkippingAndTheFrameTime) {

@@ -12,6 +12,7 @@
 #include "platform/gfx.h"
 #include "platform/window.h"
 #include "tests/core_test_device.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ protected:
         std::memset(g_keyDown, 0, sizeof g_keyDown);
         g_leftButton = g_rightButton = g_doubleClick = 0;
         g_developerMode = 0;
-        g_debugOverlayOn = 0;
+        overlayOn_ = 0;
         g_token = 1;
         // Drain anything a previous test queued (a quit message).
         Msg m;
@@ -37,6 +38,7 @@ protected:
         while (PeekMessageRemove(&m)) quit |= m.message == kMsgQuit;
         return quit;
     }
+    uint8_t& overlayOn_ = Global<uint8_t>("g_debugOverlayOn");
 };
 
 TEST_F(ShellInput, KeysSetAndClearTheirFlagsAndOthersAreIgnored) {
@@ -173,15 +175,16 @@ TEST(SetupIni, ADamagedSettingsFileIsNamedAndTheSettingsEndAsEver) {
         {"cut in its second line", "windowed 1\ndevelo", "1 of its 3 settings"},
         {"bytes of something else", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "0 of its 3 settings"},
     };
+    int32_t& windowed = Global<int32_t>("g_windowed");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         SetMemoryGameFile("ini/setup.ini", c.bytes.data(), c.bytes.size());
         TakeDamagedFileReports();
-        g_windowed = g_developerMode = g_big5FileSet = 5;
+        windowed = g_developerMode = g_big5FileSet = 5;
         ReadSetupIni();
         const std::vector<std::string> reports = TakeDamagedFileReports();
         ClearMemoryGameFiles();
-        EXPECT_EQ(g_windowed, 0);
+        EXPECT_EQ(windowed, 0);
         EXPECT_EQ(g_developerMode, 0);
         EXPECT_EQ(g_big5FileSet, 0);
         if (!*c.why) {
@@ -196,15 +199,15 @@ TEST(SetupIni, ADamagedSettingsFileIsNamedAndTheSettingsEndAsEver) {
 TEST_F(ShellInput, F6TogglesTheOverlayOncePerPressOnlyInDeveloperMode) {
     Send(kMsgKeyDown, kVkF6);
     Send(kMsgKeyUp, kVkF6);
-    EXPECT_EQ(g_debugOverlayOn, 0);
+    EXPECT_EQ(overlayOn_, 0);
     g_developerMode = 1;
     Send(kMsgKeyDown, kVkF6);
     Send(kMsgKeyDown, kVkF6);  // held: repeats do not toggle again
     Send(kMsgKeyDown, kVkF6);
-    EXPECT_EQ(g_debugOverlayOn, 1);
+    EXPECT_EQ(overlayOn_, 1);
     Send(kMsgKeyUp, kVkF6);
     Send(kMsgKeyDown, kVkF6);
-    EXPECT_EQ(g_debugOverlayOn, 0);
+    EXPECT_EQ(overlayOn_, 0);
     Send(kMsgKeyUp, kVkF6);
 }
 
@@ -240,27 +243,19 @@ TEST(ShellDebug, NudgeMovesByHeldKeysAndOppositeKeysCancel) {
 // Frame pacing needs a device (RunFrame sets the mip filter every call).
 class ShellPacing : public ::testing::Test {
 protected:
+    PutBack<decltype(g_frameFunctions)> foundFrames_{g_frameFunctions};
+
     static void SetUpTestSuite() { CoreTestDevice(); }
     void SetUp() override {
         if (!g_device) GTEST_SKIP() << "no OpenGL device in this environment";
         // Pacing is tested without the screens: each test plugs in what it needs.
-        saved = true;
-        for (int i = 0; i < kFrameFunctionCount; ++i) {
-            saved_[i] = g_frameFunctions[i];
-            g_frameFunctions[i].frame = nullptr;
-        }
+        for (FrameEntry& e : g_frameFunctions) e.frame = nullptr;
         UseFakeClock(1000);
         g_lastFrameMs = 0;
         g_frameDue = 0;
         RunFrame();  // the first call is due at once
         g_frameDue = 0;
     }
-    void TearDown() override {
-        if (!saved) return;  // the set-up skipped before taking the table
-        for (int i = 0; i < kFrameFunctionCount; ++i) g_frameFunctions[i] = saved_[i];
-    }
-    bool saved = false;
-    FrameEntry saved_[kFrameFunctionCount];
 };
 
 int g_calls10 = 0, g_calls11 = 0;

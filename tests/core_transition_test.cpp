@@ -19,6 +19,7 @@
 #include "platform/trace.h"
 #include "tests/runner_util.h"
 #include "tests/sound_lines.h"
+#include "tests/test_globals.h"
 #include "wiring/scene_pairs.h"
 
 namespace {
@@ -27,7 +28,7 @@ class CoreTransition : public ::testing::Test {
 protected:
     void SetUp() override {
         g_transitionState = 1;
-        g_fadeAlpha = 0.0f;
+        fadeAlpha_ = 0.0f;
         g_fading = 0;
         g_restart = {};
         g_goalScored = false;
@@ -48,6 +49,7 @@ protected:
             for (int i = 1; i < 8; ++i) g_device->LightEnable(i, false);  // entries 62 and 63
     }
     bool ownSoundBank = false;
+    float& fadeAlpha_ = Global<float>("g_fadeAlpha");
     // The entries' loaders read the screens' art: run every change in the data set.
     ScopedWorkDir dataSet_{VN_DATA_DIR};
     // Starts a change as a screen does and runs the pair table as the black frame would.
@@ -67,7 +69,7 @@ TEST_F(CoreTransition, FadeOutTakes34FramesAndTheWholeChange67) {
     int switchFrame = 0, doneFrame = 0;
     std::vector<float> drawn;  // the alpha each frame draws the mask at
     for (int frame = 1; frame <= 80 && g_fading; ++frame) {
-        drawn.push_back(g_fadeAlpha);
+        drawn.push_back(fadeAlpha_);
         UpdateSceneTransition();
         if (!switchFrame && g_token == 2) switchFrame = frame;
         if (!g_fading) doneFrame = frame;
@@ -80,24 +82,24 @@ TEST_F(CoreTransition, FadeOutTakes34FramesAndTheWholeChange67) {
     EXPECT_NEAR(drawn[34], 0.97f, 1e-5f);
     EXPECT_NEAR(drawn[66], 0.01f, 1e-5f);
     EXPECT_EQ(g_transitionState, 1);
-    EXPECT_EQ(g_fadeAlpha, 0.0f);
+    EXPECT_EQ(fadeAlpha_, 0.0f);
 }
 
 TEST_F(CoreTransition, APairWithoutAnEntryStaysBlackAndKeepsTesting) {
     g_token = 1;
     g_nextToken = 12345;
     g_fading = 1;
-    g_fadeAlpha = 0.99f;
+    fadeAlpha_ = 0.99f;
     for (int i = 0; i < 5; ++i) UpdateSceneTransition();
     EXPECT_EQ(g_transitionState, 2);
-    EXPECT_EQ(g_fadeAlpha, 1.0f);
+    EXPECT_EQ(fadeAlpha_, 1.0f);
     EXPECT_EQ(g_token, 1);
     EXPECT_EQ(g_fading, 1);
     g_nextToken = 2;  // now a pair with an entry
     UpdateSceneTransition();
     EXPECT_EQ(g_token, 2);
     EXPECT_EQ(g_transitionState, 3);
-    EXPECT_NEAR(g_fadeAlpha, 0.97f, 1e-6f);
+    EXPECT_NEAR(fadeAlpha_, 0.97f, 1e-6f);
 }
 
 TEST_F(CoreTransition, EqualTokenEntriesMatchAgainAfterAnEarlierEntryInTheSameCall) {
@@ -284,7 +286,7 @@ TEST_F(CoreTransition, EveryEntryMatchesItsOwnPairAndSwitchesTheToken) {
     ScopedWorkDir work(dir);
     ASSERT_TRUE(work.ok());
     ASSERT_EQ(system("mkdir -p save/ini"), 0);
-    g_nameTableLoaded = 1;  // a later read keeps the table when the names file is missing
+    Global<uint8_t>("g_nameTableLoaded") = 1;  // a later read keeps the table when the names file is missing
     const bool device = CoreTestDevice() != nullptr;
 
     for (int i = 0; i < kScenePairCount; ++i) {
@@ -348,7 +350,7 @@ TEST_F(CoreTransitionDevice, TheSwitchingFramePresentsBlackAtOnceAndKeepsTheScen
     g_token = 1;
     g_nextToken = 2;
     g_fading = 1;
-    g_fadeAlpha = 0.99f;
+    fadeAlpha_ = 0.99f;
     d->Clear(0xffffffff, 1.0f, 0);
     d->BeginScene();  // the frame function's scene, with its white screen drawn
     UpdateSceneTransition();
@@ -367,7 +369,7 @@ TEST_F(CoreTransitionDevice, TheMaskFadesByItsAlphaUnderTheColourModulatePreset)
     g_token = 1;
     g_nextToken = 2;
     g_fading = 1;
-    g_fadeAlpha = 0.5f;
+    fadeAlpha_ = 0.5f;
     SetSpriteStatesColorModulate();  // as the title menu leaves it
     d->Clear(0xffffffff, 1.0f, 0);
     d->BeginScene();

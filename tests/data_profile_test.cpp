@@ -22,6 +22,7 @@
 #include "platform/files.h"
 #include "tests/save_test_util.h"
 #include "tests/scratch_dir.h"
+#include "tests/test_globals.h"
 
 namespace fs = std::filesystem;
 
@@ -142,6 +143,8 @@ protected:
         return true;
     }
     ScratchDir dir_{"vn_data_profile_", "save/ini"};
+    // Which slots have both files but could not be read.
+    uint8_t (&slotDamaged_)[kSlotCount] = Global<uint8_t[kSlotCount]>("g_slotDamaged");
 };
 
 TEST_F(SaveFileTest, KnownSlotIsWrittenByteForByte) {
@@ -183,7 +186,7 @@ TEST_F(SaveFileTest, SlotRoundTripAndSummary) {
 
     ScanSaveSlots();
     EXPECT_EQ(g_slotUsed[2], 1);
-    EXPECT_EQ(g_slotDamaged[2], 0);
+    EXPECT_EQ(slotDamaged_[2], 0);
     EXPECT_EQ(std::memcmp(g_slotNames[2], known.name, 6), 0);
     EXPECT_EQ(g_slotScore[2], 1234);
     EXPECT_EQ(g_slotChapter[2], 4);
@@ -219,7 +222,7 @@ TEST_F(SaveFileTest, SlotWithOnlyOneOfItsFilesIsEmpty) {
         g_slotUsed[2] = 1;
         ScanSaveSlots();
         EXPECT_EQ(g_slotUsed[2], 0) << only;
-        EXPECT_EQ(g_slotDamaged[2], 0) << only;
+        EXPECT_EQ(slotDamaged_[2], 0) << only;
     }
 }
 
@@ -256,7 +259,7 @@ TEST_F(SaveFileTest, DamagedSlotIsRejectedAndTheStateKept) {
         EXPECT_TRUE(Story::Capture() == before) << c.index;
         ScanSaveSlots();
         EXPECT_EQ(g_slotUsed[0], 0) << c.index;
-        EXPECT_EQ(g_slotDamaged[0], 1) << c.index;
+        EXPECT_EQ(slotDamaged_[0], 1) << c.index;
         EXPECT_FALSE(ReadSaveSlotSummary(0));
         EXPECT_EQ(g_slotScore[0], -7) << c.index;
     }
@@ -267,7 +270,7 @@ TEST_F(SaveFileTest, DamagedSlotIsRejectedAndTheStateKept) {
     EXPECT_FALSE(LoadGameFromSlot(0));
     EXPECT_TRUE(Story::Capture() == before);
     ScanSaveSlots();
-    EXPECT_EQ(g_slotDamaged[0], 1);
+    EXPECT_EQ(slotDamaged_[0], 1);
 }
 
 // A slot that cannot give a whole summary lists as empty and loads nothing: emptied files,
@@ -297,7 +300,7 @@ TEST_F(SaveFileTest, EmptyOrCutOffSlotIsDamagedAndListsAsEmpty) {
         EXPECT_TRUE(Story::Capture() == before) << c.what;
         ScanSaveSlots();
         EXPECT_EQ(g_slotUsed[0], 0) << c.what;
-        EXPECT_EQ(g_slotDamaged[0], 1) << c.what;
+        EXPECT_EQ(slotDamaged_[0], 1) << c.what;
         EXPECT_EQ(g_slotScore[0], -7) << c.what;
     }
     // The whole pair is a used slot again.
@@ -605,7 +608,7 @@ TEST_F(SaveFileTest, AFileLargerThanAnySaveOrAFolderIsDamagedAndNotRead) {
             g_slotScore[0] = -7;
             ScanSaveSlots();
             EXPECT_EQ(g_slotUsed[0], 0);
-            EXPECT_EQ(g_slotDamaged[0], 1);
+            EXPECT_EQ(slotDamaged_[0], 1);
             EXPECT_EQ(g_slotScore[0], -7);
             EXPECT_FALSE(LoadGameFromSlot(0));
             EXPECT_TRUE(Story::Capture() == before);

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/random.h"
 #include "tests/scratch_dir.h"
+#include "tests/test_globals.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +41,7 @@ TEST_F(NameTableTest, FillsLabelsHeroAndTheNinetyThreeNames) {
     EXPECT_STREQ(g_names[89], "gb89");
     EXPECT_STREQ(g_names[90], "\xB9\xC5\xBD\xCC\xB9\xD9");
     EXPECT_STREQ(g_names[93], "gb93");
-    EXPECT_EQ(g_nameTableLoaded, 1);
+    EXPECT_EQ(Global<uint8_t>("g_nameTableLoaded"), 1);
 }
 
 TEST_F(NameTableTest, LanguageSetPicksTheFile) {
@@ -158,7 +159,7 @@ TEST_F(NameTableTest, MissingFileAfterALoadKeepsTheTable) {
 }
 
 TEST_F(NameTableTest, MissingFileAtStartUpEndsTheProgram) {
-    g_nameTableLoaded = 0;
+    Global<uint8_t>("g_nameTableLoaded") = 0;
     EXPECT_EXIT(LoadNameTable(), ::testing::ExitedWithCode(1), "");
 }
 

@@ -287,7 +287,7 @@ TEST_F(TitleFrame, EveryFrameResetsTheMatchAndOnlyAFrameWithoutFadeClearsTheMatc
     g_titleIntro = 1;
     g_fading = 1;
     g_transitionState = 3;  // fading in, as on arrival
-    g_fadeAlpha = 0.9f;
+    Global<float>("g_fadeAlpha") = 0.9f;
     g_goals.teamB = 3;
     g_goals.teamA = 2;
     g_halfFlags.halfTime = g_halfFlags.fullTime = true;
@@ -314,7 +314,7 @@ TEST_F(TitleFrame, EveryFrameResetsTheMatchAndOnlyAFrameWithoutFadeClearsTheMatc
 
     g_fading = 0;
     g_transitionState = 1;
-    g_fadeAlpha = 0.0f;
+    Global<float>("g_fadeAlpha") = 0.0f;
     FrameTitleMenu();
     EXPECT_FALSE(g_exhibitionMatch || g_friendlyMatch || g_chapterMatch);
     EXPECT_FALSE(g_lanHost || g_lanClient || g_hostLineupReady || g_clientLineupReady);

@@ -27,6 +27,7 @@
 #include "tests/lan_message_bytes.h"
 #include "tests/match_test_pitch.h"
 #include "tests/runner_util.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -635,7 +636,7 @@ TEST_F(LanWaits, BackspaceOrTheRightButtonGivesUpAndThePeerIsToldWhy) {
         EXPECT_TRUE(g_lanPeerLost);
         EXPECT_EQ(g_lanEndReason, kLanEndGaveUp);
         EXPECT_FALSE(LanSessionForTests().IsOpen());
-        EXPECT_FALSE(g_lanWaiting);
+        EXPECT_FALSE(Global<bool>("g_lanWaiting"));
 
         for (int i = 0; i < 200 && client.HasPeer(); ++i) pumpClient();
         bool toldWhy = false;

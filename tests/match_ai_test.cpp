@@ -21,6 +21,7 @@
 #include "tests/match_test_pitch.h"
 #include "tests/runner_util.h"
 #include "tests/sound_lines.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -49,27 +50,27 @@ void NextRoll(int a, int b, int r) {
 
 class MatchAi : public MatchPitchTest {
 protected:
+    PutBack<Sprite*> foundMarker_{g_matchUiSprites[kUiFreeBallMarker]};
+
     void SetUp() override {
         MatchPitchTest::SetUp();
-        savedMarker_ = g_matchUiSprites[kUiFreeBallMarker];
         g_matchUiSprites[kUiFreeBallMarker] = nullptr;
         g_exhibitionMatch = 1;
         SetDifficulty(0);
-        g_supportOwner = g_supportPlannedOwner = kNobody;
-        g_supportTimer = 0;
+        supportOwner_ = supportPlannedOwner_ = kNobody;
+        supportTimer_ = 0;
         for (int i = 0; i < 12; ++i) {
-            g_wanderTimer[i] = g_returnTimer[i] = 0;
-            g_dribbleTargetX[i] = g_dribbleTargetZ[i] = 0;
+            wanderTimer_[i] = returnTimer_[i] = 0;
+            dribbleTargetX_[i] = dribbleTargetZ_[i] = 0;
         }
-        g_dribbleTimer = 0;
-        g_dribbleCarrier = -1;
-        g_dribbleArrived = false;
-        for (int i = 0; i < 10; ++i) g_slotOffsetX[i] = g_slotOffsetZ[i] = 0;
+        dribbleTimer_ = 0;
+        dribbleCarrier_ = -1;
+        dribbleArrived_ = false;
+        for (int i = 0; i < 10; ++i) slotOffsetX_[i] = slotOffsetZ_[i] = 0;
         PlaceBall(0, 0, 0);
     }
     void TearDown() override {
         delete g_matchUiSprites[kUiFreeBallMarker];
-        g_matchUiSprites[kUiFreeBallMarker] = savedMarker_;
         MatchPitchTest::TearDown();
     }
     static void SetDifficulty(int32_t d) { g_optionDifficulty = d; }
@@ -127,7 +128,28 @@ protected:
         return v;
     }
 
-    Sprite* savedMarker_ = nullptr;
+    // The support plan of the side with the ball.
+    int32_t (&slotOffsetX_)[10] = Global<int32_t[10]>("g_slotOffsetX");
+    int32_t (&slotOffsetZ_)[10] = Global<int32_t[10]>("g_slotOffsetZ");
+    int32_t& supportOwner_ = Global<int32_t>("g_supportOwner");
+    int32_t& supportPlannedOwner_ = Global<int32_t>("g_supportPlannedOwner");
+    int32_t& supportTimer_ = Global<int32_t>("g_supportTimer");
+    bool& ballLoose_ = Global<bool>("g_ballLoose");
+    // Each defender's wander and return points and how long he keeps them.
+    int32_t (&wanderTimer_)[12] = Global<int32_t[12]>("g_wanderTimer");
+    int32_t (&wanderTargetX_)[12] = Global<int32_t[12]>("g_wanderTargetX");
+    int32_t (&wanderTargetZ_)[12] = Global<int32_t[12]>("g_wanderTargetZ");
+    int32_t (&returnTimer_)[12] = Global<int32_t[12]>("g_returnTimer");
+    int32_t (&returnTargetX_)[12] = Global<int32_t[12]>("g_returnTargetX");
+    int32_t (&returnTargetZ_)[12] = Global<int32_t[12]>("g_returnTargetZ");
+    // The computer carrier's dribble, and the point each keeper runs to.
+    int32_t& dribbleTimer_ = Global<int32_t>("g_dribbleTimer");
+    int32_t& dribbleCarrier_ = Global<int32_t>("g_dribbleCarrier");
+    int32_t (&dribbleTargetX_)[12] = Global<int32_t[12]>("g_dribbleTargetX");
+    int32_t (&dribbleTargetZ_)[12] = Global<int32_t[12]>("g_dribbleTargetZ");
+    bool& dribbleArrived_ = Global<bool>("g_dribbleArrived");
+    float (&keeperTargetX_)[12] = Global<float[12]>("g_keeperTargetX");
+    float (&keeperTargetZ_)[12] = Global<float[12]>("g_keeperTargetZ");
 };
 
 // ---- The chase ----
@@ -195,12 +217,12 @@ TEST_F(MatchAi, SupportTargetsAreClampedAndTeamBStopsTenShortOfTeamA) {
         Put(carrier, 0, 0);
         Put(mate, 100, c.tz > 0 ? -300 : 300);
         Give(carrier);
-        g_supportPlannedOwner = carrier;  // planned already: the offsets stand
-        g_supportTimer = 0;
-        g_slotOffsetX[5] = 10;
-        g_slotOffsetZ[5] = -20;
-        g_slotOffsetX[7] = (int32_t)c.tx - 10;
-        g_slotOffsetZ[7] = (int32_t)c.tz + 20;
+        supportPlannedOwner_ = carrier;  // planned already: the offsets stand
+        supportTimer_ = 0;
+        slotOffsetX_[5] = 10;
+        slotOffsetZ_[5] = -20;
+        slotOffsetX_[7] = (int32_t)c.tx - 10;
+        slotOffsetZ_[7] = (int32_t)c.tz + 20;
         const Vec3 before = At(mate);
         if (c.teamA) SupportAttackTeamA();
         else SupportAttackTeamB();
@@ -217,22 +239,22 @@ TEST_F(MatchAi, TheShapeIsReplannedWhenTheCountPassesSixtyForTeamAAndEightyForTe
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.carrier << " at " << c.timer);
         Give(c.carrier);
-        g_supportPlannedOwner = c.carrier;
-        g_supportTimer = c.timer;
+        supportPlannedOwner_ = c.carrier;
+        supportTimer_ = c.timer;
         if (c.carrier < 5) SupportAttackTeamA();
         else SupportAttackTeamB();
-        EXPECT_EQ(g_supportOwner, c.carrier);
-        EXPECT_EQ(g_supportTimer, c.replans ? 0 : c.timer + 1);
-        EXPECT_EQ(g_supportPlannedOwner, c.replans ? kNobody : c.carrier);
+        EXPECT_EQ(supportOwner_, c.carrier);
+        EXPECT_EQ(supportTimer_, c.replans ? 0 : c.timer + 1);
+        EXPECT_EQ(supportPlannedOwner_, c.replans ? kNobody : c.carrier);
     }
     // A new owner is planned for at once, and the count runs on.
-    g_supportTimer = 33;
-    g_slotOffsetX[1] = 9999;
+    supportTimer_ = 33;
+    slotOffsetX_[1] = 9999;
     Give(2);
     SupportAttackTeamA();
-    EXPECT_EQ(g_supportPlannedOwner, 2);
-    EXPECT_EQ(g_supportTimer, 33);
-    EXPECT_NE(g_slotOffsetX[1], 9999);
+    EXPECT_EQ(supportPlannedOwner_, 2);
+    EXPECT_EQ(supportTimer_, 33);
+    EXPECT_NE(slotOffsetX_[1], 9999);
 }
 
 TEST_F(MatchAi, ThePlannedOffsetsLieInTheirRangesAndTeamBsAreNotAllMirrors) {
@@ -250,23 +272,23 @@ TEST_F(MatchAi, ThePlannedOffsetsLieInTheirRangesAndTeamBsAreNotAllMirrors) {
     for (uint32_t seed = 1; seed <= 300; ++seed) {
         SeedNumber(seed);
         const bool teamA = seed % 2 == 0;
-        g_slotOffsetX[0] = g_slotOffsetZ[0] = 77;
-        g_slotOffsetX[5] = g_slotOffsetZ[5] = 55;
+        slotOffsetX_[0] = slotOffsetZ_[0] = 77;
+        slotOffsetX_[5] = slotOffsetZ_[5] = 55;
         if (teamA) PlanSlotOffsetsTeamA();
         else PlanSlotOffsetsTeamB();
         for (int s = 1; s <= 9; ++s) {
             if (s == 5) continue;
             const Range z = teamA ? slotZA[s] : slotZB[s];
-            EXPECT_GE(g_slotOffsetX[s], slotX[s].lo) << s;
-            EXPECT_LE(g_slotOffsetX[s], slotX[s].hi) << s;
-            EXPECT_GE(g_slotOffsetZ[s], z.lo) << s;
-            EXPECT_LE(g_slotOffsetZ[s], z.hi) << s;
+            EXPECT_GE(slotOffsetX_[s], slotX[s].lo) << s;
+            EXPECT_LE(slotOffsetX_[s], slotX[s].hi) << s;
+            EXPECT_GE(slotOffsetZ_[s], z.lo) << s;
+            EXPECT_LE(slotOffsetZ_[s], z.hi) << s;
         }
-        EXPECT_EQ(g_slotOffsetX[0], 77);
-        EXPECT_EQ(g_slotOffsetZ[5], 55) << "the centre is not the slot plan's";
+        EXPECT_EQ(slotOffsetX_[0], 77);
+        EXPECT_EQ(slotOffsetZ_[5], 55) << "the centre is not the slot plan's";
         if (!teamA) {
-            lowestB3 = std::min(lowestB3, g_slotOffsetZ[3]);
-            highestB4 = std::max(highestB4, g_slotOffsetZ[4]);
+            lowestB3 = std::min(lowestB3, slotOffsetZ_[3]);
+            highestB4 = std::max(highestB4, slotOffsetZ_[4]);
         }
     }
     EXPECT_GT(highestB4, 50) << "team B's slot 4 reaches up to 100, not only to 0";
@@ -279,17 +301,17 @@ TEST_F(MatchAi, ACarrierInSlotFiveCentresTheShapeOnHimAndAMateInSlotFiveTakesThe
     Give(2);  // slot 5
     SeedRandom(3);
     SupportAttackTeamA();
-    EXPECT_EQ(g_slotOffsetX[5], 0);
-    EXPECT_EQ(g_slotOffsetZ[5], 0);
+    EXPECT_EQ(slotOffsetX_[5], 0);
+    EXPECT_EQ(slotOffsetZ_[5], 0);
 
     PlaceFormation();
     Put(1, 100, 0);  // carrier in slot 3
     Give(1);
-    g_supportPlannedOwner = 1;
-    g_slotOffsetX[5] = 40;
-    g_slotOffsetZ[5] = -300;
-    g_slotOffsetX[9] = 100;
-    g_slotOffsetZ[9] = 100;
+    supportPlannedOwner_ = 1;
+    slotOffsetX_[5] = 40;
+    slotOffsetZ_[5] = -300;
+    slotOffsetX_[9] = 100;
+    slotOffsetZ_[9] = 100;
     const Vec3 mate5 = At(2), mate9 = At(4);
     SupportAttackTeamA();
     ExpectStrideToward(2, mate5, 140, -300);
@@ -359,15 +381,15 @@ TEST_F(MatchAi, EachZoneGivesItsDefendersTheirRolesByTheCarrier) {
         for (int i = 0; i < kFootballerCount; ++i) Put(i, (float)(i * 37 % 300) - 150, (float)(i * 91 % 700) - 350);
         g_controlled = c.defender < 5 ? (c.defender + 1) % 5 : 0;
         Give(c.carrier);
-        for (int i = 0; i < 12; ++i) g_wanderTimer[i] = g_returnTimer[i] = 5;
+        for (int i = 0; i < 12; ++i) wanderTimer_[i] = returnTimer_[i] = 5;
         c.zone();
         if (c.what == kFaces) {
             const Vec3 t = At(c.faced);
             EXPECT_NEAR(std::cos(Facing(c.defender)), std::cos(FacingToward(c.defender, t.x, t.z)), 0.02f);
             EXPECT_NEAR(std::sin(Facing(c.defender)), std::sin(FacingToward(c.defender, t.x, t.z)), 0.02f);
         } else {
-            EXPECT_EQ(g_wanderTimer[c.defender], c.what == kWanders ? 4 : 5);
-            EXPECT_EQ(g_returnTimer[c.defender], c.what == kReturns ? 4 : 5);
+            EXPECT_EQ(wanderTimer_[c.defender], c.what == kWanders ? 4 : 5);
+            EXPECT_EQ(returnTimer_[c.defender], c.what == kReturns ? 4 : 5);
         }
     }
 }
@@ -388,30 +410,30 @@ TEST_F(MatchAi, WanderAndReturnPointsComeFromTheColumnAndRowAndLastAHundredFrame
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         for (const Case& c : ret) {
             SeedNumber(seed);
-            g_returnTimer[c.player] = 0;
+            returnTimer_[c.player] = 0;
             ReturnToSlot(c.player);
-            EXPECT_EQ(g_returnTimer[c.player], 100);
-            EXPECT_GE(g_returnTargetX[c.player], c.xlo);
-            EXPECT_LE(g_returnTargetX[c.player], c.xhi);
-            EXPECT_GE(g_returnTargetZ[c.player], c.zlo) << c.player;
-            EXPECT_LE(g_returnTargetZ[c.player], c.zhi) << c.player;
+            EXPECT_EQ(returnTimer_[c.player], 100);
+            EXPECT_GE(returnTargetX_[c.player], c.xlo);
+            EXPECT_LE(returnTargetX_[c.player], c.xhi);
+            EXPECT_GE(returnTargetZ_[c.player], c.zlo) << c.player;
+            EXPECT_LE(returnTargetZ_[c.player], c.zhi) << c.player;
 
-            g_wanderTimer[c.player] = 0;
+            wanderTimer_[c.player] = 0;
             WanderNearSlot(c.player);
             const int column = (F(c.player)->GetSlot() - 1) % 3;
             const int lo[3] = {150, -100, -350}, hi[3] = {350, 100, -150};
-            EXPECT_GE(g_wanderTargetX[c.player], lo[column]);
-            EXPECT_LE(g_wanderTargetX[c.player], hi[column]);
-            EXPECT_GE(g_wanderTargetZ[c.player], -100);  // the same band for both teams
-            EXPECT_LE(g_wanderTargetZ[c.player], 100);
+            EXPECT_GE(wanderTargetX_[c.player], lo[column]);
+            EXPECT_LE(wanderTargetX_[c.player], hi[column]);
+            EXPECT_GE(wanderTargetZ_[c.player], -100);  // the same band for both teams
+            EXPECT_LE(wanderTargetZ_[c.player], 100);
         }
     }
     // The point is kept while the timer runs.
-    const int32_t x = g_wanderTargetX[6], z = g_wanderTargetZ[6];
+    const int32_t x = wanderTargetX_[6], z = wanderTargetZ_[6];
     for (int frame = 0; frame < 100; ++frame) WanderNearSlot(6);
-    EXPECT_EQ(g_wanderTimer[6], 0);
-    EXPECT_EQ(g_wanderTargetX[6], x);
-    EXPECT_EQ(g_wanderTargetZ[6], z);
+    EXPECT_EQ(wanderTimer_[6], 0);
+    EXPECT_EQ(wanderTargetX_[6], x);
+    EXPECT_EQ(wanderTargetZ_[6], z);
 }
 
 TEST_F(MatchAi, AMarkerRunsOnlyWhenHisManIsBeyondTheDifficultysDistance) {
@@ -647,7 +669,7 @@ TEST_F(MatchAi, TheShotScoreAddsUpByDistanceRowPressureAndTheDribblesEnd) {
         Fresh();
         Put(c.carrier, c.x, c.z);
         if (c.pressed) Put(c.carrier < 5 ? 7 : 1, c.x + 20, c.z);
-        g_dribbleArrived = c.arrived;
+        dribbleArrived_ = c.arrived;
         const float d = std::hypot(c.x, c.z - (c.carrier < 5 ? 1000.0f : -1000.0f));
         const int32_t score = c.score;
         if (score > 0) {
@@ -713,29 +735,29 @@ TEST_F(MatchAi, TheDribbleHeadsForTheColumnsLaneAndIsReplannedAfterFiftyOneFrame
     Put(7, 0, 0);
     Give(7);
     AiDribble(7);
-    EXPECT_EQ(g_dribbleCarrier, 7);
-    EXPECT_EQ(g_dribbleTimer, 50);
-    EXPECT_GE(g_dribbleTargetX[7], -350);
-    EXPECT_LE(g_dribbleTargetX[7], -250);
-    EXPECT_EQ(g_dribbleTargetZ[7], -800);
-    EXPECT_FALSE(g_dribbleArrived);
+    EXPECT_EQ(dribbleCarrier_, 7);
+    EXPECT_EQ(dribbleTimer_, 50);
+    EXPECT_GE(dribbleTargetX_[7], -350);
+    EXPECT_LE(dribbleTargetX_[7], -250);
+    EXPECT_EQ(dribbleTargetZ_[7], -800);
+    EXPECT_FALSE(dribbleArrived_);
     for (int frame = 0; frame < 50; ++frame) AiDribble(7);
-    EXPECT_EQ(g_dribbleTimer, 0);
+    EXPECT_EQ(dribbleTimer_, 0);
     AiDribble(7);
-    EXPECT_EQ(g_dribbleTimer, 50) << "re-drawn on the 51st frame";
+    EXPECT_EQ(dribbleTimer_, 50) << "re-drawn on the 51st frame";
     // Arrived: he stands and the shot score learns it.
-    Put(7, (float)g_dribbleTargetX[7] + 5, -800);
+    Put(7, (float)dribbleTargetX_[7] + 5, -800);
     F(7)->frame = 0;
     const Vec3 before = At(7);
     AiDribble(7);
-    EXPECT_TRUE(g_dribbleArrived);
+    EXPECT_TRUE(dribbleArrived_);
     ExpectStood(7, before);
     // A new carrier re-plans at once.
     Give(-1);
     Give(1);
     AiDribble(1);
-    EXPECT_EQ(g_dribbleCarrier, 1);
-    EXPECT_EQ(g_dribbleTargetZ[1], 800);
+    EXPECT_EQ(dribbleCarrier_, 1);
+    EXPECT_EQ(dribbleTargetZ_[1], 800);
 }
 
 TEST_F(MatchAi, KeeperFiveWindingUpHisKickIsNotReaimedByTeamBsCarrierAi) {
@@ -755,7 +777,7 @@ TEST_F(MatchAi, KeeperFiveWindingUpHisKickIsNotReaimedByTeamBsCarrierAi) {
         UpdateMatchAi();
         ASSERT_EQ(k->kickDirection, 0.3f) << "seed " << seed;
         ASSERT_EQ(k->kickPower, 0.7f);
-        EXPECT_EQ(g_supportOwner, kKeeperA) << "team B's support still runs";
+        EXPECT_EQ(supportOwner_, kKeeperA) << "team B's support still runs";
     }
 }
 
@@ -763,20 +785,20 @@ TEST_F(MatchAi, TheDispatcherChasesSupportsAndDefendsByWhoHoldsTheBall) {
     Give(-1);
     PlaceBall(100, 0, 100);
     UpdateMatchAi();
-    EXPECT_TRUE(g_ballLoose);
-    EXPECT_EQ(g_supportOwner, kNobody);
+    EXPECT_TRUE(ballLoose_);
+    EXPECT_EQ(supportOwner_, kNobody);
 
     Put(3, 0, 200);
     Give(3);
     UpdateMatchAi();
-    EXPECT_FALSE(g_ballLoose);
-    EXPECT_EQ(g_supportOwner, 3);
-    EXPECT_EQ(g_dribbleCarrier, 3) << "team A's computer carrier dribbles";
+    EXPECT_FALSE(ballLoose_);
+    EXPECT_EQ(supportOwner_, 3);
+    EXPECT_EQ(dribbleCarrier_, 3) << "team A's computer carrier dribbles";
 
     g_controlled = 3;
-    g_dribbleCarrier = -1;
+    dribbleCarrier_ = -1;
     UpdateMatchAi();
-    EXPECT_EQ(g_dribbleCarrier, -1) << "the human's carrier is left to him";
+    EXPECT_EQ(dribbleCarrier_, -1) << "the human's carrier is left to him";
 }
 
 // ---- The human's pass target ----
@@ -842,7 +864,7 @@ protected:
             Give(carrier);
         }
         ComputeKeeperTarget(keeper);
-        return {g_keeperTargetX[keeper], 0, g_keeperTargetZ[keeper]};
+        return {keeperTargetX_[keeper], 0, keeperTargetZ_[keeper]};
     }
 };
 constexpr int kLoose = 0, kLofted = 1, kOwned = 2;
@@ -964,8 +986,8 @@ TEST_F(MatchKeeper, NoBallPositionGivesAKeeperATargetThatIsNotANumber) {
 
 TEST_F(MatchKeeper, AKeeperRunsToHisTargetThenFacesTheBall) {
     Put(kKeeperA, 0, -1000);
-    g_keeperTargetX[kKeeperA] = 100;
-    g_keeperTargetZ[kKeeperA] = -900;
+    keeperTargetX_[kKeeperA] = 100;
+    keeperTargetZ_[kKeeperA] = -900;
     Vec3 before = At(kKeeperA);
     MoveKeeperToTarget(kKeeperA);
     ExpectStrideToward(kKeeperA, before, 100, -900);

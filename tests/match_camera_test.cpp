@@ -22,6 +22,7 @@
 #include "platform/gfx.h"
 #include "platform/trace.h"
 #include "tests/core_test_device.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -101,9 +102,10 @@ TEST_F(FrameSkip, AnUndrawnFrameIsNotPacedAndTheLastDrawnTimeIsKept) {
 // A ball and twelve bare footballers, with the run's own put aside.
 class MatchWorld : public ::testing::Test {
 protected:
+    PutBack<Ball*> foundBall_{g_ball};
+    PutBack<decltype(g_footballers)> foundFootballers_{g_footballers};
+
     void SetUp() override {
-        savedBall_ = g_ball;
-        for (int i = 0; i < 12; ++i) saved_[i] = g_footballers[i];
         g_ball = new Ball();
         for (int i = 0; i < 12; ++i) {
             g_footballers[i] = new Footballer();
@@ -111,29 +113,25 @@ protected:
         }
         g_duel = {};
         g_controlled = 0;
-        g_cameraMode = 0;
-        for (int a = 0; a < 3; ++a) g_cameraOffset[a] = g_cameraTargetOffset[a] = 0.0f;
+        cameraMode_ = 0;
+        for (int a = 0; a < 3; ++a) cameraOffset_[a] = cameraTarget_[a] = 0.0f;
     }
     void TearDown() override {
         delete g_ball;
-        g_ball = savedBall_;
-        for (int i = 0; i < 12; ++i) {
-            delete g_footballers[i];
-            g_footballers[i] = saved_[i];
-        }
+        for (Footballer* f : g_footballers) delete f;
     }
-    static void SetOffset(float x, float y, float z) {
-        g_cameraOffset[0] = x;
-        g_cameraOffset[1] = y;
-        g_cameraOffset[2] = z;
+    void SetOffset(float x, float y, float z) {
+        cameraOffset_[0] = x;
+        cameraOffset_[1] = y;
+        cameraOffset_[2] = z;
     }
-    static std::vector<float> Offset() { return {g_cameraOffset[0], g_cameraOffset[1], g_cameraOffset[2]}; }
-    static std::vector<float> Target() {
-        return {g_cameraTargetOffset[0], g_cameraTargetOffset[1], g_cameraTargetOffset[2]};
-    }
+    std::vector<float> Offset() const { return {cameraOffset_[0], cameraOffset_[1], cameraOffset_[2]}; }
+    std::vector<float> Target() const { return {cameraTarget_[0], cameraTarget_[1], cameraTarget_[2]}; }
 
-    Ball* savedBall_ = nullptr;
-    Footballer* saved_[12] = {};
+    // The camera's situation, its eased offset and the offset the situation aims at.
+    int32_t& cameraMode_ = Global<int32_t>("g_cameraMode");
+    float (&cameraOffset_)[3] = Global<float[3]>("g_cameraOffset");
+    float (&cameraTarget_)[3] = Global<float[3]>("g_cameraTargetOffset");
 };
 
 using MatchCamera = MatchWorld;
@@ -143,7 +141,7 @@ TEST_F(MatchCamera, APassToATeamAPlayerEasesFromTheLooseBallViewInTwentyCalls) {
     g_ball->SetOwner(2);
     for (int call = 1; call <= 20; ++call) {
         UpdateMatchCamera();
-        EXPECT_EQ(g_cameraMode, 0);
+        EXPECT_EQ(cameraMode_, 0);
         if (call == 10) {
             EXPECT_EQ(Offset(), (std::vector<float>{-250.0f, 100.0f, 0.0f}));
         }
@@ -186,9 +184,9 @@ TEST_F(MatchCamera, TheModeFollowsTheBallTheKickAndTheDuelWithItsTargetOffset) {
         g_duel.frozen = c.frozen;
         g_duel.active = c.active;
         g_duel.keeper = c.duelKeeper;
-        g_cameraMode = c.modeBefore;
+        cameraMode_ = c.modeBefore;
         UpdateMatchCamera();
-        EXPECT_EQ(g_cameraMode, c.mode) << c.what;
+        EXPECT_EQ(cameraMode_, c.mode) << c.what;
         EXPECT_EQ(Target(), c.target) << c.what;
     }
 }
@@ -331,11 +329,12 @@ TEST(RayTriangle, HitsInsideAndInFrontOnly) {
 // the stadium shows them; the run's own art is put aside.
 class Stadium : public ::testing::Test {
 protected:
+    PutBack<StadiumArt> foundArt_{g_stadiumArt};
+    PutBack<Sprite*> foundMarker_{g_matchUiSprites[kUiFreeBallMarker]};
+
     void SetUp() override {
         ASSERT_NE(CoreTestDevice(), nullptr);
         ASSERT_TRUE(work_.ok());
-        saved_ = g_stadiumArt;
-        savedMarker_ = g_matchUiSprites[kUiFreeBallMarker];
         g_stadiumArt = {};
         g_stadiumArt.viewer = Quad("viewer");
         g_stadiumArt.outside2 = Quad("outside2");
@@ -356,8 +355,6 @@ protected:
             delete s;
         delete g_stadiumArt.pitch;
         delete g_stadiumArt.sdout;
-        g_stadiumArt = saved_;
-        g_matchUiSprites[kUiFreeBallMarker] = savedMarker_;
     }
     static Sprite* Quad(const char* name, int frames = 0) {
         Sprite* s = new Sprite();
@@ -390,8 +387,6 @@ protected:
     }
 
     ScopedWorkDir work_{std::string(VN_FIXTURE_DIR) + "/zef"};
-    StadiumArt saved_ = {};
-    Sprite* savedMarker_ = nullptr;
 };
 
 TEST_F(Stadium, SurroundingsDrawThePitchGroundStandsAndSpectatorsInOrder) {
@@ -460,7 +455,7 @@ using PlayerFigures = MatchWorld;
 TEST_F(PlayerFigures, TheFreeBallMarkerIsDrawnWhereItWasLastPut) {
     ASSERT_NE(CoreTestDevice(), nullptr);
     ScopedWorkDir work(std::string(VN_FIXTURE_DIR) + "/zef");
-    Sprite* saved = g_matchUiSprites[kUiFreeBallMarker];
+    PutBack foundMarker{g_matchUiSprites[kUiFreeBallMarker]};
     Sprite* marker = new Sprite();
     marker->LoadFromText("quad.zef", g_device, 0);
     marker->traceName = "ftg";
@@ -473,7 +468,6 @@ TEST_F(PlayerFigures, TheFreeBallMarkerIsDrawnWhereItWasLastPut) {
     g_device->EndScene();
     g_device->Present();
     EXPECT_EQ(TraceLastFrameDraws(), std::vector<std::string>{"sprite ftg slot -1 pos 120 0 -340 alpha 1"});
-    g_matchUiSprites[kUiFreeBallMarker] = saved;
     delete marker;
 }
 
@@ -481,9 +475,8 @@ TEST_F(PlayerFigures, TheFreeBallMarkerIsDrawnWhereItWasLastPut) {
 TEST_F(PlayerFigures, TeamIdTwoDrawsItsFiguresInWireframe) {
     ASSERT_NE(CoreTestDevice(), nullptr);
     ScopedWorkDir work(std::string(VN_FIXTURE_DIR) + "/zef");
-    Sprite* saved = g_matchUiSprites[kUiFreeBallMarker];
+    PutBack foundMarker{g_matchUiSprites[kUiFreeBallMarker]};
     g_matchUiSprites[kUiFreeBallMarker] = nullptr;
-    const int32_t teamA = g_teamAId, teamB = g_teamBId;
     // Lit by the default light alone, both faces drawn: the figure's own colours.
     g_device->SetLighting(true);
     g_device->SetAmbient(0);
@@ -513,7 +506,4 @@ TEST_F(PlayerFigures, TeamIdTwoDrawsItsFiguresInWireframe) {
     EXPECT_LT(wireA * 3, solidA);
     EXPECT_EQ(solidB, solidA);
     EXPECT_LT(wireB * 3, solidB);
-    g_teamAId = teamA;
-    g_teamBId = teamB;
-    g_matchUiSprites[kUiFreeBallMarker] = saved;
 }

@@ -16,6 +16,7 @@
 #include "tests/core_test_device.h"
 #include "tests/match_test_pitch.h"
 #include "tests/sound_lines.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -119,12 +120,12 @@ TEST_F(MatchControls, AimKickAtTheKickersOwnSpotAimsAlongHisFacing) {
     EXPECT_FALSE(std::isnan(power));
     g_kickAngle = angle;
     g_kickPower = 0.5f;
-    g_controlledAction = kActKick;
+    controlledAction_ = kActKick;
     for (int i = 0; i < 20; ++i) {
         ApplyControlledActions();
         UpdateBallCarry();
         g_ball->Update();
-        g_controlledAction = kActMove;
+        controlledAction_ = kActMove;
     }
     const Vec3 b = g_ball->GetPosition();
     EXPECT_FALSE(std::isnan(b.x) || std::isnan(b.y) || std::isnan(b.z));
@@ -186,9 +187,9 @@ TEST_F(MatchControls, OnlyTheEightArrowCombinationsSteer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.up << c.down << c.left << c.right);
         Reset();
-        g_inputMoving = true;
+        inputMoving_ = true;
         g_inputAngle = 9.0f;  // an earlier request
-        g_controlledAction = kActSlide;
+        controlledAction_ = kActSlide;
         g_pickTarget.running = true;
         g_pickTarget.targetX = 400;
         g_pickTarget.targetZ = 400;
@@ -198,33 +199,33 @@ TEST_F(MatchControls, OnlyTheEightArrowCombinationsSteer) {
         Hold(kKeyRight, c.right);
         MatchPlayerInput();
         if (c.steers) {
-            EXPECT_TRUE(g_inputMoving);
+            EXPECT_TRUE(inputMoving_);
             EXPECT_EQ(g_inputAngle, c.angle);
-            EXPECT_EQ(g_controlledAction, kActMove);
+            EXPECT_EQ(controlledAction_, kActMove);
             EXPECT_FALSE(g_pickTarget.running);
         } else {
             // The run to the point took over the input this frame; the arrows left it so.
             EXPECT_TRUE(g_pickTarget.running);
-            EXPECT_EQ(g_controlledAction, kActMove);
+            EXPECT_EQ(controlledAction_, kActMove);
         }
     }
     // Opposite arrows without a run leave the earlier request in force.
     Reset();
-    g_inputMoving = true;
+    inputMoving_ = true;
     g_inputAngle = 2.0f;
-    g_controlledAction = kActSlide;
+    controlledAction_ = kActSlide;
     Hold(kKeyUp, true);
     Hold(kKeyDown, true);
     MatchPlayerInput();
-    EXPECT_TRUE(g_inputMoving);
+    EXPECT_TRUE(inputMoving_);
     EXPECT_EQ(g_inputAngle, 2.0f);
-    EXPECT_EQ(g_controlledAction, kActSlide);
+    EXPECT_EQ(controlledAction_, kActSlide);
     // Nothing held: he stands.
     Hold(kKeyUp, false);
     Hold(kKeyDown, false);
     MatchPlayerInput();
-    EXPECT_FALSE(g_inputMoving);
-    EXPECT_EQ(g_controlledAction, kActMove);
+    EXPECT_FALSE(inputMoving_);
+    EXPECT_EQ(controlledAction_, kActMove);
 }
 
 // Nothing but the human (or the LAN peer) steers his player, so his steps stop at the lines:
@@ -244,7 +245,7 @@ TEST_F(MatchControls, TheHumanSteeredPlayersStepsStopAtTheLines) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.z << " at angle " << c.angle);
         Reset();
         Put(0, c.x, c.z);
-        g_inputMoving = true;
+        inputMoving_ = true;
         g_inputAngle = c.angle;
         for (int k = 0; k < 3; ++k) ApplyControlledActions();
         const float freeX = c.x + 3 * 4.25f * std::sin(c.angle), freeZ = c.z + 3 * 4.25f * std::cos(c.angle);
@@ -256,7 +257,7 @@ TEST_F(MatchControls, TheHumanSteeredPlayersStepsStopAtTheLines) {
     // human's): no further out, and straight back in.
     Reset();
     Put(0, 520, 0);
-    g_inputMoving = true;
+    inputMoving_ = true;
     g_inputAngle = kAngleUp;
     ApplyControlledActions();
     EXPECT_FLOAT_EQ(At(0).x, 520);
@@ -268,11 +269,11 @@ TEST_F(MatchControls, TheHumanSteeredPlayersStepsStopAtTheLines) {
     Reset();
     Put(0, 470, 0);
     g_inputAngle = kAngleUp;
-    g_controlledAction = kActSlide;
+    controlledAction_ = kActSlide;
     for (int k = 0; k < 40; ++k) {
         ApplyControlledActions();
-        g_controlledAction = kActMove;
-        g_inputMoving = false;
+        controlledAction_ = kActMove;
+        inputMoving_ = false;
         ASSERT_LE(At(0).x, 500.0f) << "step " << k;
     }
     EXPECT_FLOAT_EQ(At(0).x, 500);
@@ -315,14 +316,14 @@ TEST_F(MatchControls, ATapOfXPassesAtPowerPoint1AndASecondTapRaisesTheCharge) {
     Hold(kKeyX, true);
     Frame();
     EXPECT_NEAR(g_kickPower, 0.1f, 1e-6);
-    EXPECT_TRUE(g_charging);
+    EXPECT_TRUE(charging_);
     EXPECT_TRUE(g_footballers[0]->IsKicking());
     Hold(kKeyX, false);
     for (int i = 0; i < 5; ++i) Frame();
     Hold(kKeyX, true);  // five frames on, the ball still at his feet
     Frame();
     EXPECT_NEAR(g_kickPower, 0.6f, 1e-5);
-    EXPECT_FALSE(g_charging) << "the second press ends the charge";
+    EXPECT_FALSE(charging_) << "the second press ends the charge";
     Hold(kKeyX, false);
     while (!g_ball->IsFree()) Frame();
     EXPECT_EQ(g_ball->lastKicker, 0);
@@ -344,7 +345,7 @@ TEST_F(MatchControls, XWhileSlidingDoesNothingButHeldOnItPassesWhenTheSlideEnds)
     while (g_footballers[0]->IsSliding()) Frame();
     Give(0);
     Frame();
-    EXPECT_TRUE(g_charging);
+    EXPECT_TRUE(charging_);
     EXPECT_TRUE(g_footballers[0]->IsKicking());
 }
 
@@ -359,7 +360,7 @@ TEST_F(MatchControls, CShootsOnlyWithTheBall) {
     EXPECT_TRUE(g_shotRequest);
     EXPECT_TRUE(g_actionRunning);
     EXPECT_EQ(g_actionActor, 0);
-    EXPECT_EQ(g_controlledAction, kActKick);
+    EXPECT_EQ(controlledAction_, kActKick);
 }
 
 TEST_F(MatchControls, TheRightButtonShootsWithTheBallAndSwitchesWithout) {
@@ -538,9 +539,9 @@ TEST_F(MatchControls, VCloseToATeamBCarrierRollsHisDodgeAndOnlyThen) {
             dodges += expected;
             SeedRandom(seed);
             g_dodgePending[c.carrier] = false;
-            g_controlledAction = kActMove;
+            controlledAction_ = kActMove;
             MatchPlayerInput();
-            EXPECT_EQ(g_controlledAction, kActSlide);
+            EXPECT_EQ(controlledAction_, kActSlide);
             EXPECT_EQ(g_dodgePending[c.carrier], expected) << seed;
         }
         if (c.rolls) {
@@ -555,9 +556,9 @@ TEST_F(MatchControls, AFallFlagOverridesADodgeForTheControlledPlayer) {
     ControlledHolds();
     g_dodgePending[0] = true;
     g_fallFlag[0] = true;
-    g_controlledAction = kActMove;
+    controlledAction_ = kActMove;
     ApplyControlledActions();
-    EXPECT_EQ(g_controlledAction, kActDown);
+    EXPECT_EQ(controlledAction_, kActDown);
     EXPECT_TRUE(g_footballers[0]->IsDown());
     EXPECT_FALSE(g_dodgePending[0]);
     EXPECT_FALSE(g_fallFlag[0]);
@@ -589,7 +590,7 @@ TEST_F(MatchControls, AKeeperDecidesEvery21FramesAtAgility60AndEveryFrameAbove10
     g_footballers[11]->agility = 130;
     int zeroes[2] = {};
     for (int frame = 0; frame < 63; ++frame) {
-        for (int k = 0; k < 2; ++k) zeroes[k] += g_keeperTimer[k] == 0;
+        for (int k = 0; k < 2; ++k) zeroes[k] += keeperTimer_[k] == 0;
         UpdateKeepers();
     }
     EXPECT_EQ(zeroes[0], 3);
@@ -602,20 +603,18 @@ TEST_F(MatchControls, AKeeperDecidesEvery21FramesAtAgility60AndEveryFrameAbove10
 // still carries a scene change on, so the game can leave.
 TEST(MatchFrameWithoutAMatch, OnlyTheSceneChangeRuns) {
     ASSERT_NE(CoreTestDevice(), nullptr);
-    Footballer* saved[kFootballerCount];
-    std::copy(g_footballers, g_footballers + kFootballerCount, saved);
+    PutBack foundFootballers{g_footballers};
+    PutBack foundBall{g_ball};
     std::fill(g_footballers, g_footballers + kFootballerCount, nullptr);
-    Ball* savedBall = g_ball;
     g_ball = nullptr;
     g_token = kMatch;
     g_fading = 1;
     g_nextToken = kTitleMenu;
     g_transitionState = 1;
-    g_fadeAlpha = 0.0f;
+    float& fadeAlpha = Global<float>("g_fadeAlpha");
+    fadeAlpha = 0.0f;
     g_frameDue = 1;
     FrameMatch();
     EXPECT_EQ(g_frameDue, 0);
-    EXPECT_NEAR(g_fadeAlpha, 0.03f, 1e-6f) << "the fade went on";
-    g_ball = savedBall;
-    std::copy(saved, saved + kFootballerCount, g_footballers);
+    EXPECT_NEAR(fadeAlpha, 0.03f, 1e-6f) << "the fade went on";
 }

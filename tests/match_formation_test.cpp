@@ -9,6 +9,7 @@
 #include "match/formation.h"
 #include "match/match_state.h"
 #include "tests/runner_util.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -16,31 +17,26 @@ namespace {
 // any a match left there.
 class MatchFormation : public ::testing::Test {
 protected:
+    PutBack<decltype(g_footballers)> foundFootballers_{g_footballers};
+    PutBack<Ball*> foundBall_{g_ball};
+
     void SetUp() override {
         InitFormationSlots();
         for (int i = 0; i < kFootballerCount; ++i) {
-            found_[i] = g_footballers[i];
             g_footballers[i] = new Footballer();
             g_footballers[i]->SetId(i);
         }
-        foundBall_ = g_ball;
         g_ball = new Ball();
     }
     void TearDown() override {
-        for (int i = 0; i < kFootballerCount; ++i) {
-            delete g_footballers[i];
-            g_footballers[i] = found_[i];
-        }
+        for (Footballer* f : g_footballers) delete f;
         delete g_ball;
-        g_ball = foundBall_;
     }
     static std::vector<int32_t> Slots(int first) {
         std::vector<int32_t> s;
         for (int i = first; i < first + 5; ++i) s.push_back(g_footballers[i]->GetSlot());
         return s;
     }
-    Footballer* found_[kFootballerCount] = {};
-    Ball* foundBall_ = nullptr;
 };
 
 TEST_F(MatchFormation, EachTypeGivesItsSlotsToEitherSide) {

@@ -26,6 +26,7 @@
 #include "tests/match_test_pitch.h"
 #include "tests/runner_util.h"
 #include "tests/sound_lines.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -80,6 +81,11 @@ const Picture kPictures[] = {
 
 class MatchHud : public MatchPitchTest {
 protected:
+    PutBack<decltype(g_fonts)> foundFonts_{g_fonts};
+    PutBack<decltype(g_matchUiSprites)> foundUi_{g_matchUiSprites};
+    PutBack<decltype(g_matchEffectSprites)> foundFx_{g_matchEffectSprites};
+    PutBack<decltype(g_cutInPictures)> foundCutIns_{g_cutInPictures};
+
     static void SetUpTestSuite() {
         if (!CoreTestDevice()) return;
         arial_ = CreateGameFont(g_device, "Arial", 16);
@@ -95,11 +101,8 @@ protected:
         MatchPitchTest::SetUp();
         ASSERT_NE(CoreTestDevice(), nullptr);
         ASSERT_TRUE(work_.ok());
-        std::memcpy(savedFonts_, g_fonts, sizeof savedFonts_);
         g_fonts[kFontArial16] = arial_;
         g_fonts[kFontText40] = big_;
-        std::copy(g_matchUiSprites, g_matchUiSprites + kMatchUiSpriteCount, savedUi_);
-        std::copy(g_matchEffectSprites, g_matchEffectSprites + kMatchEffectSpriteCount, savedFx_);
         std::fill(g_matchUiSprites, g_matchUiSprites + kMatchUiSpriteCount, nullptr);
         std::fill(g_matchEffectSprites, g_matchEffectSprites + kMatchEffectSpriteCount, nullptr);
         for (const Picture& p : kPictures) {
@@ -108,7 +111,6 @@ protected:
             for (size_t k = 0; k < p.frames.size(); ++k) s->LoadExtraTexture(g_device, p.frames[k], (int)k, p.key);
             (p.effect ? g_matchEffectSprites : g_matchUiSprites)[p.index] = s;
         }
-        std::copy(g_cutInPictures, g_cutInPictures + 12, savedCutIns_);
         for (int i = 0; i < 12; ++i) {
             const uint8_t rgba[4] = {(uint8_t)(20 * i), 100, 200, 255};
             g_cutInPictures[i] = g_device->CreateTextureFromPixels(1, 1, rgba);
@@ -129,21 +131,17 @@ protected:
         g_cutIn = {{kCutInIdle, kCutInIdle}, {0, 0}};
         g_cutInShowsKeeper[0] = g_cutInShowsKeeper[1] = 0;
         g_specialSave = {};
-        g_saveEffectScale = 1.0f;
-        g_skillEffectGrowing = 1;
-        g_hudBlink = 1;
-        g_hudBlinkCounter = 0;
+        saveEffectScale_ = 1.0f;
+        skillEffectGrowing_ = 1;
+        hudBlink_ = 1;
+        hudBlinkCounter_ = 0;
         TraceFramePresented();
         Heard();
     }
     void TearDown() override {
         for (int i = 0; i < 12; ++i) g_device->ReleaseTexture(g_cutInPictures[i]);
-        std::copy(savedCutIns_, savedCutIns_ + 12, g_cutInPictures);
         for (int i = 0; i < kMatchUiSpriteCount; ++i) delete g_matchUiSprites[i];
         for (int i = 0; i < kMatchEffectSpriteCount; ++i) delete g_matchEffectSprites[i];
-        std::copy(savedUi_, savedUi_ + kMatchUiSpriteCount, g_matchUiSprites);
-        std::copy(savedFx_, savedFx_ + kMatchEffectSpriteCount, g_matchEffectSprites);
-        std::memcpy(g_fonts, savedFonts_, sizeof savedFonts_);
         MatchPitchTest::TearDown();
     }
 
@@ -181,10 +179,11 @@ protected:
     static Font* arial_;
     static Font* big_;
     ScopedWorkDir work_{VN_DATA_DIR};
-    Font* savedFonts_[5] = {};
-    Sprite* savedUi_[kMatchUiSpriteCount] = {};
-    Sprite* savedFx_[kMatchEffectSpriteCount] = {};
-    Texture* savedCutIns_[12] = {};
+    // The effects' and the panel's own state.
+    float& saveEffectScale_ = Global<float>("g_saveEffectScale");
+    uint8_t& skillEffectGrowing_ = Global<uint8_t>("g_skillEffectGrowing");
+    uint8_t& hudBlink_ = Global<uint8_t>("g_hudBlink");
+    int16_t& hudBlinkCounter_ = Global<int16_t>("g_hudBlinkCounter");
 };
 Font* MatchHud::arial_ = nullptr;
 Font* MatchHud::big_ = nullptr;
@@ -212,7 +211,7 @@ TEST_F(MatchHud, TheShotEffectLastsNineteenCallsAndEndsWithTheSparkle) {
         EXPECT_TRUE(soundsBeforeTheEnd.empty());
         EXPECT_EQ(Heard(), std::vector<std::string>{Played(kSoundSparkle)});
         EXPECT_FALSE(g_specialActive);
-        EXPECT_EQ(g_skillEffectGrowing, 1);
+        EXPECT_EQ(skillEffectGrowing_, 1);
         const Vec3 s = g_matchEffectSprites[kFxSmoke]->GetScale();
         EXPECT_EQ(s.x, 1.0f);
         const std::vector<Draw> all = Draws("");
@@ -239,7 +238,7 @@ TEST_F(MatchHud, TheSpecialSavesSmokeIsDrawnFortyTimesAndTheFortyFirstCallEndsIt
             ++calls;
         }
         EXPECT_EQ(calls, 41);
-        EXPECT_EQ(g_saveEffectScale, 1.0f);
+        EXPECT_EQ(saveEffectScale_, 1.0f);
         const std::vector<Draw> smoke = Draws("ui\\gksmoke.zef");
         EXPECT_EQ(smoke.size(), drawn ? 80u : 0u) << "two copies a call, on drawn frames only";
         for (const Draw& d : smoke) EXPECT_EQ(d.z, At(kKeeperB).z);
@@ -336,8 +335,8 @@ TEST_F(MatchHud, TheControlledPlayersLinesAndTheirColours) {
         me->stamina = c.stamina;
         me->hp = c.hp;
         me->mp = c.mp;
-        g_hudBlink = 1;
-        g_hudBlinkCounter = 0;
+        hudBlink_ = 1;
+        hudBlinkCounter_ = 0;
         Texts();
         DrawControlledPlayerHud();
         const std::vector<TextDraw> t = Texts();
@@ -357,8 +356,8 @@ TEST_F(MatchHud, TheControlledPlayersLinesAndTheirColours) {
     }
     // The skill's name turns every fourth call: red three, yellow four, red again.
     me->mp = 10000;
-    g_hudBlink = 1;
-    g_hudBlinkCounter = 0;
+    hudBlink_ = 1;
+    hudBlinkCounter_ = 0;
     std::string colours;
     for (int call = 0; call < 8; ++call) {
         Texts();
@@ -506,7 +505,7 @@ TEST_F(MatchHud, TheReadySignAndTheAurasShowOnlyForAFullGaugeWithItsSkill) {
     g_controlled = 1;
     Rec(1).specialShot = 3;
     F(1)->mp = 9999;
-    g_specialSignFrame = 0;
+    Global<uint16_t>("g_specialSignFrame") = 0;
     DrawSpecialReadySign();
     EXPECT_TRUE(Draws("ui\\sson.zef").empty()) << "at 9999";
     F(1)->mp = 10000;
@@ -578,8 +577,9 @@ TEST_F(MatchHud, ThePanelsAndTheMinimapLieOverAPlayerStandingInTheCamera) {
         g_ball->SetOwner(-1);
         // Under the spot, so the eye of a loose ball's camera comes down to a player's chest.
         g_ball->SetPosition(0.0f, -106.0f, 0.0f);
-        g_cameraMode = 3;
-        g_cameraOffset[0] = -300.0f, g_cameraOffset[1] = 150.0f, g_cameraOffset[2] = 0.0f;
+        Global<int32_t>("g_cameraMode") = 3;
+        float (&offset)[3] = Global<float[3]>("g_cameraOffset");
+        offset[0] = -300.0f, offset[1] = 150.0f, offset[2] = 0.0f;
         // The eye stands at (-300, 44, 0) looking down toward the spot; his chest a few units
         // ahead of it on that line (all of him in front of the eye), facing it.
         f->SetPosition(inCamera ? -289.0f : 300.0f, 0.0f, inCamera ? 0.0f : 400.0f);

@@ -31,6 +31,7 @@
 #include "tests/core_test_device.h"
 #include "tests/runner_util.h"
 #include "tests/scratch_dir.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -69,6 +70,12 @@ std::string Missing(const std::string& name) { return "missing " + name; }
 // the frames, figures and cut-in pictures are left out unless a test adds them.
 class MatchLoad : public ::testing::Test {
 protected:
+    PutBack<SoundBank*> foundBank_{g_soundBank};
+    PutBack<Sprite*> foundBg_{g_loadingBg};
+    PutBack<Ball*> foundBall_{g_ball};
+    PutBack<StadiumArt> foundArt_{g_stadiumArt};
+    PutBack<decltype(g_cutInPictures)> foundCutIns_{g_cutInPictures};
+
     void SetUp() override {
         ASSERT_NE(CoreTestDevice(), nullptr);
         const fs::path fixtures = fs::path(VN_FIXTURE_DIR) / "zef";
@@ -84,17 +91,12 @@ protected:
         WriteText("p_help/tk10_help2.vrn", "shot%d save%d pct%d\n");
 
         g_traceOn = true;
-        savedBank_ = g_soundBank;
         g_soundBank = &bank_;
-        savedBg_ = g_loadingBg;
         g_loadingBg = new Sprite();
         g_loadingBg->LoadFromText("ui\\loadbg.zef", g_device, 0xFFFFFF00);
         // The run's kept art belongs to the run: the tests make and free their own.
-        savedBall_ = g_ball;
-        savedArt_ = g_stadiumArt;
         g_ball = nullptr;
         g_stadiumArt = {};
-        std::copy(g_cutInPictures, g_cutInPictures + 12, savedCutIns_);
         std::fill(g_cutInPictures, g_cutInPictures + 12, nullptr);
 
         BuildCharacterTable();
@@ -120,13 +122,8 @@ protected:
 
     void TearDown() override {
         ReleaseMatchArt();
-        std::copy(savedCutIns_, savedCutIns_ + 12, g_cutInPictures);
-        g_ball = savedBall_;
-        g_stadiumArt = savedArt_;
         delete g_loadingBg;
-        g_loadingBg = savedBg_;
         g_loadingFrameShown = nullptr;
-        g_soundBank = savedBank_;
     }
 
     // Each record's face, the records of one side's line-up entries.
@@ -141,11 +138,6 @@ protected:
 
     ScratchDir dir_{"vn-match-load-"};
     SoundBank bank_;
-    SoundBank* savedBank_ = nullptr;
-    Sprite* savedBg_ = nullptr;
-    Ball* savedBall_ = nullptr;
-    StadiumArt savedArt_ = {};
-    Texture* savedCutIns_[12] = {};
 };
 
 // What each loading frame showed, and what the load had built by then.
@@ -293,9 +285,10 @@ TEST_F(MatchLoad, BothTeamsStandInTheirFormationsWithTheBallFreeAtTheCentre) {
     g_cutIn = {{7, 8}, {1, 1}};
     g_cutInNotify[0] = g_cutInNotify[1] = 1;
     LoadMatch();
+    const FormationSlot (&slots)[kFormationSlotCount] = Global<FormationSlot[kFormationSlotCount]>("g_formationSlots");
     for (int i = 0; i < 12; ++i) {
         const Vec3 p = g_footballers[i]->GetPosition();
-        const FormationSlot& s = g_formationSlots[g_footballers[i]->GetSlot()];
+        const FormationSlot& s = slots[g_footballers[i]->GetSlot()];
         EXPECT_EQ(p.x, s.x) << i;
         EXPECT_EQ(p.z, i < 6 ? s.z : -s.z) << i;
     }
@@ -503,18 +496,19 @@ TEST_F(MatchLoad, ATeamWithNoPitchGetsAnEmptyPitchModel) {
 // line-up, in both language sets' texts.
 class MatchLoadDataSet : public ::testing::Test {
 protected:
+    PutBack<Sprite*> foundBg_{g_loadingBg};
+    PutBack<Ball*> foundBall_{g_ball};
+    PutBack<StadiumArt> foundArt_{g_stadiumArt};
+    PutBack<decltype(g_cutInPictures)> foundCutIns_{g_cutInPictures};
+
     void SetUp() override {
         ASSERT_NE(CoreTestDevice(), nullptr);
         ASSERT_TRUE(work_.ok());
         g_traceOn = true;
-        savedBg_ = g_loadingBg;
         g_loadingBg = new Sprite();
         g_loadingBg->LoadFromText("ui\\loadbg.zef", g_device, 0xFFFFFF00);
-        savedBall_ = g_ball;
-        savedArt_ = g_stadiumArt;
         g_ball = nullptr;
         g_stadiumArt = {};
-        std::copy(g_cutInPictures, g_cutInPictures + 12, savedCutIns_);
         std::fill(g_cutInPictures, g_cutInPictures + 12, nullptr);
         g_lanHost = g_lanClient = false;
         BuildTeamRosters();
@@ -523,11 +517,7 @@ protected:
     }
     void TearDown() override {
         ReleaseMatchArt();
-        std::copy(savedCutIns_, savedCutIns_ + 12, g_cutInPictures);
-        g_ball = savedBall_;
-        g_stadiumArt = savedArt_;
         delete g_loadingBg;
-        g_loadingBg = savedBg_;
     }
     // One load and its teardown; the files it could not open.
     static std::vector<std::string> Load() {
@@ -537,10 +527,6 @@ protected:
     }
 
     ScopedWorkDir work_{VN_DATA_DIR};
-    Sprite* savedBg_ = nullptr;
-    Ball* savedBall_ = nullptr;
-    StadiumArt savedArt_ = {};
-    Texture* savedCutIns_[12] = {};
 };
 
 TEST_F(MatchLoadDataSet, EveryTeamsPitchPictureAndMarkerIsThereOnEitherSide) {

@@ -19,12 +19,18 @@
 #include "tests/match_test_pitch.h"
 #include "tests/scratch_dir.h"
 #include "tests/sound_lines.h"
+#include "tests/test_globals.h"
 
 namespace {
 
 using Sounds = std::vector<std::string>;
 
-class MatchRules : public MatchPitchTest {};
+class MatchRules : public MatchPitchTest {
+protected:
+    // Team A's home spots; team B's mirror them.
+    const FormationSlot (&formationSlots_)[kFormationSlotCount] =
+        Global<FormationSlot[kFormationSlotCount]>("g_formationSlots");
+};
 
 // ---- Out of play ----
 
@@ -104,7 +110,7 @@ TEST_F(MatchRules, AThrowInPutsTheTakerOnTheBallAndHisMatesAroundTheSpot) {
     }
     // The other side and both keepers stand on their formation spots.
     for (int i : {0, 1, 2, 3, 4, 5, 11}) {
-        const FormationSlot& s = g_formationSlots[g_footballers[i]->GetSlot()];
+        const FormationSlot& s = formationSlots_[g_footballers[i]->GetSlot()];
         EXPECT_EQ(At(i).x, s.x) << i;
         EXPECT_EQ(At(i).z, i <= 5 ? s.z : -s.z) << i;
     }
@@ -132,7 +138,7 @@ TEST_F(MatchRules, AGoalKickPutsTheBallBeforeTheKeeperAndEveryoneHome) {
         EXPECT_EQ(b.z, taker == 5 ? -980.0f : 980.0f);
         const Vec3 keeper = At(taker);
         EXPECT_EQ(std::fabs(keeper.z - b.z), 20.0f) << "within the duel's reach";
-        EXPECT_EQ(At(2).z, g_formationSlots[g_footballers[2]->GetSlot()].z);
+        EXPECT_EQ(At(2).z, formationSlots_[g_footballers[2]->GetSlot()].z);
     }
 }
 
@@ -228,7 +234,7 @@ TEST_F(MatchRules, TheKickOffPutsAFreeBallAtTheCentreAndTheTeamsHome) {
     EXPECT_EQ(b.x, 0.0f);
     EXPECT_EQ(b.y, 0.0f);
     EXPECT_EQ(b.z, 0.0f);
-    EXPECT_EQ(At(3).z, g_formationSlots[g_footballers[3]->GetSlot()].z);
+    EXPECT_EQ(At(3).z, formationSlots_[g_footballers[3]->GetSlot()].z);
 }
 
 // ---- The clock ----
@@ -410,6 +416,8 @@ TEST_F(MatchRules, TheResultScreensEnterLeadsWhereTheMatchKindGoes) {
 // scorer's face first, his side's other field players below it in index order.
 class GoalScreenFaces : public MatchPitchTest {
 protected:
+    PutBack<decltype(g_matchUiSprites)> foundUi_{g_matchUiSprites};
+
     void SetUp() override {
         MatchPitchTest::SetUp();
         ASSERT_NE(CoreTestDevice(), nullptr);
@@ -419,17 +427,13 @@ protected:
         std::filesystem::copy_file(fixtures / "quad.zef", "b.zef");
         std::filesystem::copy_file(fixtures / "quad.bmp", "quad.bmp");
         for (int slot : {kUiFacesA, kUiFacesB}) {
-            saved_[slot] = g_matchUiSprites[slot];
             g_matchUiSprites[slot] = new Sprite();
             g_matchUiSprites[slot]->LoadFromText(slot == kUiFacesA ? "a.zef" : "b.zef", g_device, 0);
             for (int face = 0; face < 5; ++face) g_matchUiSprites[slot]->LoadExtraTexture(g_device, "quad.bmp", face, 0);
         }
     }
     void TearDown() override {
-        for (int slot : {kUiFacesA, kUiFacesB}) {
-            delete g_matchUiSprites[slot];
-            g_matchUiSprites[slot] = saved_[slot];
-        }
+        for (int slot : {kUiFacesA, kUiFacesB}) delete g_matchUiSprites[slot];
         MatchPitchTest::TearDown();
     }
     // The face draws of one goal-screen frame: "sheet slot x y" each, sheet a or b.
@@ -445,7 +449,6 @@ protected:
         return out;
     }
     ScratchDir scratch_{"vn-goal-faces-"};
-    Sprite* saved_[kMatchUiSpriteCount] = {};
 };
 
 TEST_F(GoalScreenFaces, TeamBsScorerComesFirstAndHisMatesFollowBelow) {

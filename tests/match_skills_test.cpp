@@ -14,6 +14,7 @@
 #include "match/skills.h"
 #include "tests/match_test_pitch.h"
 #include "tests/sound_lines.h"
+#include "tests/test_globals.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
         g_noKeeperSkill = true;
         g_cutIn = {};
         g_cutInShowsKeeper[0] = g_cutInShowsKeeper[1] = 0;
-        g_saveEffectScale = 1.0f;
+        Global<float>("g_saveEffectScale") = 1.0f;
         Heard();
     }
     CharacterRecord& Rec(int player) { return g_characters[1 + player]; }

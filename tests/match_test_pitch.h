@@ -24,20 +24,20 @@
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/trace.h"
+#include "tests/test_globals.h"
 
 class MatchPitchTest : public ::testing::Test {
 protected:
+    PutBack<SoundBank*> foundBank_{g_soundBank};
+    PutBack<Ball*> foundBall_{g_ball};
+    PutBack<decltype(g_footballers)> foundFootballers_{g_footballers};
+
     void SetUp() override {
-        savedBank_ = g_soundBank;
         g_soundBank = &bank_;
         g_traceOn = true;
         UseFakeClock(TimeGetTime());
-        savedBall_ = g_ball;
         g_ball = new Ball();
-        for (int i = 0; i < kFootballerCount; ++i) {
-            saved_[i] = g_footballers[i];
-            g_footballers[i] = MakeFootballer(i, 50);
-        }
+        for (int i = 0; i < kFootballerCount; ++i) g_footballers[i] = MakeFootballer(i, 50);
         InitFormationSlots();
         AssignFormation(1, true);
         AssignFormation(1, false);
@@ -46,13 +46,8 @@ protected:
         Reset();
     }
     void TearDown() override {
-        for (int i = 0; i < kFootballerCount; ++i) {
-            delete g_footballers[i];
-            g_footballers[i] = saved_[i];
-        }
+        for (Footballer* f : g_footballers) delete f;
         delete g_ball;
-        g_ball = savedBall_;
-        g_soundBank = savedBank_;
     }
 
     // Every ability the same value; id and facing set as the match load leaves them.
@@ -97,14 +92,14 @@ protected:
         g_halfFlags.halfTime = g_halfFlags.fullTime = false;
         g_controlled = 0;
         g_peerPlayer = -1;
-        g_controlledAction = 1;
-        g_inputMoving = false;
+        controlledAction_ = 1;
+        inputMoving_ = false;
         g_inputAngle = 0.0f;
         g_pickTarget = {};
         g_kickAngle = 0.0f;
         g_kickPower = 1.0f;
         g_kickCharge = 0.0f;
-        g_charging = g_chargeRelease = g_passRequest = g_shotRequest = false;
+        charging_ = chargeRelease_ = g_passRequest = g_shotRequest = false;
         g_passTarget = -1;
         g_actionRunning = false;
         g_specialActive = false;
@@ -112,7 +107,7 @@ protected:
             g_dodgePending[i] = g_fallFlag[i] = false;
             g_emotion[i] = g_emotionTimer[i] = 0;
         }
-        g_keeperTimer[0] = g_keeperTimer[1] = 0;
+        keeperTimer_[0] = keeperTimer_[1] = 0;
         if (g_ball) {
             g_ball->pickupLock = 0;
             g_ball->SetOwner(-1);
@@ -129,8 +124,11 @@ protected:
     Vec3 At(int i) const { return g_footballers[i]->GetPosition(); }
     std::vector<std::string> Heard() { return TraceTakeSounds(); }
 
+    // The controls' own state.
+    int32_t& controlledAction_ = Global<int32_t>("g_controlledAction");
+    bool& inputMoving_ = Global<bool>("g_inputMoving");
+    bool& charging_ = Global<bool>("g_charging");
+    bool& chargeRelease_ = Global<bool>("g_chargeRelease");
+    int32_t (&keeperTimer_)[2] = Global<int32_t[2]>("g_keeperTimer");
     SoundBank bank_;
-    SoundBank* savedBank_ = nullptr;
-    Ball* savedBall_ = nullptr;
-    Footballer* saved_[kFootballerCount] = {};
 };

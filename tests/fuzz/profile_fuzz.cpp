@@ -7,6 +7,7 @@
 
 #include "data/profile.h"
 #include "tests/fuzz/fuzz_util.h"
+#include "tests/test_globals.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BeginFuzzInput("vn_profile_fuzz_");
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     LoadCurrentProfile();
     ScanSaveSlots();
-    if (g_slotUsed[0] && g_slotDamaged[0]) std::abort();
+    if (g_slotUsed[0] && Global<uint8_t[kSlotCount]>("g_slotDamaged")[0]) std::abort();
     for (int slot : {0, 1, -1, kSlotCount}) {
         ReadSaveSlotSummary(slot);
         LoadGameFromSlot(slot);
