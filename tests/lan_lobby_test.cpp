@@ -382,13 +382,11 @@ TEST_F(LanNetTest, AskingAgainOnTheWayIntoTheLanMenuChangesNothingOnceThere) {
 }
 
 TEST(LanTexts, TheProgramsTextsAreDrawnInTheRunningSetsOwnCharacters) {
-    const int32_t was = g_big5FileSet;
     g_big5FileSet = 0;
     EXPECT_EQ(LanguageText("对战中", "對戰中"), "\xb6\xd4\xd5\xbd\xd6\xd0");  // GBK, simplified
     g_big5FileSet = 1;
     EXPECT_EQ(LanguageText("对战中", "對戰中"), "\xb9\xef\xbe\xd4\xa4\xa4");  // Big5, traditional
     EXPECT_EQ(LanguageText("对战", "对战"), "") << "a simplified character has no Big5 form";
-    g_big5FileSet = was;
 }
 
 // ---- two copies ----------------------------------------------------------------------

@@ -22,8 +22,8 @@ T& Global(const char* name) {
 // Takes what a global holds as the test starts and puts it back when the test's fixture goes:
 // for pointers (the test program puts back values, never pointers) and for records that hold
 // them, such as a screen's sprites the test points at pictures of its own.
-//   PutBack bank_{g_soundBank};         // a member; SetUp then points g_soundBank at its own
-//   PutBack sprites{g_matchUiSprites};  // a whole array
+//   PutBack<SoundBank*> bank_{g_soundBank};  // a member; SetUp then points g_soundBank at its own
+//   PutBack sprites{g_matchUiSprites};       // a local, for a whole array
 template <class T>
 class PutBack {
     static_assert(std::is_trivially_copyable_v<T>, "plain values, pointers and arrays of them");
