@@ -42,33 +42,34 @@ std::string FaceOf(int32_t character) {
     return g_characters[character].facePath;
 }
 
-// Whoever the hero's team fields in some chapter and an opponent fields too (the all-stars,
-// the team's own stronger copies, aside) changes sides in the story: his portrait, shown on
-// both sides, is in clothes of no team.
-TEST(PortraitSources, WhoChangesSidesWearsNoTeamsKit) {
+// A portrait shown on both sides wears clothes of no team: the face of whoever the hero's
+// team fields in some chapter and an opponent fields too (the all-stars, the team's own
+// stronger copies, aside), and a face the character table gives to players of both sides
+// (the club members of either team share one).
+TEST(PortraitSources, AFaceShownOnBothSidesWearsNoTeamsKit) {
     std::vector<PortraitRow> rows;
     ASSERT_TRUE(LoadPortraitRows(Sources(), &rows));
     const int32_t keptId = g_chapterId;
-    std::set<int32_t> heroSide, opponents;
+    std::set<std::string> heroSide, opponents;
     for (int32_t id = 1; id <= 9; ++id) {
         g_chapterId = id;
         BuildTeamRosters();
-        for (int32_t c : g_teamRosters[0]) heroSide.insert(c);
+        for (int32_t c : g_teamRosters[0]) heroSide.insert(FaceOf(c));
     }
     for (int32_t team = 1; team <= 9; ++team)
         if (team != 2)
-            for (int32_t c : g_teamRosters[team]) opponents.insert(c);
+            for (int32_t c : g_teamRosters[team]) opponents.insert(FaceOf(c));
     g_chapterId = keptId;
     BuildTeamRosters();
-    int changers = 0;
-    for (int32_t c : heroSide) {
-        if (!opponents.count(c)) continue;
-        ++changers;
-        const PortraitRow* row = RowOfFace(rows, FaceOf(c));
-        ASSERT_NE(row, nullptr) << FaceOf(c);
-        EXPECT_NE(row->clothes, "kit") << FaceOf(c) << " plays on both sides";
+    int shared = 0;
+    for (const std::string& face : heroSide) {
+        if (!opponents.count(face)) continue;
+        ++shared;
+        const PortraitRow* row = RowOfFace(rows, face);
+        ASSERT_NE(row, nullptr) << face;
+        EXPECT_NE(row->clothes, "kit") << face << " is shown on both sides";
     }
-    EXPECT_GT(changers, 0);
+    EXPECT_GT(shared, 0);
 }
 
 // The coach, the board member, the assistant and K (the people outside the teams) wear no
