@@ -158,7 +158,11 @@ void PumpLanSession() {
         // A fade-out may change its target; a fade-in has already switched and must end
         // first, and the switch itself is never redirected from inside its steps. Once in
         // the LAN menu there is nowhere left to go (a change from it to itself has no steps).
-        if (g_token == kLanMenu || ForceToken(kLanMenu)) g_lanLeavePending = false;
+        // A match that has ended goes on to its result screen first: the other machine may
+        // well leave its own result screen before this one, lagging behind, has got there,
+        // and the result screen then leaves for the LAN menu in its turn.
+        const bool toResult = g_fading && g_nextToken == kResultScreen;
+        if (g_token == kLanMenu || (!toResult && ForceToken(kLanMenu))) g_lanLeavePending = false;
     }
 }
 

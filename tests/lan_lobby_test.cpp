@@ -362,6 +362,33 @@ TEST_F(LanNetTest, LosingThePeerLeavesForTheLanMenuOnceAChangeCanTakeIt) {
     }
 }
 
+// Full time has sent the client's view toward its result screen, and the host, whose own
+// result screen came first, leaves it before the client's fade-out is over: the client still
+// reaches its result screen with the final score, and leaves it for the LAN menu after.
+TEST_F(LanNetTest, APeerGoneWhileTheMatchFadesToItsResultScreenLeavesFromTheResultScreen) {
+    g_token = kLanMatchView;
+    g_nextToken = kResultScreen;
+    g_fading = 1;
+    g_transitionState = 1;
+    LeaveForLanMenuPeerLost();
+    for (int frame = 0; frame < 3; ++frame) {
+        PumpLanSession();
+        LeaveForLanMenuPeerLost();  // the view asks every frame
+        EXPECT_EQ(g_nextToken, kResultScreen) << "fading out, frame " << frame;
+    }
+    g_token = kResultScreen;  // the switch; then the result screen fades in
+    g_transitionState = 3;
+    PumpLanSession();
+    EXPECT_EQ(g_nextToken, kResultScreen) << "fading in";
+    g_fading = 0;  // on the result screen
+    g_transitionState = 1;
+    LeaveForLanMenuPeerLost();  // as the result screen asks
+    PumpLanSession();
+    EXPECT_EQ(g_fading, 1);
+    EXPECT_EQ(g_nextToken, kLanMenu);
+    EXPECT_TRUE(g_lanPeerLost) << "the menu says so";
+}
+
 // A screen that sees the peer gone asks every frame until its change has run: the LAN menu,
 // once reached, is never asked to change into itself (a pair without steps: a black screen).
 TEST_F(LanNetTest, AskingAgainOnTheWayIntoTheLanMenuChangesNothingOnceThere) {
