@@ -368,7 +368,12 @@ void ReceiveMatchSnapshot(const uint8_t* payload, size_t size) {
     if (g_nextToken == kTeamSetup && m.minutes == 45) g_halfFlags.halfTime = true;
     std::copy(m.duelGauge, m.duelGauge + 3, g_duelGauge);
     g_scorer = m.scorer;
-    g_goalScored = m.goalScored != 0;
+    // A goal is an event here: the host's flag may rise and fall before the client has shown
+    // its goal screen, and the change to that screen holds only while a goal is scored.
+    const bool goal = m.goalScored != 0;
+    if (goal && !g_goalScored) g_goalToShow = true;
+    if (g_token == kGoalScreen) g_goalToShow = false;
+    g_goalScored = goal || g_goalToShow;
 }
 
 // ---- Input -------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 MatchGoals g_goals = {0, 0};
 bool g_goalScored = false;
+bool g_goalToShow = false;
 RestartState g_restart = {};
 int32_t g_goalLine = 0;
 int32_t g_goalSceneRolls[4] = {0, 0, 0, 0};
@@ -24,6 +25,7 @@ int32_t g_duelShooter = 0;
 int32_t g_pendingToken = 0;
 
 VN_GLOBALS(VN_RECORD(g_goals, VN_FIELD(MatchGoals, teamA), VN_FIELD(MatchGoals, teamB)), VN_VAR(g_goalScored),
+           VN_VAR(g_goalToShow),
            VN_RECORD(g_restart, VN_FIELD(RestartState, pending), VN_FIELD(RestartState, endLine),
                      VN_FIELD(RestartState, lastToucher), VN_FIELD(RestartState, spotX),
                      VN_FIELD(RestartState, spotZ), VN_FIELD(RestartState, taker)),
@@ -56,6 +58,7 @@ void ResetMatchState() {
     // goal for its screen, no change for a LAN client, no set piece for its placing, no
     // duel, keeper phase or armed keeper skill.
     g_goalScored = false;
+    g_goalToShow = false;
     g_pendingToken = 0;  // a change the last match asked for, never sent to a LAN client
     g_restart = {};
     g_duel = {};

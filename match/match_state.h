@@ -27,6 +27,10 @@ struct MatchGoals {
 };
 extern MatchGoals g_goals;
 extern bool g_goalScored;
+// On a LAN client: a goal the host's snapshots told of that the client's own goal screen has
+// not come up for yet. It keeps the goal scored there even when the snapshot that ends the
+// goal arrives first (in the same pump, or while the change to the goal screen runs).
+extern bool g_goalToShow;
 extern RestartState g_restart;
 extern int32_t g_goalLine;           // headline row of the goal screen
 extern int32_t g_goalSceneRolls[4];  // remark rows of the goal screen

@@ -247,6 +247,48 @@ TEST_F(LanSnapshot, ItsValuesReachTheViewTheFootballersAndTheMatchState) {
     EXPECT_EQ(g_scorer, 9);
 }
 
+// A goal reaches the client's goal screen however its two snapshots arrive: the goal and its
+// end in one pump, or the end while the change to the goal screen runs (a change that holds
+// only while a goal is scored, and would leave the screen black otherwise). Once the goal
+// screen is up, the end of the goal ends it, and a match started afresh owes none.
+TEST_F(LanSnapshot, AGoalReachesTheClientsGoalScreenEvenWhenItsEndArrivesFirst) {
+    SnapshotMessage goal = QuietSnapshot();
+    goal.goalScored = 1;
+    const SnapshotMessage over = QuietSnapshot();
+    struct {
+        const char* what;
+        bool changeRunning;  // the change to the goal screen has begun when the end arrives
+    } cases[] = {{"goal and its end in one pump", false}, {"the end during the change", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetMatchState();
+        g_token = kLanMatchView;
+        g_fading = 0;
+        g_nextToken = 0;
+        Receive(goal);
+        if (c.changeRunning) {
+            g_fading = 1;
+            g_nextToken = kGoalScreen;
+        }
+        Receive(over);
+        EXPECT_TRUE(g_goalScored) << "the goal screen is still owed";
+        g_token = kGoalScreen;  // the change ran
+        g_fading = 0;
+        g_nextToken = 0;
+        Receive(over);
+        EXPECT_FALSE(g_goalScored) << "on the goal screen, the goal's end ends it";
+        Receive(over);
+        EXPECT_FALSE(g_goalScored);
+    }
+    // A goal still owed when the match was left is gone at the next one.
+    g_token = kLanMatchView;
+    Receive(goal);
+    Receive(over);
+    ResetMatchState();
+    Receive(over);
+    EXPECT_FALSE(g_goalScored);
+}
+
 TEST_F(LanSnapshot, AHostChangeArrivingWhileTheClientsOwnChangeFadesInIsFollowedAfterIt) {
     g_fading = 1;
     g_transitionState = 3;
