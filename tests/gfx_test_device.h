@@ -76,6 +76,15 @@ protected:
         d->DrawTriangleList(0, 2);
     }
     void DrawFull(float z = 0.5f) { DrawRect(-1, -1, 1, 1, z); }
+    // A texture over the whole frame, blended by its alpha over a cleared colour, then shown.
+    void ShowBlendedOver(Texture* t, uint32_t clearColour) {
+        d->SetAlphaBlend(true);
+        d->SetBlendFactors(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
+        d->Clear(clearColour, 1.0f, 0);
+        d->SetTexture(t);
+        DrawFull();
+        Frame();
+    }
 
     void Frame() {
         d->Present();

@@ -62,6 +62,23 @@ protected:
         g_fading = 0;      // ...and forgotten
         g_nextToken = kTitleMenu;
     }
+    // One turn of the test's own session (its events read and dropped) and the game's.
+    static void PumpBoth(LanSession& other) {
+        other.Pump(1);
+        LanEvent e;
+        while (other.PollEvent(e)) {
+        }
+        PumpLanSession();
+    }
+    // The game hosts on a free port; what the test's own client connects to.
+    static LanHostInfo HostOnAFreePort() {
+        const uint16_t port = FreeLanPort();
+        setenv("VARNELIA_LAN_PORT", std::to_string(port).c_str(), 1);
+        LanInit();
+        LanHost();
+        unsetenv("VARNELIA_LAN_PORT");
+        return Answer(LanSessionForTests().Instance(), 1, port);
+    }
 };
 
 TEST_F(LanNetTest, HostsAnsweringAlternatelyFillRowsInFirstAnswerOrderAndAFifthIsNotListed) {
@@ -103,13 +120,7 @@ TEST_F(LanNetTest, AJoinStartsAtThatHostsNextAnswerAndTheListFreezesOnceJoined) 
     setenv("VARNELIA_LAN_PORT", std::to_string(host.BoundPort()).c_str(), 1);
     LanInit();
     LanEnumHosts();
-    auto pumpBoth = [&] {
-        host.Pump(1);
-        LanEvent e;
-        while (host.PollEvent(e)) {
-        }
-        PumpLanSession();
-    };
+    auto pumpBoth = [&] { PumpBoth(host); };
     for (int i = 0; i < 200 && g_hostCount == 0; ++i) pumpBoth();
     ASSERT_EQ(g_hostCount, 1);
     EXPECT_EQ(g_hostInstances[0], host.Instance());
@@ -164,22 +175,12 @@ TEST_F(LanNetTest, ThePeerGivingUpIsToldApartFromAConnectionLost) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const uint16_t port = FreeLanPort();
-        setenv("VARNELIA_LAN_PORT", std::to_string(port).c_str(), 1);
         g_token = kHostLobby;
         g_lanPlayerCount = 0;
-        LanInit();
-        LanHost();
-        unsetenv("VARNELIA_LAN_PORT");
+        const LanHostInfo game = HostOnAFreePort();
         LanSession client;
-        ASSERT_TRUE(client.Connect(Answer(LanSessionForTests().Instance(), 1, port)));
-        auto pumpBoth = [&] {
-            client.Pump(1);
-            LanEvent e;
-            while (client.PollEvent(e)) {
-            }
-            PumpLanSession();
-        };
+        ASSERT_TRUE(client.Connect(game));
+        auto pumpBoth = [&] { PumpBoth(client); };
         for (int i = 0; i < 200 && (g_lanPlayerCount < 2 || !client.HasPeer()); ++i) pumpBoth();
         ASSERT_EQ(g_lanPlayerCount, 2);
         g_token = kTeamSetup;
@@ -194,22 +195,11 @@ TEST_F(LanNetTest, ThePeerGivingUpIsToldApartFromAConnectionLost) {
 
 // A client leaving the host lobby is no loss: the lobby hosts on for the next one.
 TEST_F(LanNetTest, AClientLeavingTheHostLobbyIsNotALostPeer) {
-    const uint16_t port = FreeLanPort();
-    setenv("VARNELIA_LAN_PORT", std::to_string(port).c_str(), 1);
     g_token = kHostLobby;
-    LanInit();
-    LanHost();
-    unsetenv("VARNELIA_LAN_PORT");
+    const LanHostInfo game = HostOnAFreePort();
     LanSession client;
-    LanHostInfo host = Answer(LanSessionForTests().Instance(), 1, port);
-    ASSERT_TRUE(client.Connect(host));
-    auto pumpBoth = [&] {
-        client.Pump(1);
-        LanEvent e;
-        while (client.PollEvent(e)) {
-        }
-        PumpLanSession();
-    };
+    ASSERT_TRUE(client.Connect(game));
+    auto pumpBoth = [&] { PumpBoth(client); };
     for (int i = 0; i < 200 && (g_lanPlayerCount < 2 || !client.HasPeer()); ++i) pumpBoth();
     ASSERT_EQ(g_lanPlayerCount, 2);
     client.Close();

@@ -197,12 +197,7 @@ TEST_F(GfxDevice, ColourKeyedBmpIsTransparentWhereTheKeyMatches) {
     EXPECT_EQ(d->TextureWidth(keyed), 2);
     EXPECT_EQ(d->TextureHeight(keyed), 2);
 
-    d->SetAlphaBlend(true);
-    d->SetBlendFactors(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
-    d->Clear(0xff0000ff, 1.0f, 0);
-    d->SetTexture(keyed);
-    DrawFull();
-    Frame();
+    ShowBlendedOver(keyed, 0xff0000ff);
     ExpectAt(200, 150, 0, 0, 255, 0);  // keyed: the blue behind shows
     ExpectAt(600, 150, 255, 0, 0, 0);
     ExpectAt(200, 450, 0, 255, 0, 0);
@@ -222,12 +217,7 @@ TEST_F(GfxDevice, KeyMatchesTheFullArgbOnly) {
     // Opaque texels of a 24-bit file have alpha ff: a key with alpha 0 matches none.
     Texture* t = Keep(d->CreateTextureFromFile("k.bmp", 1, 0x00090909));
     ASSERT_NE(t, nullptr);
-    d->SetAlphaBlend(true);
-    d->SetBlendFactors(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
-    d->Clear(0xff0000ff, 1.0f, 0);
-    d->SetTexture(t);
-    DrawFull();
-    Frame();
+    ShowBlendedOver(t, 0xff0000ff);
     ExpectAt(200, 300, 9, 9, 9, 0);
     ExpectAt(600, 300, 10, 9, 9, 0);
 }
@@ -245,12 +235,7 @@ TEST_F(GfxDevice, Dxt1DecodesBothBlockModes) {
     Texture* t = Keep(d->CreateTextureFromFile("t.dds", 1, 0));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(d->TextureWidth(t), 8);
-    d->SetAlphaBlend(true);
-    d->SetBlendFactors(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
-    d->Clear(0xff00ff00, 1.0f, 0);
-    d->SetTexture(t);
-    DrawFull();
-    Frame();
+    ShowBlendedOver(t, 0xff00ff00);
     // Each texel covers 100 by 150 pixels.
     ExpectAt(50, 75, 255, 0, 0, 0);
     ExpectAt(150, 75, 0, 0, 255, 0);
@@ -280,12 +265,7 @@ TEST_F(GfxDevice, UncompressedDdsWithChannelMasks) {
         dir.Write("u.dds", Dds(2, 1, nullptr, c.bits, c.r, c.g, c.b, c.a, c.texels));
         Texture* t = Keep(d->CreateTextureFromFile("u.dds", 0, 0xff090909));
         ASSERT_NE(t, nullptr);
-        d->SetAlphaBlend(true);
-        d->SetBlendFactors(BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
-        d->Clear(0xff0000ff, 1.0f, 0);
-        d->SetTexture(t);
-        DrawFull();
-        Frame();
+        ShowBlendedOver(t, 0xff0000ff);
         ExpectAt(200, 300, 255, 0, 0, 0);
         if (c.keyApplies) ExpectAt(600, 300, 0, 0, 255, 0);
         else ExpectAt(600, 300, 8, 8, 8, 0);  // 0x0841: 1, 2, 1 widened to 8 bits
